@@ -1,0 +1,62 @@
+// The platform seam on GDI: the field DC, pens, pixels, keys and timers of
+// the main window.
+#include <windows.h>
+
+#include "app/main.h"
+#include "core/entity.h"
+#include "core/motion.h"
+#include "core/sys.h"
+#include "render/palette.h"
+
+FieldDC GetFieldDC()
+{
+    RECT r;
+    GetClientRect(mainWindow, &r);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    HDC dc = GetDC(mainWindow);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, fieldSize, fieldSize, nullptr);
+    SetViewportExtEx(dc, w / 2, -(h / 2), nullptr);
+    SetViewportOrgEx(dc, w / 2, h / 2, nullptr);
+    SelectPalette(dc, gamePalette, FALSE);
+    RealizePalette(dc);
+    return (FieldDC)dc;
+}
+
+void ReleaseFieldDC(FieldDC dc)
+{
+    ReleaseDC(mainWindow, (HDC)dc);
+}
+
+void SysSelectPen(FieldDC dc, int index)
+{
+    SelectObject((HDC)dc, colorPens[index & 15]);
+}
+
+void SysPolyline(FieldDC dc, const FieldPoint* points, int count)
+{
+    // FieldPoint and POINT are both two 32-bit integers.
+    static_assert(sizeof(FieldPoint) == sizeof(POINT), "FieldPoint must match POINT");
+    Polyline((HDC)dc, (const POINT*)points, count);
+}
+
+void SysSetPixel(FieldDC dc, int x, int y, int index)
+{
+    SetPixel((HDC)dc, x, y, PALETTEINDEX(index));
+}
+
+bool SysKeyHeld(int virtualKey)
+{
+    return (SHORT)GetAsyncKeyState(virtualKey) < 0;
+}
+
+void SysStartTimer(int id, int milliseconds)
+{
+    SetTimer(mainWindow, id, milliseconds, nullptr);
+}
+
+void SysStopTimer(int id)
+{
+    KillTimer(mainWindow, id);
+}

@@ -1,0 +1,14 @@
+# The Windows program: a 32-bit GUI executable using the ANSI API, linked
+# statically so that it needs no DLL beyond Windows' own.
+enable_language(RC)
+
+add_executable(kravolt WIN32
+  app/main.cpp
+  app/sys_gdi.cpp
+  render/palette.cpp
+)
+target_link_libraries(kravolt PRIVATE kravolt_sim gdi32 user32 kernel32 advapi32)
+target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
+if(MINGW)
+  target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
+endif()

@@ -1,0 +1,39 @@
+// One frame of the simulation, and the hit test every collision uses.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/entity.h"
+
+// Timers of the main window.
+const int TIMER_FRAME = 1;          // periodic, frameDelay ms
+const int TIMER_LONG_MESSAGE = 2;   // one-shot, 4000 ms
+const int TIMER_SHORT_MESSAGE = 3;  // one-shot, 2500 ms
+
+extern int32_t frameDelay;  // the frame timer's period in milliseconds
+
+struct ShotBox {
+    int32_t minX, minY, maxX, maxY;
+};
+
+// The bounding box of the player's shots, rebuilt by UpdateShots each frame;
+// all 32767 while there are no shots.
+extern ShotBox shotBox;
+
+// One frame: every list updated once in the fixed order, on one field DC.
+// Called on every tick of the frame timer, after the status-line refresh.
+void FrameTick();
+
+// The half-open square: left and bottom edges inside, right and top not.
+inline bool InBox(int32_t px, int32_t py, const Entity* e, int32_t r)
+{
+    return e->x - r <= px && px < e->x + r && e->y - r <= py && py < e->y + r;
+}
+
+// False when e's square lies wholly outside shotBox; only then may an
+// entity skip walking shotList.
+inline bool ShotBoxTouches(const Entity* e, int32_t r)
+{
+    return !(e->x + r < shotBox.minX || e->x - r > shotBox.maxX ||
+             e->y + r < shotBox.minY || e->y - r > shotBox.maxY);
+}

@@ -1,0 +1,60 @@
+// Motion, wrap-around and outline drawing.
+#include "core/motion.h"
+
+#include <string.h>
+
+#include "core/trig.h"
+
+int32_t fieldSize = FIELD_SIZE_NORMAL;
+int32_t halfWidth;
+int32_t halfHeight;
+
+void UpdateExtents(int32_t width, int32_t height)
+{
+    if (height == 0)
+        return;
+    halfHeight = fieldSize;
+    halfWidth = width * fieldSize / height;
+}
+
+static int32_t Wrap(int32_t v, int32_t half)
+{
+    // Lands exactly on the opposite edge; the overshoot is dropped.
+    if (v < -half)
+        return half;
+    if (v > half)
+        return -half;
+    return v;
+}
+
+void MoveAndDraw(FieldDC dc, Entity* e)
+{
+    e->heading = AddHeading(e->heading, e->spin);
+    e->x = Wrap(e->x + e->vx, halfWidth);
+    e->y = Wrap(e->y + e->vy, halfHeight);
+
+    FieldPoint p[MAX_SHAPE_POINTS];
+    int n = e->pointCount;
+    for (int i = 0; i < n; i++) {
+        int a = (int)(((uint32_t)e->shape[i].angle + (uint32_t)e->heading) & 255);
+        p[i].x = e->x + TrigScale(e->shape[i].radius, cosTable[a]);
+        p[i].y = e->y + TrigScale(e->shape[i].radius, sinTable[a]);
+    }
+
+    if (n == 1) {
+        SysSetPixel(dc, e->drawn[0].x, e->drawn[0].y, 0);
+        if (e->counter <= 0)
+            return;
+        SysSetPixel(dc, p[0].x, p[0].y, e->color);
+        e->drawn[0] = p[0];
+        return;
+    }
+
+    SysSelectPen(dc, 0);
+    SysPolyline(dc, e->drawn, n);
+    if (e->counter <= 0)
+        return;  // drawn[] keeps the outline just erased
+    SysSelectPen(dc, e->color);
+    SysPolyline(dc, p, n);
+    memcpy(e->drawn, p, n * sizeof p[0]);
+}

@@ -1,0 +1,135 @@
+// The recording backend of the platform seam.
+#include "core/sys_record.h"
+
+#include <string.h>
+
+#include "core/sys.h"
+
+const uint32_t FNV_OFFSET_BASIS = 2166136261u;
+const uint32_t FNV_PRIME = 16777619u;
+
+DrawTally drawTally = {0, 0, FNV_OFFSET_BASIS};
+RecordedOp recordLog[RECORD_LOG_SIZE];
+int recordLogCount;
+int openFieldDCs;
+RecordedTimer recordTimers[RECORD_TIMER_COUNT];
+
+static bool keysHeld[256];
+static int fieldContextTag;
+
+static void HashInt(int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++) {
+        drawTally.hash ^= (u >> (8 * i)) & 0xFF;
+        drawTally.hash *= FNV_PRIME;
+    }
+}
+
+static RecordedOp* KeepOp(int32_t kind)
+{
+    if (recordLogCount >= RECORD_LOG_SIZE)
+        return nullptr;
+    RecordedOp* op = &recordLog[recordLogCount++];
+    op->kind = kind;
+    op->index = 0;
+    op->count = 0;
+    return op;
+}
+
+void ResetDrawTally()
+{
+    drawTally.polylines = 0;
+    drawTally.pixels = 0;
+    drawTally.hash = FNV_OFFSET_BASIS;
+}
+
+void ClearRecordLog()
+{
+    recordLogCount = 0;
+}
+
+void SetKeyHeld(int virtualKey, bool held)
+{
+    if (virtualKey >= 0 && virtualKey < 256)
+        keysHeld[virtualKey] = held;
+}
+
+void ReleaseAllKeys()
+{
+    memset(keysHeld, 0, sizeof keysHeld);
+}
+
+void ResetRecordTimers()
+{
+    memset(recordTimers, 0, sizeof recordTimers);
+}
+
+FieldDC GetFieldDC()
+{
+    openFieldDCs++;
+    return (FieldDC)&fieldContextTag;
+}
+
+void ReleaseFieldDC(FieldDC)
+{
+    openFieldDCs--;
+}
+
+void SysSelectPen(FieldDC, int index)
+{
+    HashInt(RECORD_PEN);
+    HashInt(index);
+    if (RecordedOp* op = KeepOp(RECORD_PEN))
+        op->index = index;
+}
+
+void SysPolyline(FieldDC, const FieldPoint* points, int count)
+{
+    drawTally.polylines++;
+    HashInt(RECORD_POLYLINE);
+    HashInt(count);
+    for (int i = 0; i < count; i++) {
+        HashInt(points[i].x);
+        HashInt(points[i].y);
+    }
+    if (RecordedOp* op = KeepOp(RECORD_POLYLINE)) {
+        op->count = count;
+        for (int i = 0; i < count && i < MAX_SHAPE_POINTS; i++)
+            op->points[i] = points[i];
+    }
+}
+
+void SysSetPixel(FieldDC, int x, int y, int index)
+{
+    drawTally.pixels++;
+    HashInt(RECORD_PIXEL);
+    HashInt(x);
+    HashInt(y);
+    HashInt(index);
+    if (RecordedOp* op = KeepOp(RECORD_PIXEL)) {
+        op->index = index;
+        op->points[0].x = x;
+        op->points[0].y = y;
+    }
+}
+
+bool SysKeyHeld(int virtualKey)
+{
+    return virtualKey >= 0 && virtualKey < 256 && keysHeld[virtualKey];
+}
+
+void SysStartTimer(int id, int milliseconds)
+{
+    if (id < 0 || id >= RECORD_TIMER_COUNT)
+        return;
+    recordTimers[id].running = true;
+    recordTimers[id].milliseconds = milliseconds;
+    recordTimers[id].starts++;
+}
+
+void SysStopTimer(int id)
+{
+    if (id >= 0 && id < RECORD_TIMER_COUNT)
+        recordTimers[id].running = false;
+}

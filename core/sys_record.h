@@ -1,0 +1,47 @@
+// The recording backend of the platform seam, for the native tests and the
+// headless runner: every drawing operation is counted, hashed and, while
+// room lasts, kept; keys and timers are whatever the driver says.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/entity.h"
+
+enum RecordedKind { RECORD_PEN = 1, RECORD_POLYLINE = 2, RECORD_PIXEL = 3 };
+
+struct RecordedOp {
+    int32_t kind;
+    int32_t index;  // pen or pixel palette index
+    int32_t count;  // polyline points
+    FieldPoint points[MAX_SHAPE_POINTS];  // a pixel's position is points[0]
+};
+
+struct DrawTally {
+    uint32_t polylines;
+    uint32_t pixels;
+    uint32_t hash;  // FNV-1a over every operation since the last reset
+};
+
+const int RECORD_LOG_SIZE = 8192;
+const int RECORD_TIMER_COUNT = 4;
+
+extern DrawTally drawTally;
+extern RecordedOp recordLog[RECORD_LOG_SIZE];
+extern int recordLogCount;  // operations kept; later ones are only tallied
+extern int openFieldDCs;    // taken and not yet released
+
+struct RecordedTimer {
+    bool running;
+    int32_t milliseconds;
+    uint32_t starts;  // how many times it was started
+};
+extern RecordedTimer recordTimers[RECORD_TIMER_COUNT];
+
+// Back to no drawing at all: counts 0, the hash at its offset basis.
+void ResetDrawTally();
+// Forget the kept operations; the tally runs on.
+void ClearRecordLog();
+
+void SetKeyHeld(int virtualKey, bool held);
+void ReleaseAllKeys();
+void ResetRecordTimers();

@@ -1,0 +1,5 @@
+// Chasers.
+#include "game/chasers.h"
+
+void SpawnChaser() {}
+void UpdateChasers(FieldDC) {}

@@ -1,0 +1,7 @@
+// Gunships and enemy shots.
+#include "game/gunships.h"
+
+void SpawnGunship() {}
+void FireEnemyShot(const Entity*) {}
+void UpdateGunships(FieldDC) {}
+void UpdateEnemyShots(FieldDC) {}

@@ -1,0 +1,5 @@
+// Prize pods.
+#include "game/prizes.h"
+
+void SpawnPrize() {}
+void UpdatePrizes(FieldDC) {}
