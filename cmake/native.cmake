@@ -10,7 +10,7 @@ find_package(GTest REQUIRED)
 # Every tests/unit/*_test.cpp is a part of the one unit-test program.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*_test.cpp)
 add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp)
-target_link_libraries(kravolt_tests PRIVATE kravolt_sim kravolt_record GTest::gtest_main)
+target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_record GTest::gtest_main)
 
 include(GoogleTest)
 gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60)

@@ -7,7 +7,7 @@ add_executable(kravolt WIN32
   app/sys_gdi.cpp
   render/palette.cpp
 )
-target_link_libraries(kravolt PRIVATE kravolt_sim gdi32 user32 kernel32 advapi32)
+target_link_libraries(kravolt PRIVATE kravolt_shell kravolt_sim gdi32 user32 kernel32 advapi32)
 target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
 if(MINGW)
   target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
