@@ -1,15 +1,10 @@
 // The logical palette and the sixteen pens.
 #include "render/palette.h"
 
+#include "render/colors.h"
+
 HPALETTE gamePalette;
 HPEN colorPens[PALETTE_SIZE];
-
-static const BYTE defaultColors[PALETTE_SIZE][3] = {
-    {0, 0, 0},     {128, 128, 128}, {192, 192, 192}, {255, 255, 255},
-    {128, 0, 0},   {255, 0, 0},     {0, 128, 0},     {0, 255, 0},
-    {0, 0, 128},   {0, 0, 255},     {128, 128, 0},   {255, 255, 0},
-    {0, 128, 128}, {0, 255, 255},   {128, 0, 128},   {255, 0, 255},
-};
 
 HPALETTE BuildPalette()
 {
@@ -21,9 +16,9 @@ HPALETTE BuildPalette()
     log.version = 0x300;
     log.count = PALETTE_SIZE;
     for (int i = 0; i < PALETTE_SIZE; i++) {
-        log.entries[i].peRed = defaultColors[i][0];
-        log.entries[i].peGreen = defaultColors[i][1];
-        log.entries[i].peBlue = defaultColors[i][2];
+        log.entries[i].peRed = defaultColors[i].red;
+        log.entries[i].peGreen = defaultColors[i].green;
+        log.entries[i].peBlue = defaultColors[i].blue;
         log.entries[i].peFlags = 0;
     }
     return CreatePalette((LOGPALETTE*)&log);
