@@ -12,6 +12,7 @@ DrawTally drawTally = {0, 0, FNV_OFFSET_BASIS};
 RecordedOp recordLog[RECORD_LOG_SIZE];
 int recordLogCount;
 int openFieldDCs;
+uint32_t fieldDCsTaken;
 RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 
 static bool keysHeld[256];
@@ -68,6 +69,7 @@ void ResetRecordTimers()
 FieldDC GetFieldDC()
 {
     openFieldDCs++;
+    fieldDCsTaken++;
     return (FieldDC)&fieldContextTag;
 }
 

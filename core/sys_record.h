@@ -29,6 +29,7 @@ extern DrawTally drawTally;
 extern RecordedOp recordLog[RECORD_LOG_SIZE];
 extern int recordLogCount;  // operations kept; later ones are only tallied
 extern int openFieldDCs;    // taken and not yet released
+extern uint32_t fieldDCsTaken;
 
 struct RecordedTimer {
     bool running;

@@ -1,1 +1,97 @@
+// The half-open hit square, the shots' bounding box and the frame's DC.
 #include <gtest/gtest.h>
+
+#include "core/frame.h"
+#include "core/sys_record.h"
+#include "tests/unit/sim_fixture.h"
+
+struct InBoxCase {
+    const char* name;
+    int32_t px, py;
+    bool inside;
+};
+
+class InBoxTest : public ::testing::TestWithParam<InBoxCase> {};
+
+TEST_P(InBoxTest, LeftAndBottomEdgesBelongToTheSquare)
+{
+    Entity e = {};
+    e.x = 1000;
+    e.y = -500;
+    const InBoxCase& k = GetParam();
+    EXPECT_EQ(InBox(k.px, k.py, &e, 150), k.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, InBoxTest, ::testing::Values(
+    InBoxCase{"centre", 1000, -500, true},
+    InBoxCase{"left_edge", 850, -500, true},
+    InBoxCase{"right_edge", 1150, -500, false},
+    InBoxCase{"just_inside_right", 1149, -500, true},
+    InBoxCase{"bottom_edge", 1000, -650, true},
+    InBoxCase{"top_edge", 1000, -350, false},
+    InBoxCase{"just_inside_top", 1000, -351, true},
+    InBoxCase{"bottom_left_corner", 850, -650, true},
+    InBoxCase{"left_of_left", 849, -500, false},
+    InBoxCase{"below_bottom", 1000, -651, false}),
+    [](const ::testing::TestParamInfo<InBoxCase>& info) { return info.param.name; });
+
+TEST(ShotBoxTouches, IsFalseForTheEmptyBox)
+{
+    shotBox = ShotBox{32767, 32767, 32767, 32767};
+    Entity e = {};
+    for (int32_t x : {-20480, 0, 20480}) {
+        e.x = x;
+        e.y = x;
+        EXPECT_FALSE(ShotBoxTouches(&e, 10 * (255 + 15))) << x;
+    }
+}
+
+TEST(ShotBoxTouches, FindsAShotOnTheSquaresLeftEdge)
+{
+    // The only shot sits exactly on the entity's left edge: maxX = e.x - r.
+    Entity e = {};
+    e.x = 1000;
+    e.y = 0;
+    shotBox = ShotBox{850, 0, 850, 0};
+    EXPECT_TRUE(ShotBoxTouches(&e, 150));
+    EXPECT_TRUE(InBox(850, 0, &e, 150));
+    shotBox = ShotBox{849, 0, 849, 0};
+    EXPECT_FALSE(ShotBoxTouches(&e, 150));
+}
+
+struct TouchCase {
+    const char* name;
+    ShotBox box;
+    bool touches;
+};
+
+class ShotBoxTouchesTest : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(ShotBoxTouchesTest, ComparesTheSquareWithTheBox)
+{
+    Entity e = {};  // square -100..100 around the origin
+    shotBox = GetParam().box;
+    EXPECT_EQ(ShotBoxTouches(&e, 100), GetParam().touches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ShotBoxTouchesTest, ::testing::Values(
+    TouchCase{"overlapping", {-50, -50, 50, 50}, true},
+    TouchCase{"box_inside_square", {-1, -1, 1, 1}, true},
+    TouchCase{"square_inside_box", {-500, -500, 500, 500}, true},
+    TouchCase{"left_touching", {-300, 0, -100, 0}, true},
+    TouchCase{"left_apart", {-300, 0, -101, 0}, false},
+    TouchCase{"right_touching", {100, 0, 300, 0}, true},
+    TouchCase{"right_apart", {101, 0, 300, 0}, false},
+    TouchCase{"below_apart", {0, -300, 0, -101}, false},
+    TouchCase{"above_apart", {0, 101, 0, 300}, false}),
+    [](const ::testing::TestParamInfo<TouchCase>& info) { return info.param.name; });
+
+using Frame = SimTest;
+
+TEST_F(Frame, TakesOneFieldDCAndReleasesIt)
+{
+    uint32_t before = fieldDCsTaken;
+    FrameTick();
+    EXPECT_EQ(fieldDCsTaken - before, 1u);
+    EXPECT_EQ(openFieldDCs, 0);
+}
