@@ -1,0 +1,58 @@
+// The settings store: every value the program keeps between runs, under
+// SOFTWARE\Games\Kravolt\ and its Palette and Keys subkeys. Portable; it
+// reaches the registry only through app/registry.h.
+//
+// Each read takes the value from HKEY_CURRENT_USER when that key holds it,
+// else from HKEY_LOCAL_MACHINE, else the default. Each write goes under
+// HKEY_LOCAL_MACHINE when that key opens for writing, else under
+// HKEY_CURRENT_USER: a standard user cannot write the machine's key, and the
+// high score must survive anyway.
+#pragma once
+
+#include <stdint.h>
+
+#include "render/colors.h"
+
+// The placement value that lets the system choose (CW_USEDEFAULT).
+const int32_t PLACEMENT_DEFAULT = INT32_MIN;
+
+struct PaletteSettings {
+    bool mono;                // Mono starts with "1"
+    Rgb colors[COLOR_COUNT];  // the stored colours, the defaults where absent
+};
+
+// The Palette key's values, read first of all by BuildPalette. Deciding
+// monochrome from the display and applying it is the palette's business.
+void LoadPaletteSettings(PaletteSettings* out);
+
+// frameDelay, fieldSize and keyBindings; called inside InitGame, after the
+// trigonometry tables and before the entity pool.
+void LoadSettings();
+
+struct WindowSettings {
+    int32_t x, y, width, height;  // outer placement; PLACEMENT_DEFAULT where absent
+    bool maximized;               // Maximized starts with "1"
+    bool licenseRead;             // LicenseRead is 1: no first-run notice
+};
+
+// CreateMainWindow's reads: sets highScore and fills out.
+void LoadWindowSettings(WindowSettings* out);
+
+// LicenseRead = 1, once the first-run notice has been dismissed.
+void StoreLicenseRead();
+
+enum WindowShowState {
+    WINDOW_NORMAL,
+    WINDOW_MINIMIZED,
+    WINDOW_MAXIMIZED,
+};
+
+struct WindowPlacement {
+    WindowShowState state;
+    int32_t left, top, right, bottom;  // outer rectangle, screen coordinates
+};
+
+// At exit, from WM_DESTROY after the timers are stopped: HiScore (unless
+// 0), LicenseRead, FieldSize, and Maximized with the placement as the
+// window's state allows.
+void SaveSettings(const WindowPlacement* window);
