@@ -1,5 +1,110 @@
-// Chasers.
+// Chasers: their spawn clock, creation, hits, homing and destruction.
 #include "game/chasers.h"
 
-void SpawnChaser() {}
-void UpdateChasers(FieldDC) {}
+#include "core/entity.h"
+#include "core/frame.h"
+#include "core/motion.h"
+#include "core/random.h"
+#include "core/trig.h"
+#include "game/debris.h"
+#include "game/ship.h"
+#include "game/state.h"
+#include "game/transition.h"
+
+int32_t chaserCountdown = CHASER_CLOCK_START;
+
+static const ShapePoint chaserShape[5] = {{160, 150}, {224, 100}, {96, 100}, {32, 150}, {160, 150}};
+
+uint8_t ChaserColor(int32_t hits)
+{
+    // From level 16 on a chaser can have 16 hits or more; 15 − hits would
+    // leave the palette, so the darkest shade stops at index 0.
+    if (hits >= 15)
+        return 0;
+    return (uint8_t)(15 - hits);
+}
+
+void SpawnChaser()
+{
+    Entity* c = AllocEntity();
+    if (!c)
+        return;
+    c->vx = c->vy = 0;
+    c->y = -halfHeight;
+    c->spin = -12;
+    c->pointCount = 5;
+    c->x = Random(2 * halfWidth) - halfWidth;
+    c->heading = Random(256);
+    c->counter = 1 + Random(level);
+    c->mass = (c->counter + 2) * 32;
+    c->color = ChaserColor(c->counter);
+    for (int i = 0; i < 5; i++)
+        c->shape[i] = chaserShape[i];
+    int32_t speed = (level + 15) * 2;
+    c->vx += TrigScale(speed, cosTable[c->heading & 255]);
+    c->vy += TrigScale(speed, sinTable[c->heading & 255]);
+    PushEntity(&chaserList, c);
+    enemyCount += 1;
+}
+
+static Entity* FirstShotInBox(const Entity* e, int32_t r)
+{
+    if (!ShotBoxTouches(e, r))
+        return nullptr;
+    for (Entity* s = shotList.head; s; s = s->next)
+        if (InBox(s->x, s->y, e, r))
+            return s;
+    return nullptr;
+}
+
+// The homing step: the straight difference, not the shorter way across the
+// wrap, halved until it is within ±16.
+static int32_t HomingStep(int32_t d)
+{
+    while (d < -16 || d > 16)
+        d = d / 2;
+    return d;
+}
+
+void UpdateChasers(FieldDC dc)
+{
+    if (enemyCount != 0) {
+        chaserCountdown -= 1;
+        if (chaserCountdown < 0) {
+            SpawnChaser();
+            chaserCountdown = Random(900) + 100 - 2 * level;
+        }
+    }
+
+    Entity* next;
+    for (Entity* c = chaserList.head; c; c = next) {
+        next = c->next;
+        bool hit = false;
+        if (InBox(ship->x, ship->y, c, CHASER_HALF_SIZE)) {
+            // Ramming costs the chaser a hit even when the shield turns the
+            // collision away; it scores nothing.
+            HitShip(dc, c);
+            c->counter -= 1;
+            c->color = ChaserColor(c->counter);
+        } else if (Entity* shot = FirstShotInBox(c, CHASER_HALF_SIZE)) {
+            shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
+            score += 500 * c->counter;
+            c->counter -= 1;
+            c->color = ChaserColor(c->counter);
+            hit = true;
+        }
+
+        if (c->counter > 0) {
+            if (hit)
+                Sparks(c);
+            c->vx = c->vx - c->vx / 16 + HomingStep(ship->x - c->x);
+            c->vy = c->vy - c->vy / 16 + HomingStep(ship->y - c->y);
+            MoveAndDraw(dc, c);
+        } else {
+            CountOffEnemy();
+            Explode(dc, c);
+            UnlinkEntity(&chaserList, c);
+            FreeEntity(c);
+        }
+    }
+}

@@ -8,7 +8,11 @@
 #include "core/random.h"
 #include "core/sys_record.h"
 #include "core/trig.h"
+#include "game/chasers.h"
+#include "game/gunships.h"
+#include "game/prizes.h"
 #include "game/ship.h"
+#include "game/splitters.h"
 #include "game/state.h"
 
 void ResetSimulation(uint32_t seed)
@@ -30,6 +34,10 @@ void ResetSimulation(uint32_t seed)
     fieldSize = FIELD_SIZE_NORMAL;
     halfWidth = halfHeight = 0;
     shotBox = ShotBox{32767, 32767, 32767, 32767};
+    chaserCountdown = CHASER_CLOCK_START;
+    gunshipCountdown = GUNSHIP_CLOCK_START;
+    splitterCountdown = SPLITTER_CLOCK_START;
+    prizeCountdown = PRIZE_CLOCK_START;
 
     ResetDrawTally();
     ClearRecordLog();
