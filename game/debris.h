@@ -4,9 +4,11 @@
 #include "core/entity.h"
 #include "core/sys.h"
 
+// Up to six sparks flying out of e; e itself is not changed.
 void Sparks(const Entity* e);
 
 // e's counter must already be 0 or less; e is erased, not unlinked or freed.
 void Explode(FieldDC dc, Entity* e);
 
+// Once per frame, right after the ship's update.
 void UpdateDebris(FieldDC dc);
