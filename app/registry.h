@@ -11,11 +11,11 @@ enum RegistryRoot {
     REGISTRY_CURRENT_USER,
 };
 
-// KEY_QUERY_VALUE, KEY_SET_VALUE and KEY_WRITE.
 enum RegistryAccess {
-    REGISTRY_QUERY,
-    REGISTRY_SET_VALUE,
-    REGISTRY_WRITE,
+    REGISTRY_QUERY,          // KEY_QUERY_VALUE
+    REGISTRY_SET_VALUE,      // KEY_SET_VALUE
+    REGISTRY_WRITE,          // KEY_WRITE
+    REGISTRY_QUERY_AND_SET,  // KEY_QUERY_VALUE | KEY_SET_VALUE
 };
 
 enum RegistryType {
@@ -24,10 +24,9 @@ enum RegistryType {
     REGISTRY_BINARY,  // REG_BINARY; the program never writes it
 };
 
-// Creates the key when it is missing (non-volatile, className as its
+// Creates the key when it is missing (non-volatile, the title as its
 // class). Null when it cannot be opened with that access.
-RegistryKey RegistryOpen(RegistryRoot root, const char* path, RegistryAccess access,
-                         const char* className);
+RegistryKey RegistryOpen(RegistryRoot root, const char* path, RegistryAccess access);
 
 // Copies the value's data, whatever its type, into buffer. *size is the
 // buffer's size on entry and the bytes stored on return. False when the

@@ -9,7 +9,8 @@ find_package(GTest REQUIRED)
 
 # Every tests/unit/*_test.cpp is a part of the one unit-test program.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*_test.cpp)
-add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp)
+add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp
+  app/registry_memory.cpp)
 target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_record GTest::gtest_main)
 
 include(GoogleTest)

@@ -4,6 +4,7 @@ enable_language(RC)
 
 add_executable(kravolt WIN32
   app/main.cpp
+  app/registry_win32.cpp
   app/sys_gdi.cpp
   render/palette.cpp
 )
