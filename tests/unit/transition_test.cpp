@@ -85,9 +85,12 @@ TEST_F(Transition, DestroyAllExplodesEveryMemberAndAnnouncesOnce)
     EXPECT_EQ(score, before);
     EXPECT_EQ(transitionPending, 1);
     EXPECT_EQ(recordTimers[TIMER_LONG_MESSAGE].starts, 1u);
+    // LEVEL 1 shown once: six glyphs.
+    EXPECT_EQ(ListLength(glyphList), 6);
     // The freed records are taken again at once by the shards that follow,
-    // so every record is now either free or debris.
-    EXPECT_EQ(ListLength(freeList) + ListLength(debrisList), ENTITY_POOL_SIZE - 1);
+    // so every record is now free, debris or a glyph.
+    EXPECT_EQ(ListLength(freeList) + ListLength(debrisList) + ListLength(glyphList),
+              ENTITY_POOL_SIZE - 1);
     // Each was erased with pen 0 and never drawn again.
     int erases = 0;
     for (int i = 0; i + 1 < recordLogCount; i++)
