@@ -15,3 +15,29 @@ target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_re
 
 include(GoogleTest)
 gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60)
+
+# The headless runner, its tests and the soak (quick natively, and clean
+# under the sanitizers).
+add_executable(kravolt-sim
+  tools/sim/invariants.cpp
+  tools/sim/key_script.cpp
+  tools/sim/main.cpp
+  tools/sim/random_keys.cpp
+  tools/sim/sim_lists.cpp
+  tools/sim/sim_options.cpp
+  tools/sim/sim_run.cpp
+  tools/sim/state_line.cpp
+)
+target_link_libraries(kravolt-sim PRIVATE kravolt_shell kravolt_sim kravolt_record)
+
+add_test(NAME kravolt_sim_tests
+  COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
+          /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/sim
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+
+foreach(seed 1 2 3 4 5 6 7 8)
+  add_test(NAME kravolt_sim_soak_${seed}
+    COMMAND kravolt-sim --check --random-keys ${seed} --frames 50000)
+  set_tests_properties(kravolt_sim_soak_${seed} PROPERTIES LABELS soak)
+endforeach()
+include(cmake/tools.cmake)

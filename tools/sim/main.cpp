@@ -1,0 +1,108 @@
+// kravolt-sim: the game's simulation with no window, driven by a key script.
+// Everything that can be wrong with the input is found before the first
+// state line is printed.
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <new>
+#include <vector>
+
+#include "tools/sim/key_script.h"
+#include "tools/sim/random_keys.h"
+#include "tools/sim/sim_options.h"
+#include "tools/sim/sim_run.h"
+
+const size_t KEY_SCRIPT_MAX_BYTES = 16u << 20;
+
+static char stdoutBuffer[1 << 16];
+
+static int Refuse(const char* reason)
+{
+    fprintf(stderr, "kravolt-sim: %s\n", reason);
+    return 2;
+}
+
+static bool ReadScriptText(const char* path, std::vector<char>* text, char* error,
+                           size_t errorSize)
+{
+    bool fromStdin = strcmp(path, "-") == 0;
+    FILE* in = fromStdin ? stdin : fopen(path, "rb");
+    if (!in) {
+        snprintf(error, errorSize, "cannot read key script '%.200s': %s", path, strerror(errno));
+        return false;
+    }
+    char chunk[8192];
+    bool ok = true;
+    for (;;) {
+        size_t n = fread(chunk, 1, sizeof chunk, in);
+        if (text->size() + n > KEY_SCRIPT_MAX_BYTES) {
+            snprintf(error, errorSize, "key script '%.200s' is larger than %u bytes", path,
+                     (unsigned)KEY_SCRIPT_MAX_BYTES);
+            ok = false;
+            break;
+        }
+        text->insert(text->end(), chunk, chunk + n);
+        if (n < sizeof chunk) {
+            if (ferror(in)) {
+                snprintf(error, errorSize, "cannot read key script '%.200s': %s", path,
+                         strerror(errno));
+                ok = false;
+            }
+            break;
+        }
+    }
+    if (!fromStdin)
+        fclose(in);
+    return ok;
+}
+
+static bool SaveScript(const SimOptions& o, const KeyScript& script, char* error,
+                       size_t errorSize)
+{
+    char heading[256];
+    if (o.randomKeys)
+        snprintf(heading, sizeof heading, "kravolt-sim key script: --random-keys %u, %u frames",
+                 (unsigned)o.randomKeysSeed, (unsigned)o.frames);
+    else if (o.keysPath)
+        snprintf(heading, sizeof heading, "kravolt-sim key script: from %.200s", o.keysPath);
+    else
+        snprintf(heading, sizeof heading, "kravolt-sim key script: no keys");
+    FILE* out = fopen(o.saveKeysPath, "w");
+    bool ok = out && WriteKeyScript(out, script, heading);
+    if (out && fclose(out) != 0)
+        ok = false;
+    if (!ok)
+        snprintf(error, errorSize, "cannot write key script '%.200s': %s", o.saveKeysPath,
+                 strerror(errno));
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    // A buffer of our own, so that printing the first line allocates nothing.
+    setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
+
+    char error[512];
+    SimOptions options;
+    if (!ParseSimOptions(argc, argv, &options, error, sizeof error))
+        return Refuse(error);
+
+    KeyScript script;
+    try {
+        if (options.keysPath) {
+            std::vector<char> text;
+            if (!ReadScriptText(options.keysPath, &text, error, sizeof error))
+                return Refuse(error);
+            if (!ParseKeyScript(text.data(), text.size(), &script, error, sizeof error))
+                return Refuse(error);
+        } else if (options.randomKeys) {
+            GenerateRandomKeys(options.randomKeysSeed, options.frames, &script);
+        }
+        if (options.saveKeysPath && !SaveScript(options, script, error, sizeof error))
+            return Refuse(error);
+        return RunSimulation(options, script);
+    } catch (const std::bad_alloc&) {
+        return Refuse("out of memory for the key script");
+    }
+}

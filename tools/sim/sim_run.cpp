@@ -1,0 +1,241 @@
+// The virtual clock: tick k at k x P ms, with the script's commands, the due
+// message timers and the held keys applied before each tick.
+#include "tools/sim/sim_run.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/settings_text.h"
+#include "core/entity.h"
+#include "core/frame.h"
+#include "core/motion.h"
+#include "core/random.h"
+#include "core/sys_record.h"
+#include "core/trig.h"
+#include "game/chasers.h"
+#include "game/flow.h"
+#include "game/gunships.h"
+#include "game/prizes.h"
+#include "game/ship.h"
+#include "game/splitters.h"
+#include "game/state.h"
+#include "tools/sim/invariants.h"
+#include "tools/sim/state_line.h"
+
+// A control pressed (+1) or released (-1) before a tick; overlapping
+// ranges add up, so a control is held while its count is above 0.
+struct HoldChange {
+    uint64_t frame;
+    uint8_t control;
+    int8_t delta;
+};
+
+struct Schedule {
+    std::vector<HoldChange> holds;    // by frame
+    std::vector<ScriptItem> commands;  // by frame, then as written
+};
+
+static void BuildSchedule(const KeyScript& script, Schedule* s)
+{
+    for (const ScriptItem& item : script.items) {
+        if (IsControl(item.name)) {
+            s->holds.push_back(HoldChange{item.first, item.name, 1});
+            s->holds.push_back(HoldChange{(uint64_t)item.last + 1, item.name, -1});
+        } else {
+            s->commands.push_back(item);
+        }
+    }
+    std::stable_sort(s->holds.begin(), s->holds.end(),
+                     [](const HoldChange& a, const HoldChange& b) { return a.frame < b.frame; });
+    std::stable_sort(s->commands.begin(), s->commands.end(),
+                     [](const ScriptItem& a, const ScriptItem& b) { return a.first < b.first; });
+}
+
+static int32_t clientWidth, clientHeight;
+static int64_t clockPeriod;  // P: frameDelay, but never below 10 ms
+
+// The message timers as the clock sees them: when each was last started
+// and before which tick it fires.
+static uint32_t timerStartsSeen[RECORD_TIMER_COUNT];
+static uint64_t timerDue[RECORD_TIMER_COUNT];
+static uint64_t timerTicks[RECORD_TIMER_COUNT];
+static const int messageTimers[2] = {TIMER_LONG_MESSAGE, TIMER_SHORT_MESSAGE};
+
+static uint64_t TicksFor(int32_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return 1;
+    return (uint64_t)(((int64_t)milliseconds + clockPeriod - 1) / clockPeriod);
+}
+
+// A timer started before or during tick j fires before tick j + ceil(D / P).
+static void NoteTimerStarts(uint64_t j)
+{
+    for (int id : messageTimers) {
+        if (recordTimers[id].starts != timerStartsSeen[id]) {
+            timerStartsSeen[id] = recordTimers[id].starts;
+            timerTicks[id] = TicksFor(recordTimers[id].milliseconds);
+            timerDue[id] = j + timerTicks[id];
+        }
+    }
+}
+
+static void FireDueTimers(uint64_t k)
+{
+    for (;;) {
+        int next = -1;
+        for (int id : messageTimers) {
+            if (recordTimers[id].running && timerDue[id] <= k &&
+                (next < 0 || timerDue[id] < timerDue[next]))
+                next = id;
+        }
+        if (next < 0)
+            return;
+        uint32_t starts = recordTimers[next].starts;
+        MessageTimerExpired(next);
+        // A timer its handler neither kills nor restarts goes on firing,
+        // one period later, as a window timer does.
+        if (recordTimers[next].running && recordTimers[next].starts == starts)
+            timerDue[next] = std::max(timerDue[next] + timerTicks[next], k + 1);
+        NoteTimerStarts(k);
+    }
+}
+
+// The window procedure's command keys and the system menu's New Game.
+static void Deliver(uint8_t name)
+{
+    if (name >= NAME_F1 && name <= NAME_F12) {
+        if (transitionPending == 0)
+            RestartAtLevel(name - NAME_F1);
+        return;
+    }
+    switch (name) {
+    case NAME_SMALLER:
+        fieldSize = std::max(fieldSize - FIELD_SIZE_STEP, FIELD_SIZE_MIN);
+        break;
+    case NAME_LARGER:
+        fieldSize = std::min(fieldSize + FIELD_SIZE_STEP, FIELD_SIZE_MAX);
+        break;
+    case NAME_NORMAL:
+        fieldSize = FIELD_SIZE_NORMAL;
+        break;
+    case NAME_NEW_GAME:
+        NewGame();
+        return;
+    default:
+        return;
+    }
+    UpdateExtents(clientWidth, clientHeight);
+    ResizeField();
+}
+
+static void HoldKeys(const int32_t held[CONTROL_COUNT])
+{
+    const int32_t keys[CONTROL_COUNT] = {keyBindings.shield, keyBindings.clockwise,
+                                         keyBindings.ctrClockwise, keyBindings.thrust,
+                                         keyBindings.revThrust, keyBindings.fire,
+                                         keyBindings.bomb};
+    ReleaseAllKeys();
+    for (int c = 0; c < CONTROL_COUNT; c++) {
+        if (held[c] > 0)
+            SetKeyHeld(keys[c], true);
+    }
+}
+
+// Drawing since the last state line. The tally's counts are 32 bits and
+// wrap; taken every frame, their differences are exact.
+static uint32_t tallyPolylines, tallyPixels;
+static DrawSince drawsSince;
+
+static void TakeDrawTally()
+{
+    drawsSince.polylines += (uint32_t)(drawTally.polylines - tallyPolylines);
+    drawsSince.pixels += (uint32_t)(drawTally.pixels - tallyPixels);
+    tallyPolylines = drawTally.polylines;
+    tallyPixels = drawTally.pixels;
+}
+
+static char line[STATE_LINE_SIZE];
+
+static void PrintStateLine(uint64_t frame)
+{
+    drawsSince.hash = drawTally.hash;
+    size_t length = FormatStateLine(line, frame, drawsSince);
+    fwrite(line, 1, length, stdout);
+    drawsSince.polylines = 0;
+    drawsSince.pixels = 0;
+}
+
+static char violation[256];
+
+// Prints the frame's line when asked to, or when the run ends at it.
+static bool EndFrame(const SimOptions& options, uint64_t frame)
+{
+    TakeDrawTally();
+    bool ok = !options.check || CheckInvariants(violation, sizeof violation);
+    if (options.trace || frame == options.frames || !ok)
+        PrintStateLine(frame);
+    if (!ok) {
+        fflush(stdout);
+        fprintf(stderr, "kravolt-sim: frame %llu: %s\n", (unsigned long long)frame, violation);
+    }
+    return ok;
+}
+
+int RunSimulation(const SimOptions& options, const KeyScript& script)
+{
+    Schedule schedule;
+    BuildSchedule(script, &schedule);
+    clientWidth = options.width;
+    clientHeight = options.height;
+    clockPeriod = std::max(options.drawDelay, 10);
+
+    // Start-up in the program's order: generator and tables, settings,
+    // pool and ship, spawn clocks, then the window's creation.
+    SeedRandom(options.seed);
+    InitTrigTables();
+    frameDelay = options.drawDelay;
+    fieldSize = FieldSizeFromNumber(options.field);
+    keyBindings = defaultKeyBindings;
+    highScore = options.hiscore;
+    InitEntityPool();
+    chaserCountdown = CHASER_CLOCK_START;
+    gunshipCountdown = GUNSHIP_CLOCK_START;
+    splitterCountdown = SPLITTER_CLOCK_START;
+    prizeCountdown = PRIZE_CLOCK_START;
+    UpdateExtents(clientWidth, clientHeight);
+    BeginRound();
+    NoteTimerStarts(1);  // anything started at creation counts as before tick 1
+    if (!EndFrame(options, 0))
+        return 1;
+
+    int32_t held[CONTROL_COUNT] = {};
+    size_t nextHold = 0;
+    size_t nextCommand = 0;
+    const size_t holdCount = schedule.holds.size();
+    const size_t commandCount = schedule.commands.size();
+    for (uint64_t k = 1; k <= options.frames; k++) {
+        while (nextCommand < commandCount && schedule.commands[nextCommand].first <= k)
+            Deliver(schedule.commands[nextCommand++].name);
+        NoteTimerStarts(k);
+        FireDueTimers(k);
+        while (nextHold < holdCount && schedule.holds[nextHold].frame <= k) {
+            held[schedule.holds[nextHold].control] += schedule.holds[nextHold].delta;
+            nextHold++;
+        }
+        HoldKeys(held);
+        CheckExtraLife();
+        FrameTick();
+        NoteTimerStarts(k);
+        if (!EndFrame(options, k))
+            return 1;
+    }
+    fflush(stdout);
+    if (ferror(stdout)) {
+        fprintf(stderr, "kravolt-sim: cannot write the state lines\n");
+        return 1;
+    }
+    return 0;
+}
