@@ -1,0 +1,60 @@
+// What the command keys and menu items do, apart from the window they reach.
+// Portable, so that the decisions are tested without Windows.
+#pragma once
+
+#include <stdint.h>
+
+// System-menu command ids, also the ids of their menu texts.
+const int CMD_NEW_GAME = 200;
+const int CMD_ABOUT = 201;
+
+const uint32_t KEY_TAB = 9;
+const uint32_t KEY_ESCAPE = 27;
+const uint32_t KEY_SPACE = 32;
+const uint32_t KEY_F1 = 0x70;
+const uint32_t KEY_F12 = 0x7B;
+
+// lParam bit 29 of a system key message: the Alt key was down.
+const uint32_t KEY_ALT_DOWN = 0x20000000;
+
+enum KeyDownAction {
+    KEYDOWN_DEFAULT,  // default processing
+    KEYDOWN_IGNORE,   // result 0, nothing done
+    KEYDOWN_RESTART,  // RestartAtLevel(*level)
+};
+
+// WM_KEYDOWN. F1..F12 restart at level index 0..11; while a timed message
+// shows every key-down is ignored, so a restart cannot cut it short.
+KeyDownAction KeyDownCommand(uint32_t virtualKey, bool transitionPending, int32_t* level);
+
+enum CharAction {
+    CHAR_DEFAULT,  // default processing
+    CHAR_BOSS,     // ToggleBossMode
+    CHAR_RESIZE,   // *fieldSize was set; run the resize steps
+};
+
+// WM_CHAR. "+" shrinks the field's half-height by one step (objects grow),
+// "-" enlarges it, "n" and "N" bring it back to normal; each is a resize
+// even when the size stays as it was.
+CharAction CharCommand(uint32_t character, int32_t* fieldSize);
+
+enum SysKeyAction {
+    SYSKEY_DEFAULT,  // default processing
+    SYSKEY_SWALLOW,  // result 0
+    SYSKEY_BOSS,     // ToggleBossMode, then result 0
+};
+
+// WM_SYSKEYDOWN (keyDown true), WM_SYSKEYUP and WM_SYSCHAR. Without Alt
+// these arrive only while the window is minimised and active: Tab, Space
+// and Esc are kept from the system there, and Esc held down brings the
+// game back from boss mode.
+SysKeyAction SysKeyCommand(uint32_t key, uint32_t lParam, bool keyDown);
+
+enum MenuAction {
+    MENU_DEFAULT,  // any other system command: default processing
+    MENU_NEW_GAME,
+    MENU_ABOUT,
+};
+
+// WM_SYSCOMMAND; the value is compared whole.
+MenuAction SysCommandAction(uintptr_t command);
