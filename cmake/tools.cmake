@@ -1,0 +1,40 @@
+# Measuring and hardening tools: the simulation benchmarks, the headless
+# trace goldens, the allocation check and the fuzz targets natively; the GDI
+# drawing benchmark in the Windows build.
+
+if(WIN32)
+  # Times FrameTick on the real backend against the bare GDI calls.
+  add_executable(kravolt-gdibench
+    tools/gdi_bench/gdi_bench.cpp
+    tools/bench/field.cpp
+    app/sys_gdi.cpp
+    render/palette.cpp
+  )
+  target_link_libraries(kravolt-gdibench PRIVATE kravolt_shell kravolt_sim gdi32 user32 kernel32 advapi32)
+  target_compile_definitions(kravolt-gdibench PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
+  if(MINGW)
+    target_link_options(kravolt-gdibench PRIVATE -static -static-libgcc -static-libstdc++)
+  endif()
+  return()
+endif()
+
+# A backend that discards everything, so that a benchmark can measure the
+# simulation alone. A program links exactly one backend.
+add_library(kravolt_null STATIC tools/bench/sys_null.cpp)
+target_link_libraries(kravolt_null PUBLIC kravolt_options)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  foreach(backend record null)
+    if(backend STREQUAL "record")
+      set(bench kravolt-bench)
+    else()
+      set(bench kravolt-bench-null)
+    endif()
+    add_executable(${bench} tools/bench/bench.cpp tools/bench/field.cpp)
+    target_link_libraries(${bench} PRIVATE kravolt_sim kravolt_${backend} benchmark::benchmark)
+    if(backend STREQUAL "record")
+      target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
+    endif()
+  endforeach()
+endif()
