@@ -10,7 +10,6 @@
 #include "render/palette.h"
 
 HINSTANCE appInstance;
-char appTitle[32] = "Kravolt";
 HWND mainWindow;
 
 static void EraseClient(HWND window, HDC dc)

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "game/flow.h"  // appTitle, which the simulation owns
+
 extern HINSTANCE appInstance;
-extern char appTitle[32];
 extern HWND mainWindow;

@@ -5,6 +5,10 @@
 
 const int32_t EXTRA_LIFE_POINTS = 100000;
 
+// The game's title, shown when a new game starts. The Windows program loads
+// string resource 100 into it at start-up; at most 31 characters.
+extern char appTitle[32];
+
 // Runs when a message timer fires (and once at window creation): restores
 // the ship, starts a new game or seeds the next level.
 void BeginRound();
@@ -13,6 +17,7 @@ void BeginRound();
 void MessageTimerExpired(int timerId);
 
 // kind is TRANSITION_GAME_OVER, TRANSITION_RESTART or TRANSITION_RESIZE.
+// Takes and releases its own field DC.
 void ResetRound(int kind);
 
 void NewGame();
