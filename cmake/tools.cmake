@@ -38,3 +38,23 @@ if(benchmark_FOUND)
     endif()
   endforeach()
 endif()
+
+# The run loop must not allocate: the runner again, with a counting
+# allocator that fails the program when anything is allocated after the
+# first frame tick. The sanitizers bring their own allocator, so not there.
+if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
+  get_target_property(simSources kravolt-sim SOURCES)
+  get_target_property(simLibraries kravolt-sim LINK_LIBRARIES)
+  add_executable(kravolt-sim-alloccheck ${simSources} tools/bench/alloc_count.cpp)
+  target_link_libraries(kravolt-sim-alloccheck PRIVATE ${simLibraries})
+  target_link_options(kravolt-sim-alloccheck PRIVATE -Wl,--wrap=_Z9FrameTickv -rdynamic)
+
+  add_test(NAME kravolt_sim_no_allocation
+    COMMAND kravolt-sim-alloccheck --check --random-keys 11 --frames 50000)
+  # The check itself: one allocation on purpose must be reported.
+  add_test(NAME kravolt_sim_alloccheck_reports
+    COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_ALLOCCHECK_PROBE=1
+            $<TARGET_FILE:kravolt-sim-alloccheck> --frames 3)
+  set_tests_properties(kravolt_sim_alloccheck_reports PROPERTIES
+    PASS_REGULAR_EXPRESSION "1 allocations \\(16 bytes\\) after start-up")
+endif()
