@@ -1,92 +1,136 @@
-// Entry point, main window and message loop.
+// Entry point: start-up in its fixed order, the main window, the message
+// loop and the release of the drawing resources.
 #include "app/main.h"
 
+#include "app/commands.h"
+#include "app/settings.h"
+#include "app/window.h"
 #include "core/entity.h"
-#include "core/frame.h"
-#include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
-#include "game/flow.h"
 #include "render/palette.h"
+#include "resources/resource.h"
 
 HINSTANCE appInstance;
 HWND mainWindow;
 
-static void EraseClient(HWND window, HDC dc)
-{
-    RECT r;
-    GetClientRect(window, &r);
-    FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-}
+static_assert(PLACEMENT_DEFAULT == (int32_t)CW_USEDEFAULT, "the store's default placement");
 
-static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CREATE: {
-        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-        mainWindow = window;
-        UpdateExtents(cs->cx, cs->cy);
-        BeginRound();
-        SetTimer(window, TIMER_FRAME, frameDelay, nullptr);
-        return 0;
-    }
-    case WM_SIZE:
-        UpdateExtents(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_ERASEBKGND:
-        EraseClient(window, (HDC)wParam);
-        return 1;
-    case WM_TIMER:
-        if (wParam == TIMER_FRAME)
-            FrameTick();
-        else if (wParam == TIMER_LONG_MESSAGE || wParam == TIMER_SHORT_MESSAGE)
-            MessageTimerExpired((int)wParam);
-        return 0;
-    case WM_DESTROY:
-        KillTimer(window, TIMER_FRAME);
-        KillTimer(window, TIMER_SHORT_MESSAGE);
-        KillTimer(window, TIMER_LONG_MESSAGE);
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+static const char FIRST_RUN_NOTICE[] =
+    "Kravolt is free. You may play it as much as you like, copy it and give "
+    "it to anyone, as long as you pass it on whole and unchanged and ask "
+    "nothing for it.\r\n\r\n"
+    "It comes with no warranty of any kind. You play it at your own risk; "
+    "nobody who made it or passed it on is liable for what it does.\r\n\r\n"
+    "To read about the game, its keys and its settings, open the window's "
+    "system menu (Alt+Space) and choose \"About...\". This notice is shown "
+    "only once.";
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+static ATOM RegisterMainClass()
 {
-    appInstance = instance;
-
-    WNDCLASSA wc = {};
+    LoadStringA(appInstance, IDS_TITLE, appTitle, sizeof appTitle);
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = appInstance;
+    wc.hIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_GAME));
+    // The same icon group; its 16x16 picture for the small icon.
+    wc.hIconSm = (HICON)LoadImageA(appInstance, MAKEINTRESOURCEA(IDI_GAME), IMAGE_ICON,
+                                   GetSystemMetrics(SM_CXSMICON),
+                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+    wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_CROSS);
+    // No brush: the window procedure erases the client area itself.
+    wc.hbrBackground = nullptr;
+    wc.lpszMenuName = appTitle;
     wc.lpszClassName = appTitle;
-    if (!RegisterClassA(&wc))
-        return 0;
+    return RegisterClassExA(&wc);
+}
 
+// Releases whatever InitGame made; safe on partly built state.
+static void FreeResources()
+{
+    DeletePaletteAndPens();
+}
+
+// Every drawing resource, then the whole game state, before any window
+// exists. 0 on the first failure.
+static int InitGame()
+{
     gamePalette = BuildPalette();
-    if (!gamePalette || !CreatePens()) {
-        DeletePaletteAndPens();
+    if (!gamePalette)
         return 0;
-    }
+    if (!CreatePens())
+        return 0;
     SeedRandom(GetTickCount());
     InitTrigTables();
+    LoadSettings();
     InitEntityPool();
+    return 1;
+}
 
-    HWND window = CreateWindowExA(0, appTitle, appTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
-    if (!window) {
-        DeletePaletteAndPens();
+static void AddSystemMenuItems(HWND window)
+{
+    GetSystemMenu(window, TRUE);
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu)
+        return;
+    const int ids[2] = {CMD_NEW_GAME, CMD_ABOUT};
+    for (int id : ids) {
+        char text[40];
+        text[0] = '\0';
+        LoadStringA(appInstance, (UINT)id, text, sizeof text);
+        ChangeMenuA(menu, 0, text, (UINT)id, MF_APPEND | MF_STRING);
+    }
+}
+
+// Shown once, owned by the window, with the game already running behind it.
+static void ShowFirstRunNotice(HWND window)
+{
+    MessageBoxA(window, FIRST_RUN_NOTICE, appTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+static HWND CreateMainWindow()
+{
+    WindowSettings s;
+    LoadWindowSettings(&s);
+    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appTitle, appTitle, WS_OVERLAPPEDWINDOW, s.x,
+                                  s.y, s.width, s.height, nullptr, nullptr, appInstance,
+                                  nullptr);
+    if (!window)
+        return nullptr;
+    ShowWindow(window, s.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(window);
+    AddSystemMenuItems(window);
+    if (!s.licenseRead) {
+        ShowFirstRunNotice(window);
+        StoreLicenseRead();
+    }
+    return window;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    appInstance = instance;
+    if (!RegisterMainClass())
+        return 0;
+    if (!InitGame()) {
+        FreeResources();
         return 0;
     }
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
-
+    mainWindow = CreateMainWindow();
+    if (!mainWindow) {
+        FreeResources();
+        return 0;
+    }
     MSG msg;
+    msg.wParam = 0;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    DeletePaletteAndPens();
-    return 0;
+    FreeResources();
+    return (int)msg.wParam;
 }

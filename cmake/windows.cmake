@@ -6,6 +6,7 @@ add_executable(kravolt WIN32
   app/main.cpp
   app/registry_win32.cpp
   app/sys_gdi.cpp
+  app/window.cpp
   render/palette.cpp
 )
 target_link_libraries(kravolt PRIVATE kravolt_shell kravolt_sim gdi32 user32 kernel32 advapi32)

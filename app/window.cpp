@@ -1,0 +1,247 @@
+// The main window's procedure: creation, timers, painting, the command keys,
+// the system-menu commands, boss mode and the save at destruction.
+#include "app/window.h"
+
+#include "app/commands.h"
+#include "app/main.h"
+#include "app/settings.h"
+#include "core/frame.h"
+#include "core/motion.h"
+#include "game/flow.h"
+#include "game/state.h"
+#include "render/palette.h"
+#include "resources/resource.h"
+
+// TEMPORARY until the frame, status line and About box land.
+#if __has_include("render/window_frame.h")
+#include "render/window_frame.h"
+#else
+static void PaintFrame(HWND) {}
+#endif
+#if __has_include("render/status_line.h")
+#include "render/status_line.h"
+#else
+static void DrawStatusLine(HWND) {}
+#endif
+#if __has_include("app/about.h")
+#include "app/about.h"
+#else
+static INT_PTR CALLBACK AboutProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+#endif
+
+int32_t bossMode;
+
+static const char BOSS_CAPTION[] = "Windows Help";
+
+static void StartFrameTimer()
+{
+    SetTimer(mainWindow, TIMER_FRAME, (UINT)frameDelay, nullptr);
+}
+
+void ToggleBossMode()
+{
+    if (!bossMode) {
+        bossMode = 1;
+        KillTimer(mainWindow, TIMER_FRAME);
+        SetWindowTextA(mainWindow, BOSS_CAPTION);
+        ShowWindow(mainWindow, SW_SHOWMINNOACTIVE);
+        InvalidateRect(mainWindow, nullptr, TRUE);
+    } else {
+        // Cleared before the restore, whose WM_QUERYOPEN must not leave
+        // boss mode a second time.
+        bossMode = 0;
+        SetWindowTextA(mainWindow, appTitle);
+        ShowWindow(mainWindow, SW_RESTORE);
+        StartFrameTimer();
+    }
+}
+
+void PaintClient(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (bossMode) {
+        HICON icon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_BOSS));
+        if (icon)
+            DrawIcon(dc, 2, 2, icon);
+    }
+    EndPaint(window, &ps);
+}
+
+int EraseClient(HWND window, HDC dc)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    HBRUSH brush;
+    if (bossMode) {
+        brush = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
+    } else {
+        SelectPalette(dc, gamePalette, FALSE);
+        RealizePalette(dc);
+        brush = CreateSolidBrush(PALETTEINDEX(0));
+    }
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    return 1;
+}
+
+// After "+", "-", "n" or "N" has set fieldSize: new extents, a true-black
+// client area (not palette entry 0), then the game's restart.
+static void ResizeSteps()
+{
+    RECT r;
+    GetClientRect(mainWindow, &r);
+    UpdateExtents(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(mainWindow);
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    PatBlt(dc, 0, 0, r.right, r.bottom, PATCOPY);
+    SelectObject(dc, previous);
+    ReleaseDC(mainWindow, dc);
+    ResizeField();
+}
+
+static void RealizeInClientDC(HWND window)
+{
+    HDC dc = GetDC(window);
+    SelectPalette(dc, gamePalette, FALSE);
+    RealizePalette(dc);
+    ReleaseDC(window, dc);
+}
+
+static void SaveAtExit(HWND window)
+{
+    WindowPlacement p = {WINDOW_NORMAL, 0, 0, 0, 0};
+    if (IsIconic(window)) {
+        p.state = WINDOW_MINIMIZED;
+    } else if (IsZoomed(window)) {
+        p.state = WINDOW_MAXIMIZED;
+    } else {
+        RECT r;
+        GetWindowRect(window, &r);
+        p.left = r.left;
+        p.top = r.top;
+        p.right = r.right;
+        p.bottom = r.bottom;
+    }
+    SaveSettings(&p);
+}
+
+static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    int32_t n = 0;
+    switch (KeyDownCommand((uint32_t)wParam, transitionPending != 0, &n)) {
+    case KEYDOWN_IGNORE:
+        return 0;
+    case KEYDOWN_RESTART:
+        RestartAtLevel(n);
+        return 0;
+    case KEYDOWN_DEFAULT:
+        break;
+    }
+    return DefWindowProcA(window, WM_KEYDOWN, wParam, lParam);
+}
+
+static LRESULT Char(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    int32_t size = fieldSize;
+    switch (CharCommand((uint32_t)wParam, &size)) {
+    case CHAR_BOSS:
+        ToggleBossMode();
+        return 0;
+    case CHAR_RESIZE:
+        fieldSize = size;
+        ResizeSteps();
+        return 0;
+    case CHAR_DEFAULT:
+        break;
+    }
+    return DefWindowProcA(window, WM_CHAR, wParam, lParam);
+}
+
+static LRESULT SysKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (SysKeyCommand((uint32_t)wParam, (uint32_t)lParam, message == WM_SYSKEYDOWN)) {
+    case SYSKEY_BOSS:
+        ToggleBossMode();
+        return 0;
+    case SYSKEY_SWALLOW:
+        return 0;
+    case SYSKEY_DEFAULT:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        // Set before anything draws or starts a timer: the platform layer
+        // addresses mainWindow, and the first-run notice's modal loop runs
+        // frames before CreateWindowExA's caller could store the handle.
+        mainWindow = window;
+        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        UpdateExtents(cs->cx, cs->cy);
+        BeginRound();
+        SetTimer(window, TIMER_FRAME, (UINT)frameDelay, nullptr);
+        PaintFrame(window);
+        return 0;
+    }
+    case WM_DESTROY:
+        KillTimer(window, TIMER_FRAME);
+        KillTimer(window, TIMER_SHORT_MESSAGE);
+        KillTimer(window, TIMER_LONG_MESSAGE);
+        SaveAtExit(window);
+        PostQuitMessage(0);
+        return 0;
+    case WM_PAINT:
+        PaintClient(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return EraseClient(window, (HDC)wParam);
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        // Never the system's caption or frame, active or not.
+        PaintFrame(window);
+        return 1;
+    case WM_QUERYOPEN:
+        if (bossMode) {
+            bossMode = 0;
+            SetWindowTextA(mainWindow, appTitle);
+            StartFrameTimer();
+        }
+        break;
+    case WM_KEYDOWN:
+        return KeyDown(window, wParam, lParam);
+    case WM_CHAR:
+        return Char(window, wParam, lParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return SysKey(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+        switch (SysCommandAction(wParam)) {
+        case MENU_NEW_GAME:
+            NewGame();
+            return 0;
+        case MENU_ABOUT:
+            DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), mainWindow, AboutProc, 0);
+            return 0;
+        case MENU_DEFAULT:
+            break;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == TIMER_FRAME) {
+            DrawStatusLine(window);
+            FrameTick();
+        } else if (wParam == TIMER_LONG_MESSAGE || wParam == TIMER_SHORT_MESSAGE) {
+            MessageTimerExpired((int)wParam);
+        }
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        RealizeInClientDC(window);
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
