@@ -18,17 +18,19 @@ gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60)
 
 # The headless runner, its tests and the soak (quick natively, and clean
 # under the sanitizers).
-add_executable(kravolt-sim
+add_library(kravolt_runner STATIC
   tools/sim/invariants.cpp
   tools/sim/key_script.cpp
-  tools/sim/main.cpp
   tools/sim/random_keys.cpp
   tools/sim/sim_lists.cpp
   tools/sim/sim_options.cpp
   tools/sim/sim_run.cpp
   tools/sim/state_line.cpp
 )
-target_link_libraries(kravolt-sim PRIVATE kravolt_shell kravolt_sim kravolt_record)
+target_link_libraries(kravolt_runner PUBLIC kravolt_shell kravolt_sim kravolt_record)
+add_executable(kravolt-sim tools/sim/main.cpp)
+target_link_libraries(kravolt-sim PRIVATE kravolt_runner)
+target_link_libraries(kravolt_tests PRIVATE kravolt_runner)
 
 add_test(NAME kravolt_sim_tests
   COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
