@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/settings_text.h"
 #include "core/entity.h"
 #include "core/frame.h"
@@ -103,32 +104,26 @@ static void FireDueTimers(uint64_t k)
     }
 }
 
-// The window procedure's command keys and the system menu's New Game.
+// The window procedure's command keys, through the same decisions it
+// makes, and the system menu's New Game.
 static void Deliver(uint8_t name)
 {
     if (name >= NAME_F1 && name <= NAME_F12) {
-        if (transitionPending == 0)
-            RestartAtLevel(name - NAME_F1);
+        int32_t n = 0;
+        if (KeyDownCommand(KEY_F1 + (name - NAME_F1), transitionPending != 0, &n) ==
+            KEYDOWN_RESTART)
+            RestartAtLevel(n);
         return;
     }
-    switch (name) {
-    case NAME_SMALLER:
-        fieldSize = std::max(fieldSize - FIELD_SIZE_STEP, FIELD_SIZE_MIN);
-        break;
-    case NAME_LARGER:
-        fieldSize = std::min(fieldSize + FIELD_SIZE_STEP, FIELD_SIZE_MAX);
-        break;
-    case NAME_NORMAL:
-        fieldSize = FIELD_SIZE_NORMAL;
-        break;
-    case NAME_NEW_GAME:
+    if (name == NAME_NEW_GAME) {
         NewGame();
         return;
-    default:
-        return;
     }
-    UpdateExtents(clientWidth, clientHeight);
-    ResizeField();
+    const char character = name == NAME_SMALLER ? '+' : name == NAME_LARGER ? '-' : 'n';
+    if (CharCommand((uint32_t)character, &fieldSize) == CHAR_RESIZE) {
+        UpdateExtents(clientWidth, clientHeight);
+        ResizeField();
+    }
 }
 
 static void HoldKeys(const int32_t held[CONTROL_COUNT])
