@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string>
 #include <stdint.h>
 
 #include "core/random.h"
@@ -30,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(QuarterTurnsAndSmallAngles, TrigTableTest, ::testing::V
     TableCase{"sin", 64, 16383}, TableCase{"cos", 64, 0},
     TableCase{"cos", 128, -16383}, TableCase{"sin", 128, 0},
     TableCase{"sin", 192, -16383}, TableCase{"cos", 192, 0},
-    TableCase{"sin", 1, 402}, TableCase{"sin", 2, 803}));
+    TableCase{"sin", 1, 402}, TableCase{"sin", 2, 803}),
+    [](const ::testing::TestParamInfo<TableCase>& info) {
+        return std::string(info.param.table) + std::to_string(info.param.index);
+    });
 
 TEST(TrigTables, AreTruncatedNotRounded)
 {
