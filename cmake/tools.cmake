@@ -58,3 +58,31 @@ if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
   set_tests_properties(kravolt_sim_alloccheck_reports PROPERTIES
     PASS_REGULAR_EXPRESSION "1 allocations \\(16 bytes\\) after start-up")
 endif()
+
+# libFuzzer targets for every outside input: the settings conversions, the
+# settings readers over the in-memory registry, the key-script reader. Only
+# with clang (scripts/fuzz.sh configures build/fuzz for them). The code
+# under test is compiled into each target, so that it is instrumented.
+option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(KRAVOLT_FUZZ)
+  set(fuzzFlags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  function(kravolt_fuzz_target name)
+    add_executable(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE ${fuzzFlags})
+    target_link_options(${name} PRIVATE ${fuzzFlags})
+    target_link_libraries(${name} PRIVATE kravolt_options)
+  endfunction()
+
+  kravolt_fuzz_target(kravolt-fuzz-settings-text
+    tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
+  kravolt_fuzz_target(kravolt-fuzz-registry
+    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
+    render/colors.cpp)
+  # The settings land in the simulation's globals.
+  target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
+  kravolt_fuzz_target(kravolt-fuzz-key-script
+    tools/fuzz/key_script_fuzz.cpp tools/sim/key_script.cpp)
+
+  add_custom_target(kravolt-fuzz DEPENDS
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)
+endif()
