@@ -85,17 +85,18 @@ void UpdateGunships(FieldDC dc)
     Entity* next;
     for (Entity* g = gunshipList.head; g; g = next) {
         next = g->next;
-        bool hit = false;
+        bool rammed = false, shotHit = false;
         if (InBox(ship->x, ship->y, g, GUNSHIP_HALF_SIZE)) {
             // Ramming costs the gunship a hit even when the shield turns the
             // collision away; it scores nothing.
             HitShip(dc, g);
             g->counter -= 1;
+            rammed = true;
         } else if (Entity* shot = FirstShotInBox(g, GUNSHIP_HALF_SIZE)) {
             shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
             score += 1000 * g->counter;
             g->counter -= 1;
-            hit = true;
+            shotHit = true;
         }
 
         if (g->counter <= 0) {
@@ -107,9 +108,11 @@ void UpdateGunships(FieldDC dc)
             FreeEntity(g);
             continue;
         }
-        if (g->counter == 1)
+        // Darkens on the hit that leaves it one; a gunship born with one
+        // hit stays Cyan.
+        if ((rammed || shotHit) && g->counter == 1)
             g->color = 12;
-        if (hit)
+        if (shotHit)
             Sparks(g);
 
         int32_t h = g->heading & 255;  // before this frame's spin turns it

@@ -215,6 +215,19 @@ TEST_P(GunshipRamTest, DarkensAtItsLastHit)
 INSTANTIATE_TEST_SUITE_P(Hits, GunshipRamTest, ::testing::Values(
     RamCase{2, 12}, RamCase{3, 13}, RamCase{6, 13}));
 
+TEST_F(GunshipTest, BornWithOneHitItStaysCyan)
+{
+    level = 1;  // every gunship of level 1 has one hit
+    SpawnGunship();
+    Entity* g = gunshipList.head;
+    ASSERT_EQ(g->counter, 1);
+    g->x = 5000;
+    g->timer = 50;
+    for (int i = 0; i < 10; i++)
+        UpdateGunships(dc);
+    EXPECT_EQ(g->color, 13);
+}
+
 TEST_F(GunshipTest, RammedAtItsLastHitBurstsInCyanAndScoresNothing)
 {
     ShipShielded();
