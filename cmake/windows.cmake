@@ -14,3 +14,4 @@ target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x05
 if(MINGW)
   target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
+include(cmake/tools.cmake)
