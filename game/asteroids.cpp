@@ -19,6 +19,8 @@ void SpawnAsteroid(int32_t sizeClass, uint8_t color, int32_t x, int32_t y, int32
     Entity* a = AllocEntity();
     if (!a)
         return;  // not counted: the level is simply shorter
+    // drawn[] still holds the record's last occupant's outline: the first
+    // erase retraces it in black, over pixels that are redrawn anyway.
     a->x = x;
     a->y = y;
     a->vx = vx;
