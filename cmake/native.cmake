@@ -37,6 +37,12 @@ add_test(NAME kravolt_sim_tests
           /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/sim
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 
+# The committed pictures are exactly what their art makes, and the compiled
+# resource script holds everything the program loads.
+add_test(NAME kravolt_resources
+  COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/resources
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+
 foreach(seed 1 2 3 4 5 6 7 8)
   add_test(NAME kravolt_sim_soak_${seed}
     COMMAND kravolt-sim --check --random-keys ${seed} --frames 50000)
