@@ -1,4 +1,4 @@
-// Colour names and defaults.
+// Colour names, defaults and the monochrome rule.
 #include "render/colors.h"
 
 const char* const colorNames[COLOR_COUNT] = {
@@ -18,4 +18,14 @@ Rgb MonochromeOf(Rgb c)
     if (c.red == 0 && c.green == 0 && c.blue == 0)
         return c;
     return Rgb{255, 255, 255};
+}
+
+bool DisplayIsMonochrome(int numColors)
+{
+    return numColors != -1 && numColors < 8;
+}
+
+Rgb PaletteEntryColor(Rgb setting, bool monochrome)
+{
+    return monochrome ? MonochromeOf(setting) : setting;
 }

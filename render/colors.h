@@ -1,5 +1,5 @@
-// The sixteen playfield colours: their names (also their settings names)
-// and default values. Portable.
+// The sixteen playfield colours: their names (also their settings names),
+// default values and the monochrome rule. Portable.
 #pragma once
 
 #include <stdint.h>
@@ -15,3 +15,10 @@ extern const Rgb defaultColors[COLOR_COUNT];
 
 // Monochrome keeps black black and turns every other colour white.
 Rgb MonochromeOf(Rgb c);
+
+// numColors is the display's NUMCOLORS answer: -1 means more than 8 bits
+// per pixel; anything else below 8 cannot show the sixteen colours apart.
+bool DisplayIsMonochrome(int numColors);
+
+// Palette entry i from its setting (or default) and the monochrome flag.
+Rgb PaletteEntryColor(Rgb setting, bool monochrome);

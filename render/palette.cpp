@@ -1,13 +1,35 @@
-// The logical palette and the sixteen pens.
+// The logical palette, the sixteen pens and the status-cell bitmaps.
 #include "render/palette.h"
 
-#include "render/colors.h"
+#include "app/main.h"
+#include "app/settings.h"
 
 HPALETTE gamePalette;
 HPEN colorPens[PALETTE_SIZE];
+HBITMAP cellBitmaps[CELL_CODE_COUNT];
+bool monochrome;
+
+// The answer of an information context for the display; -1 (no limit)
+// when none can be made.
+static int DisplayColorCount()
+{
+    HDC ic = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    if (!ic)
+        return -1;
+    int count = GetDeviceCaps(ic, NUMCOLORS);
+    DeleteDC(ic);
+    return count;
+}
 
 HPALETTE BuildPalette()
 {
+    monochrome = DisplayIsMonochrome(DisplayColorCount());
+    PaletteSettings settings;
+    LoadPaletteSettings(&settings);
+    // The setting can only force monochrome, never take it back.
+    if (settings.mono)
+        monochrome = true;
+
     struct {
         WORD version;
         WORD count;
@@ -16,9 +38,10 @@ HPALETTE BuildPalette()
     log.version = 0x300;
     log.count = PALETTE_SIZE;
     for (int i = 0; i < PALETTE_SIZE; i++) {
-        log.entries[i].peRed = defaultColors[i].red;
-        log.entries[i].peGreen = defaultColors[i].green;
-        log.entries[i].peBlue = defaultColors[i].blue;
+        Rgb c = PaletteEntryColor(settings.colors[i], monochrome);
+        log.entries[i].peRed = c.red;
+        log.entries[i].peGreen = c.green;
+        log.entries[i].peBlue = c.blue;
         log.entries[i].peFlags = 0;
     }
     return CreatePalette((LOGPALETTE*)&log);
@@ -34,6 +57,16 @@ bool CreatePens()
     return true;
 }
 
+bool LoadCellBitmaps()
+{
+    for (int i = 0; i < CELL_CODE_COUNT; i++) {
+        cellBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(CELL_BLANK + i));
+        if (!cellBitmaps[i])
+            return false;
+    }
+    return true;
+}
+
 void DeletePaletteAndPens()
 {
     for (int i = 0; i < PALETTE_SIZE; i++) {
@@ -44,4 +77,13 @@ void DeletePaletteAndPens()
     if (gamePalette)
         DeleteObject(gamePalette);
     gamePalette = nullptr;
+}
+
+void DeleteCellBitmaps()
+{
+    for (int i = 0; i < CELL_CODE_COUNT; i++) {
+        if (cellBitmaps[i])
+            DeleteObject(cellBitmaps[i]);
+        cellBitmaps[i] = nullptr;
+    }
 }

@@ -1,0 +1,50 @@
+// Drawing the status line's changed cells.
+#include "render/status_line.h"
+
+#include "core/entity.h"
+#include "core/motion.h"
+#include "game/flow.h"
+#include "game/state.h"
+#include "render/palette.h"
+#include "render/status_cells.h"
+#include "render/window_frame.h"
+
+void DrawStatusLine(HWND window)
+{
+    if (IsIconic(window))
+        return;
+    CheckExtraLife();
+
+    StatusValues v;
+    v.level = level;
+    v.fieldSize = fieldSize;
+    v.score = score;
+    v.shipCounter = ship ? ship->counter : 0;
+    v.shieldsLeft = shieldsLeft;
+    v.bombsLeft = bombsLeft;
+    uint8_t cells[MAX_STATUS_CELLS];
+    int length = BuildStatusCells(cells, &v);
+    StatusDraw draws[MAX_STATUS_CELLS];
+    int count = RefreshStatusCache(cells, length, draws);
+    if (count == 0)
+        return;
+
+    HDC dc = GetWindowDC(window);
+    // Cells past the right edge are cut off at the button picture.
+    IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);
+    HDC memory = CreateCompatibleDC(dc);
+    if (memory) {
+        HGDIOBJ oldBitmap = GetCurrentObject(memory, OBJ_BITMAP);
+        for (int i = 0; i < count; i++) {
+            HBITMAP cell = cellBitmaps[draws[i].code - CELL_BLANK];
+            if (!cell)
+                continue;
+            SelectObject(memory, cell);
+            BitBlt(dc, statusRect.left + STATUS_CELL_SIZE * draws[i].index, statusRect.top,
+                   STATUS_CELL_SIZE, STATUS_CELL_SIZE, memory, 0, 0, SRCCOPY);
+        }
+        SelectObject(memory, oldBitmap);
+        DeleteDC(memory);
+    }
+    ReleaseDC(window, dc);
+}

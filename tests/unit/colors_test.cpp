@@ -1,0 +1,72 @@
+// The monochrome decision and the palette entries it makes.
+#include <gtest/gtest.h>
+
+#include "render/colors.h"
+
+namespace {
+
+bool Same(Rgb a, Rgb b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+struct DisplayCase {
+    int numColors;
+    bool monochrome;
+};
+
+class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, FewColoursMeanMonochrome)
+{
+    EXPECT_EQ(DisplayIsMonochrome(GetParam().numColors), GetParam().monochrome)
+        << GetParam().numColors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DisplayTest,
+                         ::testing::Values(DisplayCase{2, true}, DisplayCase{4, true},
+                                           DisplayCase{7, true}, DisplayCase{0, true},
+                                           DisplayCase{8, false}, DisplayCase{16, false},
+                                           DisplayCase{20, false}, DisplayCase{256, false},
+                                           DisplayCase{-1, false}));
+
+TEST(PaletteEntry, MonochromeTurnsEveryColourButBlackWhite)
+{
+    for (int i = 0; i < COLOR_COUNT; i++) {
+        Rgb c = PaletteEntryColor(defaultColors[i], true);
+        if (i == 0)
+            EXPECT_TRUE(Same(c, Rgb{0, 0, 0}));
+        else
+            EXPECT_TRUE(Same(c, Rgb{255, 255, 255})) << colorNames[i];
+    }
+    EXPECT_TRUE(Same(PaletteEntryColor(Rgb{0, 0, 1}, true), Rgb{255, 255, 255}));
+    EXPECT_TRUE(Same(PaletteEntryColor(Rgb{1, 0, 0}, true), Rgb{255, 255, 255}));
+}
+
+TEST(PaletteEntry, AWhiteSetToBlackStaysBlackInMonochrome)
+{
+    EXPECT_TRUE(Same(PaletteEntryColor(Rgb{0, 0, 0}, true), Rgb{0, 0, 0}));
+}
+
+TEST(PaletteEntry, InColourTheSettingIsKept)
+{
+    Rgb darkBlue{0, 0, 64};
+    EXPECT_TRUE(Same(PaletteEntryColor(darkBlue, false), darkBlue));
+    for (int i = 0; i < COLOR_COUNT; i++)
+        EXPECT_TRUE(Same(PaletteEntryColor(defaultColors[i], false), defaultColors[i]));
+}
+
+TEST(Colors, NamesAreTheSettingsNamesInIndexOrder)
+{
+    const char* expected[COLOR_COUNT] = {"Black",  "DkGrey", "Grey",     "White",
+                                         "DkRed",  "Red",    "DkGreen",  "Green",
+                                         "DkBlue", "Blue",   "DkYellow", "Yellow",
+                                         "DkCyan", "Cyan",   "DkMagenta", "Magenta"};
+    for (int i = 0; i < COLOR_COUNT; i++)
+        EXPECT_STREQ(colorNames[i], expected[i]);
+    EXPECT_TRUE(Same(defaultColors[1], Rgb{128, 128, 128}));
+    EXPECT_TRUE(Same(defaultColors[10], Rgb{128, 128, 0}));
+    EXPECT_TRUE(Same(defaultColors[15], Rgb{255, 0, 255}));
+}
+
+}  // namespace
