@@ -39,6 +39,16 @@ if(benchmark_FOUND)
   endforeach()
 endif()
 
+# Speed work must not change behaviour: every state line of a few random
+# games, draw counts and drawing hash included, against golden traces.
+if(TARGET kravolt-sim)
+  foreach(case default wide-large narrow-small)
+    add_test(NAME kravolt_sim_trace_${case}
+      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench/trace_golden.py
+              --sim $<TARGET_FILE:kravolt-sim> ${case})
+  endforeach()
+endif()
+
 # The run loop must not allocate: the runner again, with a counting
 # allocator that fails the program when anything is allocated after the
 # first frame tick. The sanitizers bring their own allocator, so not there.
