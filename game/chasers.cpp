@@ -17,10 +17,13 @@ static const ShapePoint chaserShape[5] = {{160, 150}, {224, 100}, {96, 100}, {32
 
 uint8_t ChaserColor(int32_t hits)
 {
-    // From level 16 on a chaser can have 16 hits or more; 15 − hits would
-    // leave the palette, so the darkest shade stops at index 0.
-    if (hits >= 15)
-        return 0;
+    // From level 16 on a chaser can have 16 hits or more, where 15 − hits
+    // would leave the palette; those show DkGrey, the darkest colour that
+    // still stands out from the background.
+    if (hits >= 16)
+        return 1;
+    if (hits < 0)
+        return 15;
     return (uint8_t)(15 - hits);
 }
 

@@ -130,7 +130,7 @@ TEST_P(ChaserColorTest, ShowsHitsLeftWithinThePalette)
 
 INSTANTIATE_TEST_SUITE_P(Hits, ChaserColorTest, ::testing::Values(
     ColorCase{0, 15}, ColorCase{1, 14}, ColorCase{2, 13}, ColorCase{3, 12}, ColorCase{14, 1},
-    ColorCase{15, 0}, ColorCase{16, 0}, ColorCase{17, 0}, ColorCase{200, 0}));
+    ColorCase{15, 0}, ColorCase{16, 1}, ColorCase{17, 1}, ColorCase{200, 1}));
 
 TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
 {
@@ -140,8 +140,10 @@ TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
     int many = 0;
     for (const Entity* c = chaserList.head; c; c = c->next) {
         EXPECT_LE(c->color, 15);
-        if (c->counter >= 16)
+        if (c->counter >= 16) {
+            EXPECT_NE(c->color, 0) << "a chaser of " << c->counter << " hits must stay visible";
             many++;
+        }
     }
     EXPECT_GT(many, 0) << "the draw should give some chasers 16 hits or more";
 }
