@@ -53,6 +53,7 @@ static ATOM RegisterMainClass()
 static void FreeResources()
 {
     DeletePaletteAndPens();
+    DeleteCellBitmaps();
 }
 
 // Every drawing resource, then the whole game state, before any window
@@ -63,6 +64,8 @@ static int InitGame()
     if (!gamePalette)
         return 0;
     if (!CreatePens())
+        return 0;
+    if (!LoadCellBitmaps())
         return 0;
     SeedRandom(GetTickCount());
     InitTrigTables();

@@ -2,6 +2,7 @@
 // the system-menu commands, boss mode and the save at destruction.
 #include "app/window.h"
 
+#include "app/about.h"
 #include "app/commands.h"
 #include "app/main.h"
 #include "app/settings.h"
@@ -10,24 +11,9 @@
 #include "game/flow.h"
 #include "game/state.h"
 #include "render/palette.h"
-#include "resources/resource.h"
-
-// TEMPORARY until the frame, status line and About box land.
-#if __has_include("render/window_frame.h")
-#include "render/window_frame.h"
-#else
-static void PaintFrame(HWND) {}
-#endif
-#if __has_include("render/status_line.h")
 #include "render/status_line.h"
-#else
-static void DrawStatusLine(HWND) {}
-#endif
-#if __has_include("app/about.h")
-#include "app/about.h"
-#else
-static INT_PTR CALLBACK AboutProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-#endif
+#include "render/window_frame.h"
+#include "resources/resource.h"
 
 int32_t bossMode;
 
