@@ -1,8 +1,6 @@
 // Motion, wrap-around and outline drawing.
 #include "core/motion.h"
 
-#include <string.h>
-
 #include "core/trig.h"
 
 int32_t fieldSize = FIELD_SIZE_NORMAL;
@@ -27,34 +25,40 @@ static int32_t Wrap(int32_t v, int32_t half)
     return v;
 }
 
-void MoveAndDraw(FieldDC dc, Entity* e)
+// The outline at the entity's present position and heading, in world points.
+static inline void PlaceOutline(const Entity* e, FieldPoint* p)
 {
-    e->heading = AddHeading(e->heading, e->spin);
-    e->x = Wrap(e->x + e->vx, halfWidth);
-    e->y = Wrap(e->y + e->vy, halfHeight);
-
-    FieldPoint p[MAX_SHAPE_POINTS];
     int n = e->pointCount;
     for (int i = 0; i < n; i++) {
         int a = (int)(((uint32_t)e->shape[i].angle + (uint32_t)e->heading) & 255);
         p[i].x = e->x + TrigScale(e->shape[i].radius, cosTable[a]);
         p[i].y = e->y + TrigScale(e->shape[i].radius, sinTable[a]);
     }
+}
 
-    if (n == 1) {
+void MoveAndDraw(FieldDC dc, Entity* e)
+{
+    e->heading = AddHeading(e->heading, e->spin);
+    e->x = Wrap(e->x + e->vx, halfWidth);
+    e->y = Wrap(e->y + e->vy, halfHeight);
+
+    // The new outline is placed straight into drawn[] once the old one has
+    // been erased from it: no copy, and nothing placed for an entity that
+    // is only erased.
+    if (e->pointCount == 1) {
         SysSetPixel(dc, e->drawn[0].x, e->drawn[0].y, 0);
         if (e->counter <= 0)
             return;
-        SysSetPixel(dc, p[0].x, p[0].y, e->color);
-        e->drawn[0] = p[0];
+        PlaceOutline(e, e->drawn);
+        SysSetPixel(dc, e->drawn[0].x, e->drawn[0].y, e->color);
         return;
     }
 
     SysSelectPen(dc, 0);
-    SysPolyline(dc, e->drawn, n);
+    SysPolyline(dc, e->drawn, e->pointCount);
     if (e->counter <= 0)
         return;  // drawn[] keeps the outline just erased
+    PlaceOutline(e, e->drawn);
     SysSelectPen(dc, e->color);
-    SysPolyline(dc, p, n);
-    memcpy(e->drawn, p, n * sizeof p[0]);
+    SysPolyline(dc, e->drawn, e->pointCount);
 }
