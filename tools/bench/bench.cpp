@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -132,21 +133,34 @@ static void IdealLevelOne(benchmark::State& state)
     RunBatches(state, &levelOne, LEVEL_ONE_FRAMES, IdealFrame);
 }
 
-BENCHMARK(FrameTickFullPool);
-BENCHMARK(IdealFullPool);
-BENCHMARK(FrameTickLevelOne);
-BENCHMARK(IdealLevelOne);
+// The machine is shared with whatever else runs: the ratios take the best
+// of several repetitions, which is the least disturbed.
+static double Best(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
-// Keeps the best time per iteration of every benchmark, for the ratios.
+#define KRAVOLT_BENCHMARK(f) \
+    BENCHMARK(f)->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Best)
+
+KRAVOLT_BENCHMARK(FrameTickFullPool);
+KRAVOLT_BENCHMARK(IdealFullPool);
+KRAVOLT_BENCHMARK(FrameTickLevelOne);
+KRAVOLT_BENCHMARK(IdealLevelOne);
+
+// Keeps the best time per frame of every benchmark, for the ratios: the
+// "min" statistic, or the best single run when repetitions are turned off.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
+                continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min")
                 continue;
             double t = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            std::string name = r.benchmark_name();
+            const std::string& name = r.run_name.function_name;
             auto it = best.find(name);
             if (it == best.end() || t < it->second)
                 best[name] = t;
