@@ -96,3 +96,13 @@ if(KRAVOLT_FUZZ)
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)
 endif()
+
+# The release package, built by scripts/release.sh with its own Windows
+# build inside this build directory, and checked: exactly kravolt.exe and
+# README.txt, the program a 32-bit GUI executable for i386.
+if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
+  add_test(NAME kravolt_release_package
+    COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32
+            /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/release
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
