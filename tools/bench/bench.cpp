@@ -78,7 +78,7 @@ static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int 
     RestoreWorld(start);
     const double entities = LiveRecords();
     const double vertices = LiveVertices();
-    double liveAtBatchEnd = entities;
+    bool steady = true;
 #ifdef KRAVOLT_BENCH_RECORD
     uint32_t polylines = 0, pixels = 0;
 #endif
@@ -86,7 +86,7 @@ static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int 
     for (auto _ : state) {
         if (k == frames) {
             state.PauseTiming();
-            liveAtBatchEnd = LiveRecords();
+            steady = steady && LiveRecords() == entities;
             RestoreWorld(start);
             k = 0;
             state.ResumeTiming();
@@ -101,10 +101,15 @@ static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int 
 #endif
         k++;
     }
+    if (!steady || LiveRecords() != entities) {
+        // Something expired, split or was destroyed: these would not be
+        // the frames of a steady field.
+        state.SkipWithError("the field lost or gained records within a batch");
+        return;
+    }
     using benchmark::Counter;
     state.counters["entities"] = entities;
     state.counters["vertices"] = vertices;
-    state.counters["live_at_end"] = liveAtBatchEnd;
     state.counters["per_entity"] =
         Counter(entities, Counter::kIsIterationInvariantRate | Counter::kInvert);
 #ifdef KRAVOLT_BENCH_RECORD
@@ -187,6 +192,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    BuildFields();
+    char lists[256];
+    RestoreWorld(&fullPool);
+    DescribeLists(lists, sizeof lists);
+    printf("full pool: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
+    RestoreWorld(&levelOne);
+    DescribeLists(lists, sizeof lists);
+    printf("level 1: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
+    fflush(stdout);
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("full pool", "FrameTickFullPool", "IdealFullPool");

@@ -1,6 +1,7 @@
 // Playfields for measuring, built with the game's own creators.
 #include "tools/bench/field.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "core/motion.h"
@@ -256,4 +257,24 @@ int LiveVertices()
     int n = 0;
     ForEachLive([&n](Entity* e) { n += e->pointCount; });
     return n;
+}
+
+void DescribeLists(char* out, int size)
+{
+    struct {
+        const char* name;
+        const EntityList* list;
+    } kinds[] = {{"shots", &shotList},       {"asteroids", &asteroidList},
+                 {"chasers", &chaserList},   {"splitters", &splitterList},
+                 {"gunships", &gunshipList}, {"enemy shots", &enemyShotList},
+                 {"prizes", &prizeList},     {"debris", &debrisList},
+                 {"glyphs", &glyphList},     {"free", &freeList}};
+    int used = snprintf(out, (size_t)size, "ship 1");
+    for (const auto& k : kinds) {
+        int n = 0;
+        for (const Entity* e = k.list->head; e; e = e->next)
+            n++;
+        if (used >= 0 && used < size)
+            used += snprintf(out + used, (size_t)(size - used), ", %s %d", k.name, n);
+    }
 }

@@ -49,6 +49,9 @@ int LiveRecords();
 // positions.
 int LiveVertices();
 
+// "ship 1, shots 8, ..." : how many records each list holds, for reports.
+void DescribeLists(char* out, int size);
+
 // Calls f on the ship and then every record in the order FrameTick visits
 // the lists.
 template <typename F>
