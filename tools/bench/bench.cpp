@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -157,6 +158,8 @@ KRAVOLT_BENCHMARK(IdealLevelOne);
 // "min" statistic, or the best single run when repetitions are turned off.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
@@ -202,7 +205,9 @@ int main(int argc, char** argv)
     printf("level 1: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
     fflush(stdout);
 
-    RatioReporter reporter;
+    // Colours only on a terminal: the figures often go to a file.
+    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Defaults
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("full pool", "FrameTickFullPool", "IdealFullPool");
     reporter.PrintRatio("level 1", "FrameTickLevelOne", "IdealLevelOne");
