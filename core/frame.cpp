@@ -15,6 +15,16 @@
 int32_t frameDelay = 50;
 ShotBox shotBox = {32767, 32767, 32767, 32767};
 
+Entity* FirstShotInside(const Entity* e, int32_t r)
+{
+    if (!ShotBoxTouches(e, r))
+        return nullptr;
+    for (Entity* s = shotList.head; s; s = s->next)
+        if (InBox(s->x, s->y, e, r))
+            return s;
+    return nullptr;
+}
+
 void FrameTick()
 {
     FieldDC dc = GetFieldDC();

@@ -24,6 +24,10 @@ extern ShotBox shotBox;
 // Called on every tick of the frame timer, after the status-line refresh.
 void FrameTick();
 
+// The first shot on shotList inside e's square of half-size r, or nullptr;
+// shotList is walked only when shotBox says a shot can be there.
+Entity* FirstShotInside(const Entity* e, int32_t r);
+
 // The half-open square: left and bottom edges inside, right and top not.
 inline bool InBox(int32_t px, int32_t py, const Entity* e, int32_t r)
 {

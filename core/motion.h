@@ -5,6 +5,7 @@
 
 #include "core/entity.h"
 #include "core/sys.h"
+#include "core/trig.h"
 
 const int32_t FIELD_SIZE_NORMAL = 12288;
 const int32_t FIELD_SIZE_MIN = 4096;
@@ -23,6 +24,14 @@ void UpdateExtents(int32_t width, int32_t height);
 // Turn, move, wrap, then erase the old outline and draw the new one; an
 // entity whose counter is 0 or less is only erased.
 void MoveAndDraw(FieldDC dc, Entity* e);
+
+// Adds speed along heading to e's velocity, each axis truncating toward zero.
+inline void AddVelocity(Entity* e, int32_t heading, int32_t speed)
+{
+    int a = (int)((uint32_t)heading & 255);
+    e->vx += TrigScale(speed, cosTable[a]);
+    e->vy += TrigScale(speed, sinTable[a]);
+}
 
 // heading += spin without signed overflow: the heading is never reduced.
 inline int32_t AddHeading(int32_t heading, int32_t spin)

@@ -36,9 +36,7 @@ void SpawnAsteroid(int32_t sizeClass, uint8_t color, int32_t x, int32_t y, int32
         a->shape[i].radius = sizeClass * 100 - 80 + Random(80);
     }
     a->shape[sizeClass] = a->shape[0];
-    int h = (int)((uint32_t)heading & 255);
-    a->vx += TrigScale(speed, cosTable[h]);
-    a->vy += TrigScale(speed, sinTable[h]);
+    AddVelocity(a, heading, speed);
     enemyCount += 1;
     PushEntity(&asteroidList, a);
 }
@@ -122,13 +120,7 @@ void UpdateAsteroids(FieldDC dc)
             continue;
         }
 
-        if (ShotBoxTouches(a, r)) {
-            for (Entity* s = shotList.head; s; s = s->next) {
-                if (InBox(s->x, s->y, a, r)) {
-                    BreakAsteroid(dc, a, s);
-                    break;  // one shot charged per asteroid and frame
-                }
-            }
-        }
+        if (Entity* s = FirstShotInside(a, r))
+            BreakAsteroid(dc, a, s);  // one shot charged per asteroid and frame
     }
 }

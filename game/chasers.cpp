@@ -44,20 +44,9 @@ void SpawnChaser()
     for (int i = 0; i < 5; i++)
         c->shape[i] = chaserShape[i];
     int32_t speed = (level + 15) * 2;
-    c->vx += TrigScale(speed, cosTable[c->heading & 255]);
-    c->vy += TrigScale(speed, sinTable[c->heading & 255]);
+    AddVelocity(c, c->heading, speed);
     PushEntity(&chaserList, c);
     enemyCount += 1;
-}
-
-static Entity* FirstShotInBox(const Entity* e, int32_t r)
-{
-    if (!ShotBoxTouches(e, r))
-        return nullptr;
-    for (Entity* s = shotList.head; s; s = s->next)
-        if (InBox(s->x, s->y, e, r))
-            return s;
-    return nullptr;
 }
 
 // The homing step: the straight difference, not the shorter way across the
@@ -89,7 +78,7 @@ void UpdateChasers(FieldDC dc)
             HitShip(dc, c);
             c->counter -= 1;
             c->color = ChaserColor(c->counter);
-        } else if (Entity* shot = FirstShotInBox(c, CHASER_HALF_SIZE)) {
+        } else if (Entity* shot = FirstShotInside(c, CHASER_HALF_SIZE)) {
             shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
             score += 500 * c->counter;
             c->counter -= 1;

@@ -5,14 +5,6 @@
 #include "core/random.h"
 #include "core/trig.h"
 
-// Adds speed along d's heading to its velocity.
-static void Kick(Entity* d, int32_t speed)
-{
-    int a = (int)((uint32_t)d->heading & 255);
-    d->vx += TrigScale(speed, cosTable[a]);
-    d->vy += TrigScale(speed, sinTable[a]);
-}
-
 void Sparks(const Entity* e)
 {
     for (int k = 0; k < 6; k++) {
@@ -29,7 +21,7 @@ void Sparks(const Entity* e)
         s->pointCount = 1;
         s->shape[0] = ShapePoint{0, 0};
         s->counter = 10 + Random(8);
-        Kick(s, 50 - s->counter);  // the shorter-lived sparks fly faster
+        AddVelocity(s, s->heading, 50 - s->counter);  // the shorter-lived sparks fly faster
         PushEntity(&debrisList, s);
     }
 }
@@ -57,7 +49,7 @@ void Explode(FieldDC dc, Entity* e)
         s->shape[0] = e->shape[i];
         // A closed outline's last edge repeats vertex 0, so that shard is a dot.
         s->shape[1] = i == n - 1 ? e->shape[0] : e->shape[i + 1];
-        Kick(s, 60 - s->counter);
+        AddVelocity(s, s->heading, 60 - s->counter);
         PushEntity(&debrisList, s);
     }
     Sparks(e);

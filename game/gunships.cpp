@@ -33,8 +33,7 @@ void SpawnGunship()
     for (int i = 0; i < 8; i++)
         g->shape[i] = gunshipShape[i];
     int32_t speed = (level + 15) * 2;
-    g->vx += TrigScale(speed, cosTable[g->heading & 255]);
-    g->vy += TrigScale(speed, sinTable[g->heading & 255]);
+    AddVelocity(g, g->heading, speed);
     PushEntity(&gunshipList, g);
     enemyCount += 1;
 }
@@ -57,19 +56,8 @@ void FireEnemyShot(const Entity* gunship)
     s->shape[0] = ShapePoint{128, 50};
     s->shape[1] = ShapePoint{0, 50};
     int32_t speed = s->counter + 200;
-    s->vx += TrigScale(speed, cosTable[s->heading & 255]);
-    s->vy += TrigScale(speed, sinTable[s->heading & 255]);
+    AddVelocity(s, s->heading, speed);
     PushEntity(&enemyShotList, s);
-}
-
-static Entity* FirstShotInBox(const Entity* e, int32_t r)
-{
-    if (!ShotBoxTouches(e, r))
-        return nullptr;
-    for (Entity* s = shotList.head; s; s = s->next)
-        if (InBox(s->x, s->y, e, r))
-            return s;
-    return nullptr;
 }
 
 void UpdateGunships(FieldDC dc)
@@ -92,7 +80,7 @@ void UpdateGunships(FieldDC dc)
             HitShip(dc, g);
             g->counter -= 1;
             rammed = true;
-        } else if (Entity* shot = FirstShotInBox(g, GUNSHIP_HALF_SIZE)) {
+        } else if (Entity* shot = FirstShotInside(g, GUNSHIP_HALF_SIZE)) {
             shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
             score += 1000 * g->counter;
             g->counter -= 1;

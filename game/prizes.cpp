@@ -43,8 +43,7 @@ void SpawnPrize()
     for (int i = 0; i < 6; i++)
         p->shape[i] = prizeShape[i];
     int32_t speed = (level + 15) * 2;
-    p->vx += TrigScale(speed, cosTable[p->heading & 255]);
-    p->vy += TrigScale(speed, sinTable[p->heading & 255]);
+    AddVelocity(p, p->heading, speed);
     PushEntity(&prizeList, p);  // a prize is no enemy: enemyCount stays
 }
 
@@ -73,16 +72,6 @@ static void GiveAward(int32_t kind)
         AwardExtraLife();  // shows its own text
         break;
     }
-}
-
-static Entity* FirstShotInBox(const Entity* e, int32_t r)
-{
-    if (!ShotBoxTouches(e, r))
-        return nullptr;
-    for (Entity* s = shotList.head; s; s = s->next)
-        if (InBox(s->x, s->y, e, r))
-            return s;
-    return nullptr;
 }
 
 static int32_t HomingStep(int32_t d)
@@ -121,7 +110,7 @@ void UpdatePrizes(FieldDC dc)
             BurstPrize(dc, p);
             continue;
         }
-        if (Entity* shot = FirstShotInBox(p, PRIZE_HALF_SIZE)) {
+        if (Entity* shot = FirstShotInside(p, PRIZE_HALF_SIZE)) {
             shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
             BurstPrize(dc, p);  // no score, no award
             continue;

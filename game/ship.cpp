@@ -66,9 +66,7 @@ void UpdateShip(FieldDC dc)
 void ApplyThrust(int32_t offset)
 {
     int32_t h = AddHeading(ship->heading, offset);
-    int i = (int)((uint32_t)h & 255);
-    ship->vx += TrigScale(12, cosTable[i]);
-    ship->vy += TrigScale(12, sinTable[i]);
+    AddVelocity(ship, h, 12);
 
     Entity* s = AllocEntity();
     if (!s)

@@ -32,9 +32,7 @@ void FireShot()
     int32_t d = Random(8);
     s->counter = 16 + d;
     int32_t speed = 216 + d;  // a longer-lived shot is also faster
-    int i = (int)((uint32_t)s->heading & 255);
-    s->vx += TrigScale(speed, cosTable[i]);
-    s->vy += TrigScale(speed, sinTable[i]);
+    AddVelocity(s, s->heading, speed);
     PushEntity(&shotList, s);
 }
 

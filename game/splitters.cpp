@@ -34,20 +34,9 @@ void SpawnSplitter(int32_t heading, int32_t size, int32_t x, int32_t y)
         s->shape[i] = ShapePoint{i * 64, radius};
     s->shape[4] = s->shape[0];
     int32_t speed = (level + 15) * 2;
-    s->vx += TrigScale(speed, cosTable[heading & 255]);
-    s->vy += TrigScale(speed, sinTable[heading & 255]);
+    AddVelocity(s, heading, speed);
     PushEntity(&splitterList, s);
     enemyCount += 1;
-}
-
-static Entity* FirstShotInBox(const Entity* e, int32_t r)
-{
-    if (!ShotBoxTouches(e, r))
-        return nullptr;
-    for (Entity* s = shotList.head; s; s = s->next)
-        if (InBox(s->x, s->y, e, r))
-            return s;
-    return nullptr;
 }
 
 void UpdateSplitters(FieldDC dc)
@@ -71,7 +60,7 @@ void UpdateSplitters(FieldDC dc)
             // shield or no shield.
             HitShip(dc, s);
             s->counter = 0;
-        } else if (Entity* shot = FirstShotInBox(s, r)) {
+        } else if (Entity* shot = FirstShotInside(s, r)) {
             shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
             score += 25 * s->counter;
             s->counter = 0;
