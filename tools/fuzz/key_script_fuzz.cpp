@@ -29,8 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         REQUIRE(item.first >= 1 && item.last >= item.first);
         REQUIRE(IsControl(item.name) || item.last == item.first);
     }
-    if (!ok)
+    // A small error buffer gives the same verdict and a reason cut short,
+    // but still terminated inside it.
+    char small[8];
+    size_t smallSize = 1 + size % sizeof small;
+    memset(small, 'x', sizeof small);
+    KeyScript again;
+    REQUIRE(ParseKeyScript((const char*)data, size, &again, small, smallSize) == ok);
+    REQUIRE(again.items.size() == script.items.size());
+    if (!ok) {
+        REQUIRE(memchr(small, '\0', smallSize) != nullptr);
+        for (size_t i = smallSize; i < sizeof small; i++)
+            REQUIRE(small[i] == 'x');
         return 0;
+    }
 
     char* written = nullptr;
     size_t writtenSize = 0;
@@ -39,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     REQUIRE(WriteKeyScript(out, script, "fuzz"));
     fclose(out);
 
-    KeyScript again;
+    again.items.clear();
     REQUIRE(ParseKeyScript(written, writtenSize, &again, error, sizeof error));
     REQUIRE(again.items.size() == script.items.size());
     for (size_t i = 0; i < script.items.size(); i++) {
