@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every configuration and runs every test:
-# unit and headless tests natively and under the sanitizers, then the
-# end-to-end tests of kravolt.exe under Wine and Xvfb.
+# unit and headless tests natively and under the sanitizers, bounded fuzz
+# runs of the outside input, then the end-to-end tests of kravolt.exe under
+# Wine and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,4 +11,5 @@ bash scripts/build.sh native asan win32
 
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
