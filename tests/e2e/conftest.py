@@ -1,0 +1,78 @@
+"""Fixtures of the end-to-end suite: one X server and one pristine Wine prefix
+per session, a fresh copy of that prefix and a game handle for every test."""
+
+import shutil
+
+import pytest
+
+import kravolt_e2e as e2e
+
+HERE = e2e.Path(__file__).resolve().parent
+
+
+@pytest.fixture(scope="session")
+def kravolt_exe():
+    exe = e2e.game_exe()
+    if not exe.is_file():
+        pytest.fail("no game executable at %s: build the Windows target or set KRAVOLT_EXE"
+                    % exe, pytrace=False)
+    return exe
+
+
+@pytest.fixture(scope="session")
+def xserver(tmp_path_factory):
+    for tool in ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "import", "wine", "wineserver",
+                 "i686-w64-mingw32-gcc"):
+        if shutil.which(tool) is None:
+            pytest.fail("%s is not installed (scripts/install-deps.sh)" % tool, pytrace=False)
+    server = e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log")
+    server.start()
+    yield server
+    server.stop()
+
+
+@pytest.fixture(scope="session")
+def pristine_prefix(xserver, tmp_path_factory):
+    """Made once with wineboot (slow); every test gets a copy of it."""
+    base = tmp_path_factory.mktemp("wine")
+    prefix = e2e.WinePrefix.create_pristine(base / "pristine", xserver.display)
+    yield prefix
+    prefix.kill()
+    prefix.remove()
+
+
+@pytest.fixture(scope="session")
+def probe_exe(tmp_path_factory):
+    return e2e.build_probe(HERE / "winprobe.c", tmp_path_factory.mktemp("probe"))
+
+
+@pytest.fixture(scope="session")
+def cells():
+    return e2e.CellSet()
+
+
+@pytest.fixture
+def prefix(pristine_prefix, tmp_path_factory):
+    """A fresh prefix for this test alone, removed afterwards."""
+    copy = pristine_prefix.clone(tmp_path_factory.mktemp("prefix") / "wine")
+    copy.start_server()
+    yield copy
+    copy.kill()
+    copy.remove()
+
+
+@pytest.fixture
+def first_run_game(prefix, kravolt_exe, probe_exe, tmp_path):
+    """The game in a prefix that has never seen it; not started yet. The
+    screenshots and Wine's output land in the test's tmp_path."""
+    game = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path)
+    yield game
+    game.cleanup()
+
+
+@pytest.fixture
+def game(first_run_game, prefix):
+    """As first_run_game, with the licence notice already read, so that no
+    message box stands in front of the playfield."""
+    prefix.set_setting("LicenseRead", 1, kind="REG_DWORD")
+    return first_run_game

@@ -1,0 +1,905 @@
+"""Drives the real game under Wine on a virtual X display: the X server, Wine
+prefixes and their registry, the game process, its windows, keys and
+screenshots, and the reading of the status line from the screen."""
+
+import io
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from collections import Counter
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from PIL import Image
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+DEFAULT_EXE = Path("build/win32/kravolt.exe")
+
+MAIN_KEY = r"Software\Games\Kravolt"
+HKLM_MAIN = "HKLM\\" + MAIN_KEY
+HKCU_MAIN = "HKCU\\" + MAIN_KEY
+
+# Palette defaults as they reach a 24-bit screen.
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+YELLOW = (255, 255, 0)
+CYAN = (0, 255, 255)
+DK_CYAN = (0, 128, 128)
+DK_BLUE = (0, 0, 128)
+
+# Status cell codes, the ids of the cell bitmaps.
+CELL_BLANK = 50
+CELL_BOMB = 51
+CELL_LEVEL = 52
+CELL_LIFE = 53
+CELL_DIGIT_0 = 54
+CELL_MORE = 64
+CELL_SCORE = 65
+CELL_SHIELD = 66
+CELL_SIZE = 67
+CELL_MINUS = 68
+CELL_PLUS = 69
+CELL_NAMES = {
+    CELL_BLANK: "CELL_BLANK", CELL_BOMB: "CELL_BOMB", CELL_LEVEL: "CELL_LEVEL",
+    CELL_LIFE: "CELL_LIFE", CELL_MORE: "CELL_MORE", CELL_SCORE: "CELL_SCORE",
+    CELL_SHIELD: "CELL_SHIELD", CELL_SIZE: "CELL_SIZE", CELL_MINUS: "CELL_MINUS",
+    CELL_PLUS: "CELL_PLUS",
+}
+for _d in range(10):
+    CELL_NAMES[CELL_DIGIT_0 + _d] = "CELL_DIGIT_%d" % _d
+
+STATUS_BAND_ROWS = 48  # the caption band lies within the window's top rows
+
+
+class E2EError(AssertionError):
+    """A step of the harness did not happen within its time."""
+
+
+def wait_until(probe, timeout, what, interval=0.1):
+    """Polls probe() until it returns something truthy; returns that value.
+    Raises E2EError naming `what` and the last value seen on timeout."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() >= deadline:
+            raise E2EError("timed out after %.1f s waiting for %s (last seen: %r)"
+                           % (timeout, what, last))
+        time.sleep(interval)
+
+
+def run(cmd, env=None, timeout=60, check=True, cwd=None):
+    """Runs cmd to its end. Output goes through files, not pipes: the first
+    Wine program in a prefix leaves Wine's services running, and they would
+    hold a pipe open long after the command itself has finished."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=err)
+        try:
+            code = proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise E2EError("%s did not finish within %s s" % (" ".join(map(str, cmd)), timeout))
+        out.seek(0)
+        err.seek(0)
+        result = subprocess.CompletedProcess(cmd, code, out.read(), err.read())
+    if check and result.returncode != 0:
+        raise E2EError("%s failed with %d: %s" % (" ".join(map(str, cmd)), result.returncode,
+                                                   result.stderr.decode(errors="replace")))
+    return result
+
+
+def game_exe():
+    exe = Path(os.environ.get("KRAVOLT_EXE") or DEFAULT_EXE)
+    if not exe.is_absolute():
+        exe = REPO_ROOT / exe
+    return exe
+
+
+# ---------------------------------------------------------------- X server
+
+class XServer:
+    """One Xvfb for the whole session, on the first free display from :80."""
+
+    def __init__(self, log_path, first=80, screen="1024x768x24"):
+        self.log_path = log_path
+        self.first = first
+        self.screen = screen
+        self.proc = None
+        self.display = None
+        self.width, self.height = (int(v) for v in screen.split("x")[:2])
+
+    def start(self):
+        for number in range(self.first, self.first + 40):
+            display = ":%d" % number
+            if self._answers(display):
+                continue  # someone else's server
+            log = open(self.log_path, "ab")
+            proc = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen,
+                                     "-nolisten", "tcp", "-noreset"],
+                                    stdout=log, stderr=log, start_new_session=True)
+            log.close()
+            deadline = time.monotonic() + 15
+            while time.monotonic() < deadline and proc.poll() is None:
+                if self._answers(display):
+                    time.sleep(0.3)  # a server that lost the race for the lock exits at once
+                    if proc.poll() is None:
+                        self.proc, self.display = proc, display
+                        return display
+                time.sleep(0.1)
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait()
+        raise E2EError("no free X display from :%d" % self.first)
+
+    @staticmethod
+    def _answers(display):
+        env = dict(os.environ, DISPLAY=display)
+        try:
+            return subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+        except subprocess.TimeoutExpired:
+            return True
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+# ---------------------------------------------------------------- registry
+
+@dataclass
+class RegValue:
+    kind: str
+    data: object  # str for REG_SZ, int for REG_DWORD, bytes for REG_BINARY
+
+
+def _key(root, subkey=None):
+    return root + ("\\" + subkey if subkey else "")
+
+
+# ---------------------------------------------------------------- Wine prefix
+
+class WinePrefix:
+    """A Wine prefix with its own wineserver; registry access via reg.exe."""
+
+    def __init__(self, path, display):
+        self.path = Path(path)
+        self.display = display
+
+    @property
+    def env(self):
+        env = dict(os.environ)
+        env.update({
+            "WINEPREFIX": str(self.path),
+            "WINEARCH": "win32",
+            "WINEDEBUG": "-all",
+            # no Mono or Gecko installer dialogs, no menu entries for the host
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+            "DISPLAY": self.display,
+        })
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    @classmethod
+    def create_pristine(cls, path, display):
+        prefix = cls(path, display)
+        run(["wineboot", "-i"], env=prefix.env, timeout=300)
+        # No window manager runs and Wine neither decorates nor hands its
+        # windows to one: the X window is exactly the Windows window, so a
+        # screenshot shows the program's own frame and caption, and Wine
+        # itself maximises, minimises and focuses windows as Windows would.
+        prefix.reg_add(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+        prefix.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+        prefix.shutdown()
+        return prefix
+
+    def clone(self, path):
+        """A fresh copy of this (shut down) prefix."""
+        run(["cp", "-a", str(self.path), str(path)], timeout=300)
+        return WinePrefix(path, self.display)
+
+    def start_server(self):
+        # persistent, so that reg.exe calls and restarts of the game are quick
+        # the server stays behind as a daemon holding its output open, so it
+        # gets none of ours to hold
+        subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def shutdown(self):
+        run(["wineserver", "-w"], env=self.env, timeout=120, check=False)
+
+    def kill(self):
+        run(["wineserver", "-k"], env=self.env, timeout=60, check=False)
+        run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+    # registry ------------------------------------------------------------
+
+    def reg_add(self, key, name, value, kind="REG_SZ"):
+        if kind == "REG_DWORD":
+            data = str(int(value) & 0xFFFFFFFF)
+        elif kind == "REG_BINARY":
+            data = bytes(value).hex()
+        else:
+            data = str(value)
+        run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f"],
+            env=self.env, timeout=60)
+
+    def reg_delete(self, key, name):
+        run(["wine", "reg", "delete", key, "/v", name, "/f"], env=self.env, timeout=60,
+            check=False)
+
+    def reg_query(self, key, name):
+        """The value, or None when the key or value is missing."""
+        result = run(["wine", "reg", "query", key, "/v", name], env=self.env, timeout=60,
+                     check=False)
+        if result.returncode != 0:
+            return None
+        for line in result.stdout.decode("utf-8", errors="replace").splitlines():
+            if not line.startswith("    "):
+                continue
+            parts = line[4:].split("    ", 2)
+            if len(parts) < 2 or parts[0].lower() != name.lower():
+                continue
+            kind = parts[1].strip()
+            text = parts[2] if len(parts) > 2 else ""
+            if kind == "REG_DWORD":
+                return RegValue(kind, int(text.strip(), 16))
+            if kind == "REG_BINARY":
+                return RegValue(kind, bytes.fromhex(text.strip()))
+            return RegValue(kind, text)
+        return None
+
+    def set_setting(self, name, value, subkey=None, kind="REG_SZ"):
+        """Stores a setting where the program documents it: under HKLM."""
+        self.reg_add(_key(HKLM_MAIN, subkey), name, value, kind)
+
+    def setting(self, name, subkey=None):
+        """A setting as the program reads it back: the per-user copy when there
+        is one, else the machine-wide one. Returns (hive, RegValue) or None."""
+        for hive, root in (("HKCU", HKCU_MAIN), ("HKLM", HKLM_MAIN)):
+            value = self.reg_query(_key(root, subkey), name)
+            if value is not None:
+                return hive, value
+        return None
+
+
+# ---------------------------------------------------------------- probe
+
+@dataclass
+class Control:
+    hwnd: int
+    parent: int
+    id: int
+    visible: bool
+    cls: str
+    text: str
+
+
+@dataclass
+class Window:
+    hwnd: int
+    owner: int
+    pid: int
+    visible: bool
+    iconic: bool
+    zoomed: bool
+    rect: tuple      # outer rectangle, screen coordinates (left, top, right, bottom)
+    client: tuple    # client area, screen coordinates
+    cls: str
+    text: str
+    controls: list = field(default_factory=list)
+
+    @property
+    def width(self):
+        return self.rect[2] - self.rect[0]
+
+    @property
+    def height(self):
+        return self.rect[3] - self.rect[1]
+
+    def control(self, control_id):
+        for c in self.controls:
+            if c.id == control_id:
+                return c
+        return None
+
+
+def _unescape(text):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m.group(1),
+                                                                              m.group(1)), text)
+
+
+class Probe:
+    """The test-side window probe, running inside the prefix beside the game."""
+
+    def __init__(self, prefix, exe):
+        self.proc = subprocess.Popen(["wine", str(exe)], env=prefix.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        self.buffer = b""
+
+    def command(self, line, timeout=30):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+        deadline = time.monotonic() + timeout
+        fd = self.proc.stdout.fileno()
+        while b"END\r\n" not in self.buffer and b"END\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise E2EError("window probe did not answer %r" % line)
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    raise E2EError("window probe ended while answering %r" % line)
+                self.buffer += chunk
+        text = self.buffer.decode("utf-8", errors="replace").replace("\r\n", "\n")
+        answer, _, rest = text.partition("END\n")
+        self.buffer = rest.encode()
+        return [l for l in answer.split("\n") if l]
+
+    def windows(self):
+        tops, by_handle = [], {}
+        for line in self.command("list"):
+            f = line.split("\t")
+            if f[0] == "W" and len(f) >= 17:
+                nums = [int(v) for v in f[7:15]]
+                w = Window(int(f[1], 16), int(f[2], 16), int(f[3]), f[4] == "1", f[5] == "1",
+                           f[6] == "1", tuple(nums[0:4]), tuple(nums[4:8]), _unescape(f[15]),
+                           _unescape(f[16]))
+                tops.append(w)
+                by_handle[w.hwnd] = w
+                current = w
+            elif f[0] == "C" and len(f) >= 7 and tops:
+                current.controls.append(Control(int(f[1], 16), int(f[2], 16), int(f[3]),
+                                                f[4] == "1", _unescape(f[5]), _unescape(f[6])))
+        return tops
+
+    def foreground(self):
+        return int(self.command("foreground")[0], 16)
+
+    def restore(self, hwnd):
+        """What the taskbar does when the user opens a minimised window."""
+        return self.command("restore %x" % hwnd)[0] == "1"
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.write(b"quit\n")
+                self.proc.stdin.flush()
+                self.proc.wait(5)
+            except (OSError, subprocess.TimeoutExpired):
+                self.proc.kill()
+                self.proc.wait()
+
+
+def build_probe(source, out_dir):
+    exe = Path(out_dir) / "winprobe.exe"
+    run(["i686-w64-mingw32-gcc", "-O1", "-Wall", "-o", str(exe), str(source), "-luser32"],
+        timeout=120)
+    return exe
+
+
+# ---------------------------------------------------------------- the game
+
+class Game:
+    """The game's process in one prefix, with the means to see and touch it."""
+
+    def __init__(self, prefix, exe, probe_exe, artifacts):
+        self.prefix = prefix
+        self.exe = Path(exe)
+        self.probe_exe = probe_exe
+        self.artifacts = Path(artifacts)
+        self.proc = None
+        self.probe = None
+        self.hwnd = None
+        self.runs = 0
+        self.shots = 0
+
+    # process -------------------------------------------------------------
+
+    def start(self):
+        if self.proc is not None and self.proc.poll() is None:
+            raise E2EError("the game is already running")
+        self.runs += 1
+        log = open(self.artifacts / ("wine-run%d.log" % self.runs), "wb")
+        self.proc = subprocess.Popen(["wine", str(self.exe)], env=self.prefix.env,
+                                     cwd=str(self.artifacts), stdout=log, stderr=log,
+                                     start_new_session=True)
+        log.close()
+        self.hwnd = None
+        if self.probe is None:
+            self.probe = Probe(self.prefix, self.probe_exe)
+        return self
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EError("the game did not exit within %d s" % timeout)
+
+    def close(self, timeout=20):
+        """Alt+F4 on the main window; returns the exit code."""
+        self.key("alt+F4")
+        return self.wait_exit(timeout)
+
+    def cleanup(self):
+        if self.probe is not None:
+            self.probe.close()
+        if self.proc is not None and self.proc.poll() is None:
+            self.prefix.kill()
+            try:
+                self.proc.wait(20)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+    # windows -------------------------------------------------------------
+
+    def windows(self):
+        return self.probe.windows()
+
+    def main_window(self):
+        """The main window as the system sees it now (None when it is gone)."""
+        for w in self.windows():
+            if self.hwnd is not None and w.hwnd == self.hwnd:
+                return w
+        return None
+
+    def wait_main_window(self, timeout=30, title="Kravolt"):
+        """Waits for the game's own top-level window to be shown."""
+        def find():
+            if not self.running():
+                raise E2EError("the game exited with %r before showing its window"
+                               % self.proc.returncode)
+            for w in self.windows():
+                if w.visible and w.owner == 0 and w.text == title and w.cls != "#32770":
+                    return w
+            return None
+        w = wait_until(find, timeout, "the window %r" % title, interval=0.2)
+        self.hwnd = w.hwnd
+        wait_until(lambda: self.x_window(w), 10, "the X window of %r" % title)
+        return w
+
+    def owned_windows(self, owner=None):
+        """Visible top-level windows owned by `owner` (default: the main window)."""
+        owner = self.hwnd if owner is None else owner
+        return [w for w in self.windows() if w.visible and w.owner == owner]
+
+    def wait_owned(self, timeout=15, owner=None, text=None):
+        def find():
+            for w in self.owned_windows(owner):
+                if text is None or w.text == text:
+                    return w
+            return None
+        return wait_until(find, timeout, "a window owned by %x%s"
+                          % (owner or self.hwnd, "" if text is None else " titled %r" % text))
+
+    def x_window(self, w):
+        """The X window that shows the Windows window w (matched by name and place)."""
+        env = self.prefix.env
+        name = "^%s$" % re.escape(w.text)
+        found = run(["xdotool", "search", "--onlyvisible", "--name", name], env=env,
+                    check=False, timeout=20).stdout.split()
+        best = None
+        for xid in found:
+            info = run(["xwininfo", "-id", xid.decode()], env=env, check=False,
+                       timeout=20).stdout.decode(errors="replace")
+            try:
+                x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+                y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+                width = int(re.search(r"Width:\s+(\d+)", info).group(1))
+                height = int(re.search(r"Height:\s+(\d+)", info).group(1))
+            except AttributeError:
+                continue
+            miss = (abs(x - w.rect[0]) + abs(y - w.rect[1]) + abs(width - w.width)
+                    + abs(height - w.height))
+            if best is None or miss < best[0]:
+                best = (miss, int(xid))
+        if best is None or (best[0] > 8 and not w.iconic):
+            return None
+        return best[1]
+
+    def activate(self, w=None):
+        """Gives w (default: the main window) the keyboard, as a click would."""
+        w = w or self.main_window()
+        if w is None:
+            raise E2EError("no window to activate")
+        if self.probe.foreground() == w.hwnd:
+            return
+        xid = wait_until(lambda: self.x_window(w), 10, "the X window of %r" % w.text)
+        env = self.prefix.env
+        run(["xdotool", "windowfocus", "--sync", str(xid)], env=env, check=False, timeout=20)
+        try:
+            wait_until(lambda: self.probe.foreground() == w.hwnd, 2, "activation")
+            return
+        except E2EError:
+            pass
+        if w.iconic:
+            raise E2EError("the minimised window %r could not be activated" % w.text)
+        # a click in the client area activates like a user's click
+        cx = (w.client[0] + w.client[2]) // 2
+        cy = (w.client[1] + w.client[3]) // 2
+        run(["xdotool", "mousemove", "--sync", str(cx), str(cy), "click", "1"], env=env,
+            check=False, timeout=20)
+        wait_until(lambda: self.probe.foreground() == w.hwnd, 5, "activation of %r" % w.text)
+
+    # input ---------------------------------------------------------------
+
+    def key(self, *keys, window=None):
+        """Types keys (xdotool names, e.g. "plus", "F5", "alt+F4") into the
+        window that has the keyboard, activating `window` (default: the main
+        window) first."""
+        self.activate(window)
+        run(["xdotool", "key", "--delay", "80"] + list(keys), env=self.prefix.env, timeout=30)
+
+    def key_down(self, key, window=None):
+        self.activate(window)
+        run(["xdotool", "keydown", key], env=self.prefix.env, timeout=30)
+
+    def key_up(self, key):
+        run(["xdotool", "keyup", key], env=self.prefix.env, timeout=30)
+
+    def hold(self, key, seconds, watch=None, window=None):
+        """Holds key for about `seconds`, calling watch() repeatedly meanwhile;
+        returns the list of watch() results."""
+        seen = []
+        self.key_down(key, window)
+        try:
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                if watch is not None:
+                    seen.append(watch())
+                else:
+                    time.sleep(0.05)
+        finally:
+            self.key_up(key)
+        return seen
+
+    # pictures ------------------------------------------------------------
+
+    def screen(self):
+        data = run(["import", "-silent", "-window", "root", "png:-"], env=self.prefix.env,
+                   timeout=30).stdout
+        return Image.open(io.BytesIO(data)).convert("RGB")
+
+    def save(self, image, name):
+        self.shots += 1
+        path = self.artifacts / ("%02d-%s.png" % (self.shots, name))
+        image.save(path)
+        return path
+
+    def window_image(self, w=None, name=None):
+        """The outer window as on screen (the parts within the screen)."""
+        w = w or self.main_window()
+        image = self.screen().crop(w.rect)
+        if name:
+            self.save(image, name)
+        return image
+
+    def client_image(self, w=None, name=None):
+        """The playfield: the client area as on screen."""
+        w = w or self.main_window()
+        image = self.screen().crop(w.client)
+        if name:
+            self.save(image, name)
+        return image
+
+    # status line ---------------------------------------------------------
+
+    def status_cells(self, cells, w=None):
+        return cells.read(self.window_image(w))
+
+    def wait_status(self, cells, expected=None, timeout=10, name=None, **fields):
+        """Waits until the status line shows exactly the cells `expected`, or,
+        without them, the values given as fields (level, size, score, lives,
+        shields, bombs); the others may be anything. Returns the image."""
+        last = []
+
+        def matches():
+            image = self.window_image()
+            codes = cells.read(image)
+            last[:] = [image, codes]
+            if expected is not None:
+                return codes[:len(expected)] == expected
+            shown = parse_status(codes)
+            return shown is not None and all(shown[k] == v for k, v in fields.items())
+        try:
+            wait_until(matches, timeout, "the status line", interval=0.15)
+        except E2EError:
+            if not last:
+                raise
+            self.save(last[0], "status-mismatch")
+            want = describe(expected) if expected is not None else fields
+            raise E2EError("status line shows %s (%s), expected %s" % (
+                describe(last[1]), parse_status(last[1]), want))
+        if name:
+            self.save(last[0], name)
+        return last[0]
+
+    def status(self, cells):
+        """The status line's values now (see parse_status), or None."""
+        return parse_status(cells.read(self.window_image()))
+
+
+# ---------------------------------------------------------------- cells
+
+def expected_cells(level=1, size=0, score=0, lives=3, shields=3, bombs=3):
+    """The status line's cells, left to right, for the values given."""
+    def digits(n, width):
+        return [CELL_DIGIT_0 + int(c) for c in "%0*d" % (width, n)]
+
+    def group(code, n):
+        if n <= 5:
+            return [code] * n + [CELL_BLANK] * (5 - n)
+        return [code] * 4 + [CELL_MORE]
+    sign = CELL_MINUS if size < 0 else CELL_PLUS if size > 0 else CELL_BLANK
+    return ([CELL_LEVEL] + digits(level, 2) + [CELL_BLANK, CELL_SIZE, sign,
+                                                CELL_DIGIT_0 + abs(size), CELL_BLANK,
+                                                CELL_SCORE]
+            + digits(score, 7) + [CELL_BLANK] + group(CELL_LIFE, lives)
+            + group(CELL_SHIELD, shields) + group(CELL_BOMB, bombs))
+
+
+def parse_status(codes):
+    """The values a status line shows: level, size, score, lives, shields and
+    bombs (6 standing for "more than five"); None when the cells do not form
+    a status line."""
+    digit = lambda c: CELL_DIGIT_0 <= c <= CELL_DIGIT_0 + 9
+    i = 0
+
+    def take(code):
+        nonlocal i
+        if i >= len(codes) or codes[i] != code:
+            raise ValueError
+        i += 1
+
+    def number(least):
+        nonlocal i
+        start = i
+        while i < len(codes) and digit(codes[i]):
+            i += 1
+        if i - start < least:
+            raise ValueError
+        return int("".join(str(c - CELL_DIGIT_0) for c in codes[start:i]))
+
+    def group(code):
+        nonlocal i
+        cells = codes[i:i + 5]
+        i += 5
+        if len(cells) != 5:
+            raise ValueError
+        if cells == [code] * 4 + [CELL_MORE]:
+            return 6
+        n = 0
+        while n < 5 and cells[n] == code:
+            n += 1
+        if cells[n:] != [CELL_BLANK] * (5 - n):
+            raise ValueError
+        return n
+    try:
+        take(CELL_LEVEL)
+        level = number(2)
+        take(CELL_BLANK)
+        take(CELL_SIZE)
+        if i >= len(codes):
+            raise ValueError
+        sign = {CELL_MINUS: -1, CELL_PLUS: 1, CELL_BLANK: 0}.get(codes[i])
+        if sign is None:
+            raise ValueError
+        i += 1
+        if i >= len(codes) or not digit(codes[i]):
+            raise ValueError
+        size = sign * (codes[i] - CELL_DIGIT_0)
+        i += 1
+        if sign != 0 and size == 0 or sign == 0 and size != 0:
+            raise ValueError
+        take(CELL_BLANK)
+        take(CELL_SCORE)
+        score = number(7)
+        take(CELL_BLANK)
+        lives = group(CELL_LIFE)
+        shields = group(CELL_SHIELD)
+        bombs = group(CELL_BOMB)
+    except ValueError:
+        return None
+    return {"level": level, "size": size, "score": score, "lives": lives,
+            "shields": shields, "bombs": bombs}
+
+
+def describe(codes):
+    return "[" + ", ".join(CELL_NAMES.get(c, str(c)) for c in codes) + "]"
+
+
+def _resource_bitmaps(resources):
+    """Bitmap id -> file, from the resource scripts; names resolved through
+    #defines or the cell names."""
+    defines = {name: code for code, name in CELL_NAMES.items()}
+    for header in list(resources.glob("*.h")) + list(resources.glob("*.rc")):
+        for m in re.finditer(r"^\s*#\s*define\s+(\w+)\s+\(?\s*(\d+)\s*\)?", header.read_text(
+                errors="replace"), re.M):
+            defines[m.group(1)] = int(m.group(2))
+    found = {}
+    for script in resources.glob("*.rc"):
+        for m in re.finditer(r'^\s*(\w+)\s+BITMAP\b[^"\n]*"([^"]+)"', script.read_text(
+                errors="replace"), re.M):
+            ident, file = m.group(1), m.group(2).replace("\\\\", "/").replace("\\", "/")
+            code = int(ident) if ident.isdigit() else defines.get(ident)
+            if code is not None:
+                found[code] = script.parent / file
+    return found
+
+
+class CellSet:
+    """The committed status-cell bitmaps, for exact matching on screen."""
+
+    def __init__(self, resources=REPO_ROOT / "resources"):
+        self.files = _resource_bitmaps(resources)
+        missing = [c for c in range(50, 70) if c not in self.files]
+        if missing:
+            raise E2EError("no bitmap in the resource script for cell ids %s" % missing)
+        self.images = {}
+        self.by_pixels = {}
+        for code in range(50, 70):
+            image = Image.open(self.files[code]).convert("RGB")
+            if image.size != (16, 16):
+                raise E2EError("cell %d is %dx%d, not 16x16" % (code, *image.size))
+            self.images[code] = image
+            self.by_pixels.setdefault(image.tobytes(), code)
+        self.rows = {code: [image.tobytes()[r * 48:(r + 1) * 48] for r in range(16)]
+                     for code, image in self.images.items()}
+
+    def bitmap(self, code):
+        return self.images[code]
+
+    def picture(self, resource_id):
+        """Any bitmap resource of the program, as RGB (the caption pictures)."""
+        if resource_id not in self.files:
+            raise E2EError("no bitmap %d in the resource script" % resource_id)
+        return Image.open(self.files[resource_id]).convert("RGB")
+
+    def find(self, image, code, rows=STATUS_BAND_ROWS):
+        """Every (x, y) where bitmap `code` appears exactly within the top rows."""
+        return find_picture(image, self.images[code], rows)
+
+    def read(self, image):
+        """The status cells on a window image: from the LEVEL cell rightwards,
+        as long as 16x16 blocks match a cell bitmap exactly."""
+        places = self.find(image, CELL_LEVEL)
+        if len(places) != 1:
+            return []
+        x, y = places[0]
+        codes = []
+        while x + 16 <= image.width:
+            code = self.by_pixels.get(image.crop((x, y, x + 16, y + 16)).tobytes())
+            if code is None:
+                break
+            codes.append(code)
+            x += 16
+        return codes
+
+
+def find_picture(image, picture, rows=None):
+    """Every (x, y) where picture appears pixel for pixel in image, its top
+    edge within the first `rows` rows when given."""
+    pw, ph = picture.size
+    data = picture.tobytes()
+    prow = [data[r * pw * 3:(r + 1) * pw * 3] for r in range(ph)]
+    # anchor on the most varied row, so that plain rows do not match everywhere
+    anchor = max(range(ph), key=lambda r: len(set(prow[r][i:i + 3]
+                                                  for i in range(0, pw * 3, 3))))
+    last_top = (image.height if rows is None else min(rows, image.height)) - 1
+    last_top = min(last_top, image.height - ph)
+    stride = image.width * 3
+    raw = image.tobytes()
+    hits = []
+    for y in range(0, last_top + 1):
+        base = (y + anchor) * stride
+        line = raw[base:base + stride]
+        start = 0
+        while True:
+            i = line.find(prow[anchor], start)
+            if i < 0:
+                break
+            start = i + 1
+            if i % 3 or i + pw * 3 > stride:
+                continue
+            if all(raw[(y + r) * stride + i:(y + r) * stride + i + pw * 3] == prow[r]
+                   for r in range(ph)):
+                hits.append((i // 3, y))
+    return hits
+
+
+def picture_at(image, picture, x, y):
+    """Whether picture shows pixel for pixel with its top left corner at
+    (x, y) of image, judged on the part that lies within the image (a
+    maximised window reaches past the screen's edges)."""
+    left, top = max(x, 0), max(y, 0)
+    right, bottom = min(x + picture.width, image.width), min(y + picture.height, image.height)
+    if (right - left) * 2 < picture.width or (bottom - top) * 2 < picture.height:
+        return False
+    seen = image.crop((left, top, right, bottom)).tobytes()
+    wanted = picture.crop((left - x, top - y, right - x, bottom - y)).tobytes()
+    return seen == wanted
+
+
+# ---------------------------------------------------------------- colours
+
+def colours(image):
+    return Counter(dict((rgb, n) for n, rgb in image.getcolors(maxcolors=1 << 24)))
+
+
+def count_colours(image, wanted):
+    c = colours(image)
+    return sum(c[rgb] for rgb in wanted)
+
+
+def playfield_colours(image):
+    """The colours in a playfield image, most common first."""
+    return colours(image).most_common()
+
+
+def title_visible(image):
+    """The title rises in Yellow at a new game; nothing else of the opening
+    seconds is drawn in that colour."""
+    return count_colours(image, (YELLOW,)) >= 20
+
+
+def shots_visible(image):
+    """The player's shots start Cyan and fade through DkCyan."""
+    return count_colours(image, (CYAN, DK_CYAN))
+
+
+def most_shots_while_holding(game, key, seconds=1.0):
+    return max(game.hold(key, seconds, watch=lambda: shots_visible(game.client_image())))
+
+
+def shots_per_key(game, cells, keys, seconds=1.0):
+    """Holds each key in turn and returns {key: most shot pixels seen while
+    it was held}; None when the ship was lost meanwhile (an asteroid drifted
+    into it), which leaves nothing to judge."""
+    before = game.status(cells)
+    seen = {}
+    for key in keys:
+        seen[key] = most_shots_while_holding(game, key, seconds)
+        wait_until(lambda: shots_visible(game.client_image()) == 0, 5, "the shots to fade")
+    after = game.status(cells)
+    if before is None or after is None or after["lives"] != before["lives"]:
+        return None
+    return seen
+
+
+def title_life(game, timeout=30):
+    """Seconds between the first and the last sight of the rising title."""
+    main = game.wait_main_window()
+    seen = []
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        now = time.monotonic()
+        if title_visible(game.screen().crop(main.client)):
+            seen.append(now)
+        elif seen:
+            break
+        time.sleep(0.05)
+    assert seen, "the title never showed"
+    return seen[-1] - seen[0]

@@ -1,0 +1,153 @@
+"""The About box from the system menu, its high-score line and the two help
+boxes. Texts are read from the dialog's controls as the system holds them
+(through the window probe), so no font rendering is involved."""
+
+import time
+
+import pytest
+
+from kravolt_e2e import wait_until
+
+KEYS_HELP = "\r\n".join([
+    "The following keys control your ship:",
+    "",
+    "    Left, Right Arrow .... spin left or right",
+    "    Down, Up Arrow ..... forward or reverse thrust",
+    "    Space Bar .............. fire!",
+    "    Tab ........................ shields",
+    "    S ............................ smartbomb",
+    "",
+    "The following keys control the game:",
+    "",
+    "    Esc ......................... pause/boss key",
+    "    F1-F12 .................... restart game at level 1-12",
+    "    -,+ ........................... shrink or expand all objects",
+    "    n, N ........................ restore object size to normal",
+    "",
+    "Note: You have 3 lives, unlimited fuel and firepower, 3 shields and 3 smartbombs. Your "
+    "ship gets darker when you lose a life, but you keep on playing (unless you hit an "
+    "asteroid). You get an extra life every 100,000 points. When you lose the game, you start "
+    "over immediately and can finish off the current level (which should now be 0) before "
+    "starting over at level 1 (There is no waiting around between games).",
+    "",
+    "New features in version 1.95: You can choose a level to play (1-12). You can also choose "
+    "the size of the playing field, either compressing it, making all objects smaller, or "
+    "expand it, bringing everything up close.",
+])
+
+SETTINGS_HELP = "\r\n".join([
+    "The Register keys for Kravolt can be modified to change the default settings. ",
+    "The basic key is found at HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Kravolt\\. ",
+    "",
+    "Here are some of the items you can set:",
+    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)",
+    "     Maximized = <0/1>",
+    "     {WindowX,WindowY,WindowW,WindowH} = <n>",
+    "     DrawDelay = <ms> ;microseconds/frame",
+    "",
+    "Under the subkey Palette, you may set the following values:",
+    "     Mono = <0/1>",
+    "     {Black,DkGrey,Grey,White,",
+    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,",
+    "      DkYellow,Yellow,DkCyan,Cyan,",
+    "      DkMagenta,Magenta} = <r,g,b>",
+    "",
+    "Under the subkey Keys, you may set the following values:",
+    "     {Shield,Clockwise,CtrClockwise,",
+    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>",
+    "",
+    "Virtual keycodes usually match the key's ASCII value.",
+    "",
+    "IMPORTANT: All keys should be created as string values.",
+])
+
+HIGH_SCORE_ID = 502
+HELP_ID = 501
+MESSAGE_TEXT_ID = 0xFFFF
+
+
+def open_about(game, cells):
+    game.wait_status(cells, level=1, size=0)
+    game.key("alt+space")
+    wait_until(lambda: [w for w in game.windows() if w.visible and w.cls == "#32768"], 5,
+               "the system menu")
+    # About is the menu's last item; Up from the first item wraps to it (a
+    # mnemonic is not reliable: Wine's own "About Wine" item shares the A)
+    game.key("Up", "Return")
+    about = game.wait_owned(text="About", timeout=10)
+    assert about.cls == "#32770"
+    return about
+
+
+def gone(game, hwnd):
+    return all(w.hwnd != hwnd or not w.visible for w in game.windows())
+
+
+@pytest.mark.parametrize("stored, shown", [
+    (None, ""),
+    (42, "High Score: 0000042"),
+    (9999999, "High Score: 9999999"),
+    (12345678, "High Score: 12345678"),
+])
+def test_about_box_shows_the_high_score(game, prefix, cells, stored, shown):
+    if stored is not None:
+        prefix.set_setting("HiScore", stored, kind="REG_DWORD")
+    game.start()
+    game.wait_main_window()
+    about = open_about(game, cells)
+    game.save(game.window_image(about), "about")
+    line = about.control(HIGH_SCORE_ID)
+    assert line is not None, "the dialog has no high-score line"
+    assert line.text == shown
+
+    texts = [c.text for c in about.controls]
+    for fixed in ("Kravolt", "The classic game", "Version 1.95", "Ok!", "&Help"):
+        assert fixed in texts
+    assert about.control(1).text == "Ok!" and about.control(HELP_ID).text == "&Help"
+
+    game.key("Return", window=about)  # OK is the default button
+    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+    assert game.running()
+    assert game.close() == 0
+
+
+def test_escape_leaves_the_about_box_open(game, cells):
+    game.start()
+    game.wait_main_window()
+    about = open_about(game, cells)
+    game.key("Escape", window=about)
+    time.sleep(1.0)
+    assert not gone(game, about.hwnd), "Esc closed the About box"
+    game.key("Return", window=about)
+    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+    assert game.close() == 0
+
+
+def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
+    game.start()
+    game.wait_main_window()
+    about = open_about(game, cells)
+    game.key("alt+h", window=about)
+
+    keys = game.wait_owned(owner=about.hwnd, text="Kravolt help", timeout=10)
+    game.save(game.screen(), "keys-help")
+    assert keys.cls == "#32770"
+    assert keys.control(MESSAGE_TEXT_ID).text == KEYS_HELP
+    # the game keeps running behind the modal boxes
+    before = game.client_image()
+    wait_until(lambda: game.client_image().tobytes() != before.tobytes(), 5,
+               "the playfield to move behind the help box")
+    game.key("Return", window=keys)
+
+    settings = game.wait_owned(owner=about.hwnd, text="Kravolt.ini help", timeout=10)
+    game.save(game.screen(), "settings-help")
+    assert settings.control(MESSAGE_TEXT_ID).text == SETTINGS_HELP
+    assert gone(game, keys.hwnd)
+    game.key("Return", window=settings)
+
+    wait_until(lambda: gone(game, settings.hwnd) and gone(game, about.hwnd), 5,
+               "the help box and the About box to close")
+    time.sleep(1.0)
+    assert [w for w in game.windows() if w.visible and w.text == "About"] == []
+    assert game.running()
+    assert game.close() == 0

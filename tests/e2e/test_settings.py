@@ -1,0 +1,149 @@
+"""Registry settings taking effect on screen: key bindings, colours,
+monochrome, the frame delay, the window placement and the high score."""
+
+import time
+
+import pytest
+
+import kravolt_e2e as e2e
+from kravolt_e2e import expected_cells, wait_until
+
+
+def start_playing(game, cells):
+    game.start()
+    main = game.wait_main_window()
+    game.wait_status(cells, expected_cells())
+    return main
+
+
+@pytest.mark.parametrize("fire, firing_key, silent_keys", [
+    (None, "space", ["f"]),
+    ("70", "f", ["space"]),        # F instead of Space
+    ("abc", None, ["space", "f"]),  # converts to 0: no key fires
+])
+def test_fire_binding(game, prefix, cells, fire, firing_key, silent_keys):
+    if fire is not None:
+        prefix.set_setting("Fire", fire, subkey="Keys")
+    keys = silent_keys + ([firing_key] if firing_key else [])
+    for _ in range(3):
+        start_playing(game, cells)
+        seen = e2e.shots_per_key(game, cells, keys)
+        game.save(game.client_image(), "after-keys")
+        assert game.close() == 0
+        if seen is not None:
+            break
+    else:
+        pytest.fail("an asteroid took the ship in each of three tries")
+    for key in silent_keys:
+        assert seen[key] == 0, "%s fired a shot" % key
+    if firing_key:
+        assert seen[firing_key] > 0, "%s fired nothing" % firing_key
+
+
+def test_black_setting_turns_the_background_dark_blue(game, prefix, cells):
+    prefix.set_setting("Black", "0,0,128", subkey="Palette")
+    main = start_playing(game, cells)
+    time.sleep(0.5)
+    image = game.client_image(main, name="dark-blue")
+    counts = e2e.colours(image)
+    total = image.width * image.height
+    assert counts[e2e.DK_BLUE] > 0.8 * total, counts.most_common(4)
+    assert counts[e2e.BLACK] == 0, "true black left in the playfield"
+    assert game.close() == 0
+
+
+def test_mono_leaves_only_black_and_white(game, prefix, cells):
+    prefix.set_setting("Mono", "1", subkey="Palette")
+    main = start_playing(game, cells)
+    seen = set()
+    for _ in range(6):
+        seen |= set(e2e.colours(game.client_image(main)))
+        time.sleep(0.25)
+    game.save(game.client_image(main), "mono")
+    assert seen <= {e2e.BLACK, e2e.WHITE}, sorted(seen - {e2e.BLACK, e2e.WHITE})[:8]
+    assert e2e.WHITE in seen, "nothing is drawn"
+    assert game.close() == 0
+
+
+@pytest.mark.parametrize("delay, shortest, longest", [(None, 1.0, 5.0), ("200", 5.0, 20.0)])
+def test_draw_delay_sets_the_frame_period(game, prefix, delay, shortest, longest):
+    # the title lives 40 frames: 2 s at the normal 50 ms, 8 s at 200 ms
+    if delay is not None:
+        prefix.set_setting("DrawDelay", delay)
+    game.start()
+    life = e2e.title_life(game)
+    assert shortest <= life <= longest, life
+    assert game.close() == 0
+
+
+def placement(prefix):
+    values = {}
+    for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized"):
+        found = prefix.setting(name)
+        values[name] = None if found is None else (found[1].kind, found[1].data)
+    return values
+
+
+def sz(text):
+    return ("REG_SZ", text)
+
+
+def test_placement_is_saved_and_comes_back(game, prefix, cells):
+    first = start_playing(game, cells)
+    assert game.close() == 0
+    left, top, right, bottom = first.rect
+    assert placement(prefix) == {"WindowX": sz(str(left)), "WindowY": sz(str(top)),
+                                 "WindowW": sz(str(right - left)),
+                                 "WindowH": sz(str(bottom - top)), "Maximized": sz("0")}
+    second = start_playing(game, cells)
+    assert second.rect == first.rect
+    assert game.close() == 0
+
+
+def test_stored_placement_is_used_and_kept(game, prefix, cells):
+    for name, value in (("WindowX", "37"), ("WindowY", "45"), ("WindowW", "700"),
+                        ("WindowH", "520")):
+        prefix.set_setting(name, value)
+    main = start_playing(game, cells)
+    assert main.rect == (37, 45, 737, 565)
+    assert not main.zoomed
+    assert game.close() == 0
+    assert placement(prefix) == {"WindowX": sz("37"), "WindowY": sz("45"), "WindowW": sz("700"),
+                                 "WindowH": sz("520"), "Maximized": sz("0")}
+
+
+def test_maximized_starts_maximised_and_keeps_the_placement(game, prefix, cells, xserver):
+    for name, value in (("WindowX", "37"), ("WindowY", "45"), ("WindowW", "700"),
+                        ("WindowH", "520"), ("Maximized", "1")):
+        prefix.set_setting(name, value)
+    game.start()
+    main = game.wait_main_window()
+    assert main.zoomed
+    left, top, right, bottom = main.client
+    assert right - left >= xserver.width - 16 and bottom - top >= xserver.height - 64
+    # the maximised frame: the restore button picture where the normal one was
+    border = (main.width - (right - left)) // 2 - 2
+    buttons = cells.picture(90)
+    x = main.rect[0] + main.width - border - buttons.width
+    y = main.rect[1] + border
+    wait_until(lambda: e2e.picture_at(game.screen(), buttons, x, y), 5,
+               "the maximised window's button picture")
+    screen = game.screen()
+    game.save(screen, "maximised")
+    assert not e2e.picture_at(screen, cells.picture(91), x, y)
+    assert game.close() == 0
+    assert placement(prefix) == {"WindowX": sz("37"), "WindowY": sz("45"), "WindowW": sz("700"),
+                                 "WindowH": sz("520"), "Maximized": sz("1")}
+
+
+@pytest.mark.parametrize("stored", [None, 42])
+def test_high_score_is_kept_when_no_game_ends(game, prefix, cells, stored):
+    if stored is not None:
+        prefix.set_setting("HiScore", stored, kind="REG_DWORD")
+    start_playing(game, cells)
+    assert game.close() == 0
+    found = prefix.setting("HiScore")
+    if stored is None:
+        assert found is None, "a high score of 0 was written"
+    else:
+        assert found is not None and (found[1].kind, found[1].data) == ("REG_DWORD", stored)

@@ -1,0 +1,60 @@
+"""Start-up and shut-down of the game, its frame, caption pictures and the
+status line as a player first sees them."""
+
+import kravolt_e2e as e2e
+from kravolt_e2e import expected_cells, wait_until
+
+
+def test_window_appears_and_alt_f4_exits_with_code_0(game):
+    game.start()
+    main = game.wait_main_window()
+    assert main.visible and not main.iconic and not main.zoomed
+    assert main.width > 0 and main.height > 0
+    assert main.client[2] > main.client[0] and main.client[3] > main.client[1]
+    image = game.window_image(main, name="startup")
+    assert image.size == (main.width, main.height)
+
+    assert game.close() == 0
+    assert game.main_window() is None
+
+
+def test_frame_shows_its_pictures_and_the_status_line_in_the_caption_band(game, cells):
+    game.start()
+    main = game.wait_main_window()
+    image = game.wait_status(cells, expected_cells(), name="frame")
+    width, client_width = main.width, main.client[2] - main.client[0]
+    border = (width - client_width) // 2 - 2
+
+    ship_picture = cells.picture(80)
+    assert (border + 1, border + 2) in e2e.find_picture(image, ship_picture, rows=40), \
+        "the small ship picture is not at the left of the caption band"
+    buttons_normal = cells.picture(91)
+    assert (width - border - buttons_normal.width, border) in e2e.find_picture(
+        image, buttons_normal, rows=40), "the normal window's button picture is missing"
+    assert e2e.find_picture(image, cells.picture(90), rows=40) == [], \
+        "a normal window shows the maximised window's buttons"
+
+    left = 2 * border + ship_picture.width
+    assert cells.find(image, e2e.CELL_LEVEL) == [(left, border + 1)], \
+        "the status line does not start right of the small picture"
+    assert game.close() == 0
+
+
+def test_status_line_at_start(game, cells):
+    game.start()
+    game.wait_main_window()
+    # LEVEL 01, SIZE blank 0, SCORE 0000000, three hearts, shields and bombs
+    game.wait_status(cells, expected_cells(level=1, size=0, score=0, lives=3, shields=3,
+                                           bombs=3), name="status")
+    assert game.close() == 0
+
+
+def test_title_rises_at_start_and_fades(game):
+    game.start()
+    game.wait_main_window()
+    wait_until(lambda: e2e.title_visible(game.client_image()), 10, "the yellow title")
+    game.save(game.client_image(), "title")
+    # a glyph lives 40 frames, two seconds at the normal frame delay
+    wait_until(lambda: not e2e.title_visible(game.client_image()), 15, "the title to fade")
+    assert game.running()
+    assert game.close() == 0
