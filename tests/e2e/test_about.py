@@ -1,12 +1,13 @@
-"""The About box from the system menu, its high-score line and the two help
-boxes. Texts are read from the dialog's controls as the system holds them
-(through the window probe), so no font rendering is involved."""
+"""The system menu's commands: New Game, and the About box with its
+high-score line and the two help boxes. Texts are read from the dialog's
+controls as the system holds them (through the window probe), so no font
+rendering is involved."""
 
 import time
 
 import pytest
 
-from kravolt_e2e import wait_until
+from kravolt_e2e import expected_cells, wait_until
 
 KEYS_HELP = "\r\n".join([
     "The following keys control your ship:",
@@ -66,14 +67,20 @@ HELP_ID = 501
 MESSAGE_TEXT_ID = 0xFFFF
 
 
-def open_about(game, cells):
-    game.wait_status(cells, level=1, size=0)
+def choose_from_system_menu(game, from_last):
+    """Opens the system menu with Alt+Space and chooses the item `from_last`
+    places before its end (0: the last). Up from the first item wraps to the
+    last; mnemonics are not reliable, as Wine's own "About Wine" item shares
+    the A of "&About...")."""
     game.key("alt+space")
     wait_until(lambda: [w for w in game.windows() if w.visible and w.cls == "#32768"], 5,
                "the system menu")
-    # About is the menu's last item; Up from the first item wraps to it (a
-    # mnemonic is not reliable: Wine's own "About Wine" item shares the A)
-    game.key("Up", "Return")
+    game.key(*(["Up"] * (from_last + 1) + ["Return"]))
+
+
+def open_about(game, cells):
+    game.wait_status(cells, level=1, size=0)
+    choose_from_system_menu(game, 0)  # "&About..."
     about = game.wait_owned(text="About", timeout=10)
     assert about.cls == "#32770"
     return about
@@ -151,3 +158,17 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     assert [w for w in game.windows() if w.visible and w.text == "About"] == []
     assert game.running()
     assert game.close() == 0
+
+
+def test_new_game_from_the_system_menu(game, prefix, cells):
+    prefix.set_setting("HiScore", 42, kind="REG_DWORD")
+    game.start()
+    game.wait_main_window()
+    game.wait_status(cells, expected_cells())
+    choose_from_system_menu(game, 1)  # "New Game&!"
+    # GAME OVER: no lives until the new game starts
+    game.wait_status(cells, level=1, lives=0, timeout=3)
+    game.wait_status(cells, expected_cells(), timeout=8, name="new-game")
+    assert game.close() == 0
+    found = prefix.setting("HiScore")
+    assert found is not None and (found[1].kind, found[1].data) == ("REG_DWORD", 42)

@@ -123,3 +123,33 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     wait_until(lambda: not e2e.title_visible(game.client_image()), 15,
                "the title to fade after the restore")
     assert game.close() == 0
+
+
+def test_closing_while_hidden_saves_no_placement(game, prefix, cells):
+    game.start()
+    game.wait_main_window()
+    game.wait_status(cells, expected_cells())
+    game.key("Escape")
+    hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
+                        5, "the window to be minimised")
+    game.key("alt+F4", window=hidden)
+    assert game.wait_exit() == 0
+    for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized"):
+        assert prefix.setting(name) is None, "%s was saved from a minimised window" % name
+    assert stored_field_size(prefix) == ("REG_SZ", "0")
+
+
+def test_size_change_clears_to_true_black_under_a_coloured_background(game, prefix, cells):
+    prefix.set_setting("Black", "0,0,128", subkey="Palette")
+    game.start()
+    main = game.wait_main_window()
+    game.wait_status(cells, expected_cells())
+    assert e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.DK_BLUE
+    game.key("plus")
+    wait_until(lambda: e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.BLACK,
+               5, "the playfield cleared to black")
+    game.wait_status(cells, expected_cells(size=1), timeout=8)
+    # no background erase follows, so the black stays
+    image = game.client_image(main, name="black-after-resize")
+    assert e2e.colours(image).most_common(1)[0][0] == e2e.BLACK
+    assert game.close() == 0
