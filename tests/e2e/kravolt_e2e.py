@@ -241,10 +241,6 @@ class WinePrefix:
         run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f"],
             env=self.env, timeout=60)
 
-    def reg_delete(self, key, name):
-        run(["wine", "reg", "delete", key, "/v", name, "/f"], env=self.env, timeout=60,
-            check=False)
-
     def reg_query(self, key, name):
         """The value, or None when the key or value is missing."""
         result = run(["wine", "reg", "query", key, "/v", name], env=self.env, timeout=60,
@@ -607,9 +603,6 @@ class Game:
 
     # status line ---------------------------------------------------------
 
-    def status_cells(self, cells, w=None):
-        return cells.read(self.window_image(w))
-
     def wait_status(self, cells, expected=None, timeout=10, name=None, **fields):
         """Waits until the status line shows exactly the cells `expected`, or,
         without them, the values given as fields (level, size, score, lives,
@@ -765,12 +758,10 @@ class CellSet:
             if image.size != (16, 16):
                 raise E2EError("cell %d is %dx%d, not 16x16" % (code, *image.size))
             self.images[code] = image
-            self.by_pixels.setdefault(image.tobytes(), code)
-        self.rows = {code: [image.tobytes()[r * 48:(r + 1) * 48] for r in range(16)]
-                     for code, image in self.images.items()}
-
-    def bitmap(self, code):
-        return self.images[code]
+            twin = self.by_pixels.setdefault(image.tobytes(), code)
+            if twin != code:
+                raise E2EError("cells %d and %d look the same: the screen cannot tell them "
+                               "apart" % (twin, code))
 
     def picture(self, resource_id):
         """Any bitmap resource of the program, as RGB (the caption pictures)."""
@@ -853,10 +844,6 @@ def count_colours(image, wanted):
     c = colours(image)
     return sum(c[rgb] for rgb in wanted)
 
-
-def playfield_colours(image):
-    """The colours in a playfield image, most common first."""
-    return colours(image).most_common()
 
 
 def title_visible(image):
