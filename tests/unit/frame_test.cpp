@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/frame.h"
+#include "core/motion.h"
 #include "core/sys_record.h"
+#include "game/asteroids.h"
+#include "game/chasers.h"
+#include "game/state.h"
 #include "tests/unit/sim_fixture.h"
 
 struct InBoxCase {
@@ -94,4 +98,39 @@ TEST_F(Frame, TakesOneFieldDCAndReleasesIt)
     FrameTick();
     EXPECT_EQ(fieldDCsTaken - before, 1u);
     EXPECT_EQ(openFieldDCs, 0);
+}
+
+// A shot marked by the asteroid it broke stays on shotList for the rest of
+// the frame, so the chaser's update, later in the same frame, finds it too.
+TEST_F(Frame, AShotThatBreaksAnAsteroidStillHitsAChaserInTheSameFrame)
+{
+    UpdateExtents(800, 600);
+    ship->counter = 3;
+    ship->x = 10000;
+    ship->y = 10000;
+    level = 1;
+
+    SpawnAsteroid(3, 10, 0, 0, 0, 0, 0, 0, 0);
+    Entity* rock = asteroidList.head;
+    rock->spin = 0;
+    rock->vx = rock->vy = 0;
+    SpawnChaser();
+    Entity* chaser = chaserList.head;
+    chaser->x = 100;
+    chaser->y = 100;
+    chaser->vx = chaser->vy = 0;
+    chaser->counter = 2;
+    ASSERT_EQ(enemyCount, 2);
+
+    Entity* shot = MakeEntity(&shotList, 50, 50);  // inside both squares
+    shot->vx = shot->vy = 0;
+    shot->counter = 12;
+
+    FrameTick();
+
+    for (const Entity* a = asteroidList.head; a; a = a->next)
+        EXPECT_NE(a, rock) << "the asteroid should have broken";
+    EXPECT_EQ(chaser->counter, 1) << "the same shot should have hit the chaser";
+    EXPECT_EQ(score, 300 + 500 * 2);
+    EXPECT_EQ(shot->counter, 1);
 }
