@@ -61,13 +61,13 @@ static bool ReadSigned(const char* text, int64_t min, int64_t max, int64_t* valu
 
 enum OptionKind { OPT_UNSIGNED, OPT_SIGNED, OPT_ANY_INTEGER, OPT_PATH, OPT_FLAG };
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     OptionKind kind;
     int64_t min, max;
 };
 
-static const OptionSpec optionSpecs[] = {
+static const OptionRule optionRules[] = {
     {"--seed", OPT_UNSIGNED, 0, UINT32_MAX},
     {"--frames", OPT_UNSIGNED, 0, UINT32_MAX},
     {"--width", OPT_SIGNED, 1, 32767},
@@ -81,7 +81,7 @@ static const OptionSpec optionSpecs[] = {
     {"--trace", OPT_FLAG, 0, 0},
     {"--check", OPT_FLAG, 0, 0},
 };
-const int OPTION_COUNT = (int)(sizeof optionSpecs / sizeof optionSpecs[0]);
+const int OPTION_COUNT = (int)(sizeof optionRules / sizeof optionRules[0]);
 
 static void Store(SimOptions* o, int which, int64_t number, const char* text)
 {
@@ -109,39 +109,39 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
         const char* arg = argv[a];
         int which = -1;
         for (int k = 0; k < OPTION_COUNT; k++) {
-            if (strcmp(arg, optionSpecs[k].name) == 0)
+            if (strcmp(arg, optionRules[k].name) == 0)
                 which = k;
         }
         if (which < 0) {
             snprintf(error, errorSize, "unknown argument '%.64s' (%s)", arg, usage);
             return false;
         }
-        const OptionSpec& spec = optionSpecs[which];
+        const OptionRule& rule = optionRules[which];
         if (seen[which]) {
-            snprintf(error, errorSize, "%s given twice", spec.name);
+            snprintf(error, errorSize, "%s given twice", rule.name);
             return false;
         }
         seen[which] = true;
-        if (spec.kind == OPT_FLAG) {
+        if (rule.kind == OPT_FLAG) {
             Store(options, which, 0, nullptr);
             continue;
         }
         if (a + 1 >= argc) {
-            snprintf(error, errorSize, "%s needs a value", spec.name);
+            snprintf(error, errorSize, "%s needs a value", rule.name);
             return false;
         }
         const char* value = argv[++a];
         int64_t number = 0;
         bool ok = true;
-        switch (spec.kind) {
+        switch (rule.kind) {
         case OPT_UNSIGNED: {
             uint64_t u;
-            ok = ReadUnsigned(value, (uint64_t)spec.max, &u);
+            ok = ReadUnsigned(value, (uint64_t)rule.max, &u);
             number = (int64_t)u;
             break;
         }
         case OPT_SIGNED:
-            ok = ReadSigned(value, spec.min, spec.max, &number);
+            ok = ReadSigned(value, rule.min, rule.max, &number);
             break;
         case OPT_ANY_INTEGER:
             // Any size of number, saturated, as the settings text converts it.
@@ -153,13 +153,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
             break;
         }
         if (!ok) {
-            if (spec.kind == OPT_PATH)
-                snprintf(error, errorSize, "%s needs a file name", spec.name);
-            else if (spec.kind == OPT_ANY_INTEGER)
-                snprintf(error, errorSize, "%s: '%.64s' is not an integer", spec.name, value);
+            if (rule.kind == OPT_PATH)
+                snprintf(error, errorSize, "%s needs a file name", rule.name);
+            else if (rule.kind == OPT_ANY_INTEGER)
+                snprintf(error, errorSize, "%s: '%.64s' is not an integer", rule.name, value);
             else
                 snprintf(error, errorSize, "%s: '%.64s' is not an integer in %lld..%lld",
-                         spec.name, value, (long long)spec.min, (long long)spec.max);
+                         rule.name, value, (long long)rule.min, (long long)rule.max);
             return false;
         }
         Store(options, which, number, value);
