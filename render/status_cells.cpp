@@ -125,10 +125,9 @@ int RefreshStatusCache(const uint8_t* cells, int length, StatusDraw draws[MAX_ST
     return count;
 }
 
-// Every place, not only the line's current length: the paint also covered
-// the blanks left where a longer line once was, and a line that grows again
-// must draw them.
+// Only the places the line covers now; past them the cache keeps what it
+// last stored there.
 void InvalidateStatusCache()
 {
-    memset(statusCache, 0, sizeof statusCache);
+    memset(statusCache, 0, (size_t)statusCacheLength);
 }

@@ -299,18 +299,23 @@ TEST_F(StatusCacheTest, AfterAFramePaintALineThatShrankBlanksItsOldEnd)
     EXPECT_EQ(draws.back(), "32:_");
 }
 
-TEST_F(StatusCacheTest, AfterAFramePaintALineThatGrowsDrawsItsBlanksToo)
+TEST_F(StatusCacheTest, AFramePaintForgetsOnlyThePlacesTheLineCovers)
 {
     StatusValues v = Start();
     v.score = 12345678;
     Refresh(v);
     v.score = 0;
-    Refresh(v);  // place 32 blanked
-    InvalidateStatusCache();  // the paint covered that blank with the band
+    Refresh(v);  // place 32 blanked, the line 32 long
+    InvalidateStatusCache();
+    for (int i = 0; i < 32; i++)
+        EXPECT_EQ(statusCache[i], 0) << "place " << i;
+    EXPECT_EQ(statusCache[32], CELL_BLANK);
+    // Growing again, place 32 holds a blank of the bombs group, as the
+    // cache says it does: only the 32 forgotten places are drawn.
     v.score = 12345678;
     std::vector<std::string> draws = Refresh(v);
-    EXPECT_EQ(draws.size(), 33u);
-    EXPECT_EQ(draws.back(), "32:_");  // the last bomb place is a blank cell
+    ASSERT_EQ(draws.size(), 32u);
+    EXPECT_EQ(draws.back(), "31:_");
 }
 
 TEST_F(StatusCacheTest, LengthsOutsideTheLineAreHeldToIt)
