@@ -45,6 +45,13 @@ BAD_ARGUMENTS = [
     (["--keys", "/nonexistent/kravolt/keys.txt"], "cannot read"),
     (["--keys", "."], "cannot read"),
     (["--random-keys", "1", "--save-keys", "/nonexistent/kravolt/out.txt"], "cannot write"),
+    # Whatever the argument holds, the message stays on one line.
+    (["--bo\ngus"], "'--bo?gus'"),
+    (["--seed", "1\n2"], "'1?2'"),
+    (["--field", "3\r\n"], "'3??'"),
+    (["--frames", "\x1b[2J"], "'?[2J'"),
+    (["--keys", "/nonexistent/kravolt/a\nb.txt"], "'/nonexistent/kravolt/a?b.txt'"),
+    (["--random-keys", "1", "--save-keys", "/nonexistent/kravolt/\n"], "cannot write"),
 ]
 
 

@@ -72,6 +72,20 @@ def test_written_script_saved_in_normal_form_and_replayed(tmp_path):
     ]
 
 
+def test_script_saved_from_any_file_name_reads_back(tmp_path):
+    # The saved script names its source in a comment; a line break in the
+    # name must not break the comment into a line of keys.
+    source = tmp_path / "two\nlines # and\rmore.txt"
+    source.write_text("5-20 Fire\n12 F2\n")
+    saved = tmp_path / "saved.txt"
+    direct = run_sim("--frames", "40", "--trace", "--keys", source, "--save-keys", saved)
+    replayed = run_sim("--frames", "40", "--trace", "--keys", saved)
+    assert direct.code == 0, direct.err
+    assert replayed.code == 0, replayed.err
+    assert direct.out == replayed.out
+    assert script_items(saved) == [(5, 20, "Fire"), (12, 12, "F2")]
+
+
 def test_save_keys_without_a_script_writes_an_empty_script(tmp_path):
     saved = tmp_path / "none.txt"
     assert run_sim("--frames", "5", "--save-keys", saved).code == 0

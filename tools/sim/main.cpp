@@ -14,6 +14,7 @@
 #include "tools/sim/sim_run.h"
 
 const size_t KEY_SCRIPT_MAX_BYTES = 16u << 20;
+const size_t PATH_SHOWN = 200;  // of a file name in a message
 
 static char stdoutBuffer[1 << 16];
 
@@ -27,9 +28,11 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
                            size_t errorSize)
 {
     bool fromStdin = strcmp(path, "-") == 0;
+    char quoted[PATH_SHOWN + 4];
+    QuoteArgument(path, PATH_SHOWN, quoted);
     FILE* in = fromStdin ? stdin : fopen(path, "rb");
     if (!in) {
-        snprintf(error, errorSize, "cannot read key script '%.200s': %s", path, strerror(errno));
+        snprintf(error, errorSize, "cannot read key script '%s': %s", quoted, strerror(errno));
         return false;
     }
     char chunk[8192];
@@ -37,7 +40,7 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
     for (;;) {
         size_t n = fread(chunk, 1, sizeof chunk, in);
         if (text->size() + n > KEY_SCRIPT_MAX_BYTES) {
-            snprintf(error, errorSize, "key script '%.200s' is larger than %u bytes", path,
+            snprintf(error, errorSize, "key script '%s' is larger than %u bytes", quoted,
                      (unsigned)KEY_SCRIPT_MAX_BYTES);
             ok = false;
             break;
@@ -45,7 +48,7 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
         text->insert(text->end(), chunk, chunk + n);
         if (n < sizeof chunk) {
             if (ferror(in)) {
-                snprintf(error, errorSize, "cannot read key script '%.200s': %s", path,
+                snprintf(error, errorSize, "cannot read key script '%s': %s", quoted,
                          strerror(errno));
                 ok = false;
             }
@@ -60,21 +63,27 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
 static bool SaveScript(const SimOptions& o, const KeyScript& script, char* error,
                        size_t errorSize)
 {
+    // The heading is a comment line of the saved script: a line break in a
+    // file name would end the comment and start a line of keys.
     char heading[256];
-    if (o.randomKeys)
+    char quoted[PATH_SHOWN + 4];
+    if (o.randomKeys) {
         snprintf(heading, sizeof heading, "kravolt-sim key script: --random-keys %u, %u frames",
                  (unsigned)o.randomKeysSeed, (unsigned)o.frames);
-    else if (o.keysPath)
-        snprintf(heading, sizeof heading, "kravolt-sim key script: from %.200s", o.keysPath);
-    else
+    } else if (o.keysPath) {
+        QuoteArgument(o.keysPath, PATH_SHOWN, quoted);
+        snprintf(heading, sizeof heading, "kravolt-sim key script: from %s", quoted);
+    } else {
         snprintf(heading, sizeof heading, "kravolt-sim key script: no keys");
+    }
     FILE* out = fopen(o.saveKeysPath, "w");
     bool ok = out && WriteKeyScript(out, script, heading);
     if (out && fclose(out) != 0)
         ok = false;
-    if (!ok)
-        snprintf(error, errorSize, "cannot write key script '%.200s': %s", o.saveKeysPath,
-                 strerror(errno));
+    if (!ok) {
+        QuoteArgument(o.saveKeysPath, PATH_SHOWN, quoted);
+        snprintf(error, errorSize, "cannot write key script '%s': %s", quoted, strerror(errno));
+    }
     return ok;
 }
 

@@ -59,6 +59,20 @@ static bool ReadSigned(const char* text, int64_t min, int64_t max, int64_t* valu
     return *value >= min && *value <= max;
 }
 
+void QuoteArgument(const char* text, size_t shown, char* out)
+{
+    size_t n = 0;
+    for (; text[n] && n < shown; n++) {
+        unsigned char c = (unsigned char)text[n];
+        out[n] = (c < 0x20 || c >= 0x7F) ? '?' : (char)c;
+    }
+    if (text[n]) {
+        memcpy(out + n, "...", 3);
+        n += 3;
+    }
+    out[n] = '\0';
+}
+
 enum OptionKind { OPT_UNSIGNED, OPT_SIGNED, OPT_ANY_INTEGER, OPT_PATH, OPT_FLAG };
 
 struct OptionRule {
@@ -113,7 +127,9 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
                 which = k;
         }
         if (which < 0) {
-            snprintf(error, errorSize, "unknown argument '%.64s' (%s)", arg, usage);
+            char quoted[68];
+            QuoteArgument(arg, 64, quoted);
+            snprintf(error, errorSize, "unknown argument '%s' (%s)", quoted, usage);
             return false;
         }
         const OptionRule& rule = optionRules[which];
@@ -153,13 +169,15 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
             break;
         }
         if (!ok) {
+            char quoted[68];
+            QuoteArgument(value, 64, quoted);
             if (rule.kind == OPT_PATH)
                 snprintf(error, errorSize, "%s needs a file name", rule.name);
             else if (rule.kind == OPT_ANY_INTEGER)
-                snprintf(error, errorSize, "%s: '%.64s' is not an integer", rule.name, value);
+                snprintf(error, errorSize, "%s: '%s' is not an integer", rule.name, quoted);
             else
-                snprintf(error, errorSize, "%s: '%.64s' is not an integer in %lld..%lld",
-                         rule.name, value, (long long)rule.min, (long long)rule.max);
+                snprintf(error, errorSize, "%s: '%s' is not an integer in %lld..%lld",
+                         rule.name, quoted, (long long)rule.min, (long long)rule.max);
             return false;
         }
         Store(options, which, number, value);

@@ -24,3 +24,8 @@ struct SimOptions {
 // at most errorSize bytes).
 bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, char* error,
                      size_t errorSize);
+
+// Writes text fit to quote in a one-line message or comment into out (at
+// least shown + 4 bytes): every byte outside printable ASCII becomes '?',
+// and "..." stands for whatever lies past the first shown bytes.
+void QuoteArgument(const char* text, size_t shown, char* out);
