@@ -37,10 +37,12 @@ CharAction CharCommand(uint32_t character, int32_t* size)
     return CHAR_DEFAULT;
 }
 
-SysKeyAction SysKeyCommand(uint32_t key, uint32_t lParam, bool keyDown)
+SysKeyAction SysKeyCommand(uint32_t key, uint32_t lParam, bool keyDown, bool minimized)
 {
     if (lParam & KEY_ALT_DOWN)
         return SYSKEY_DEFAULT;
+    if (key == KEY_F10 && !minimized)
+        return keyDown ? SYSKEY_FUNCTION : SYSKEY_SWALLOW;
     if (key == KEY_TAB || key == KEY_SPACE)
         return SYSKEY_SWALLOW;
     if (key == KEY_ESCAPE)

@@ -12,6 +12,7 @@ const uint32_t KEY_TAB = 9;
 const uint32_t KEY_ESCAPE = 27;
 const uint32_t KEY_SPACE = 32;
 const uint32_t KEY_F1 = 0x70;
+const uint32_t KEY_F10 = 0x79;
 const uint32_t KEY_F12 = 0x7B;
 
 // lParam bit 29 of a system key message: the Alt key was down.
@@ -39,16 +40,20 @@ enum CharAction {
 CharAction CharCommand(uint32_t character, int32_t* fieldSize);
 
 enum SysKeyAction {
-    SYSKEY_DEFAULT,  // default processing
-    SYSKEY_SWALLOW,  // result 0
-    SYSKEY_BOSS,     // ToggleBossMode, then result 0
+    SYSKEY_DEFAULT,   // default processing
+    SYSKEY_SWALLOW,   // result 0
+    SYSKEY_BOSS,      // ToggleBossMode, then result 0
+    SYSKEY_FUNCTION,  // the key as a WM_KEYDOWN: KeyDownCommand decides
 };
 
 // WM_SYSKEYDOWN (keyDown true), WM_SYSKEYUP and WM_SYSCHAR. Without Alt
-// these arrive only while the window is minimised and active: Tab, Space
-// and Esc are kept from the system there, and Esc held down brings the
-// game back from boss mode.
-SysKeyAction SysKeyCommand(uint32_t key, uint32_t lParam, bool keyDown);
+// these arrive while the window is minimised and active: Tab, Space and
+// Esc are kept from the system there, and Esc held down brings the game
+// back from boss mode. The one other key that comes this way is F10,
+// which Windows sends as a system key: on a shown window it is the
+// level-10 command like F1..F12, and its release is kept from the system,
+// which would otherwise enter menu mode.
+SysKeyAction SysKeyCommand(uint32_t key, uint32_t lParam, bool keyDown, bool minimized);
 
 enum MenuAction {
     MENU_DEFAULT,  // any other system command: default processing

@@ -146,7 +146,10 @@ static LRESULT Char(HWND window, WPARAM wParam, LPARAM lParam)
 
 static LRESULT SysKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (SysKeyCommand((uint32_t)wParam, (uint32_t)lParam, message == WM_SYSKEYDOWN)) {
+    switch (SysKeyCommand((uint32_t)wParam, (uint32_t)lParam, message == WM_SYSKEYDOWN,
+                          IsIconic(window) != 0)) {
+    case SYSKEY_FUNCTION:
+        return KeyDown(window, wParam, lParam);
     case SYSKEY_BOSS:
         ToggleBossMode();
         return 0;

@@ -1,6 +1,8 @@
 // The command keys and system-menu items: which does what.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/commands.h"
 #include "core/motion.h"
 
@@ -75,33 +77,60 @@ TEST(CharCommand, RepeatedStepsWalkTheWholeRange)
 }
 
 struct SysKeyCase {
+    const char* name;
     uint32_t key;
     uint32_t lParam;
     bool keyDown;
+    bool minimized;
     SysKeyAction action;
 };
 
 class SysKey : public ::testing::TestWithParam<SysKeyCase> {};
 
-TEST_P(SysKey, SwallowsTabSpaceAndEscWithoutAlt)
+TEST_P(SysKey, SwallowsTabSpaceAndEscWithoutAltAndTakesF10AsAFunctionKey)
 {
     const SysKeyCase& c = GetParam();
-    EXPECT_EQ(SysKeyCommand(c.key, c.lParam, c.keyDown), c.action);
+    EXPECT_EQ(SysKeyCommand(c.key, c.lParam, c.keyDown, c.minimized), c.action);
 }
 
+// lParam: repeat count 1, the key's scan code, bit 29 for Alt, bits 30 and
+// 31 on a release.
 INSTANTIATE_TEST_SUITE_P(Keys, SysKey, ::testing::Values(
-    SysKeyCase{9, 0x000F0001, true, SYSKEY_SWALLOW},
-    SysKeyCase{9, 0xC00F0001, false, SYSKEY_SWALLOW},
-    SysKeyCase{32, 0x00390001, true, SYSKEY_SWALLOW},
-    SysKeyCase{27, 0x00010001, true, SYSKEY_BOSS},
-    SysKeyCase{27, 0xC0010001, false, SYSKEY_SWALLOW},
-    SysKeyCase{0x79, 0x00440001, true, SYSKEY_DEFAULT},   // F10 opens the menu bar
-    SysKeyCase{'S', 0x001F0001, true, SYSKEY_DEFAULT},
-    // With Alt down everything is the system's: Alt+Space, Alt+F4, Alt+Esc.
-    SysKeyCase{32, 0x20390001, true, SYSKEY_DEFAULT},
-    SysKeyCase{0x73, 0x203E0001, true, SYSKEY_DEFAULT},
-    SysKeyCase{27, 0x20010001, true, SYSKEY_DEFAULT},
-    SysKeyCase{9, 0xE00F0001, false, SYSKEY_DEFAULT}));
+    SysKeyCase{"TabDownMinimized", 9, 0x000F0001, true, true, SYSKEY_SWALLOW},
+    SysKeyCase{"TabUpMinimized", 9, 0xC00F0001, false, true, SYSKEY_SWALLOW},
+    SysKeyCase{"SpaceDownMinimized", 32, 0x00390001, true, true, SYSKEY_SWALLOW},
+    SysKeyCase{"EscDownMinimized", 27, 0x00010001, true, true, SYSKEY_BOSS},
+    SysKeyCase{"EscUpMinimized", 27, 0xC0010001, false, true, SYSKEY_SWALLOW},
+    SysKeyCase{"SDownMinimized", 'S', 0x001F0001, true, true, SYSKEY_DEFAULT},
+    // F10 comes as a system key on a shown window too.
+    SysKeyCase{"F10Down", 0x79, 0x00440001, true, false, SYSKEY_FUNCTION},
+    SysKeyCase{"F10Repeat", 0x79, 0x40440001, true, false, SYSKEY_FUNCTION},
+    SysKeyCase{"F10Up", 0x79, 0xC0440001, false, false, SYSKEY_SWALLOW},
+    // Minimised, the function keys are the system's, F10 like the others.
+    SysKeyCase{"F10DownMinimized", 0x79, 0x00440001, true, true, SYSKEY_DEFAULT},
+    SysKeyCase{"F10UpMinimized", 0x79, 0xC0440001, false, true, SYSKEY_DEFAULT},
+    SysKeyCase{"F9DownMinimized", 0x78, 0x00430001, true, true, SYSKEY_DEFAULT},
+    SysKeyCase{"F11DownMinimized", 0x7A, 0x00570001, true, true, SYSKEY_DEFAULT},
+    // With Alt down everything is the system's: Alt+Space, Alt+F4, Alt+Esc,
+    // Alt+F10.
+    SysKeyCase{"AltSpace", 32, 0x20390001, true, false, SYSKEY_DEFAULT},
+    SysKeyCase{"AltF4", 0x73, 0x203E0001, true, false, SYSKEY_DEFAULT},
+    SysKeyCase{"AltEsc", 27, 0x20010001, true, false, SYSKEY_DEFAULT},
+    SysKeyCase{"AltTabUp", 9, 0xE00F0001, false, false, SYSKEY_DEFAULT},
+    SysKeyCase{"AltF10Down", 0x79, 0x20440001, true, false, SYSKEY_DEFAULT},
+    SysKeyCase{"AltF10Up", 0x79, 0xE0440001, false, false, SYSKEY_DEFAULT}),
+    [](const ::testing::TestParamInfo<SysKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(SysKeyCommand, F10IsTheLevelTenCommandAndWaitsForAPendingMessageLikeF1ToF12)
+{
+    ASSERT_EQ(SysKeyCommand(0x79, 0x00440001, true, false), SYSKEY_FUNCTION);
+    int32_t level = -99;
+    EXPECT_EQ(KeyDownCommand(0x79, false, &level), KEYDOWN_RESTART);
+    EXPECT_EQ(level, 9);
+    level = -99;
+    EXPECT_EQ(KeyDownCommand(0x79, true, &level), KEYDOWN_IGNORE);
+    EXPECT_EQ(level, -99);
+}
 
 TEST(SysCommandAction, OnlyTheExactIdsAreTheGamesCommands)
 {
