@@ -24,12 +24,28 @@ static void StartFrameTimer()
     SetTimer(mainWindow, TIMER_FRAME, (UINT)frameDelay, nullptr);
 }
 
+// The window's own big and small icons, from icon group id: the taskbar and
+// the task switcher show them beside the caption, so boss mode needs its
+// own there. Shared icons: the system keeps them for the program's life.
+static void SetWindowIcons(int id)
+{
+    HICON big = (HICON)LoadImageA(appInstance, MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                  LR_SHARED);
+    HICON little = (HICON)LoadImageA(appInstance, MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                     GetSystemMetrics(SM_CXSMICON),
+                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    SendMessageA(mainWindow, WM_SETICON, ICON_BIG, (LPARAM)big);
+    SendMessageA(mainWindow, WM_SETICON, ICON_SMALL, (LPARAM)little);
+}
+
 void ToggleBossMode()
 {
     if (!bossMode) {
         bossMode = 1;
         KillTimer(mainWindow, TIMER_FRAME);
         SetWindowTextA(mainWindow, BOSS_CAPTION);
+        SetWindowIcons(IDI_BOSS);
         ShowWindow(mainWindow, SW_SHOWMINNOACTIVE);
         InvalidateRect(mainWindow, nullptr, TRUE);
     } else {
@@ -37,6 +53,7 @@ void ToggleBossMode()
         // boss mode a second time.
         bossMode = 0;
         SetWindowTextA(mainWindow, appTitle);
+        SetWindowIcons(IDI_GAME);
         ShowWindow(mainWindow, SW_RESTORE);
         StartFrameTimer();
     }
@@ -190,6 +207,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return EraseClient(window, (HDC)wParam);
     case WM_NCPAINT:
     case WM_NCACTIVATE:
+        // Minimised, the caption is all there is: the system's, so that it
+        // shows the caption text (in boss mode "Windows Help") and nothing
+        // of the game.
+        if (IsIconic(window))
+            break;
         // Never the system's caption or frame, active or not.
         PaintFrame(window);
         return 1;
@@ -197,6 +219,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (bossMode) {
             bossMode = 0;
             SetWindowTextA(mainWindow, appTitle);
+            SetWindowIcons(IDI_GAME);
             StartFrameTimer();
         }
         break;
