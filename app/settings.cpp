@@ -178,6 +178,10 @@ void LoadSettings()
 {
     ReadKey k = OpenForReading(MAIN_KEY);
     frameDelay = ReadDecimal(&k, "DrawDelay", 50);
+    // The timer takes its period unsigned: a negative delay would be a
+    // frame every 24 days or so, a game frozen at its first frame.
+    if (frameDelay < 0)
+        frameDelay = 50;
     SettingText t;
     if (ReadText(&k, "FieldSize", &t))
         fieldSize = FieldSizeFromNumber(DecimalFromText(t.bytes, t.length));
