@@ -3,6 +3,7 @@
 #include "app/main.h"
 
 #include "app/commands.h"
+#include "app/placement.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "core/entity.h"
@@ -95,10 +96,29 @@ static void ShowFirstRunNotice(HWND window)
     MessageBoxA(window, FIRST_RUN_NOTICE, appTitle, MB_OK | MB_ICONINFORMATION);
 }
 
+// The desktop's monitors, as many as the list holds.
+struct MonitorList {
+    ScreenRect rects[16];
+    int32_t count;
+};
+
+static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data)
+{
+    MonitorList* list = (MonitorList*)data;
+    if (list->count < (int32_t)(sizeof list->rects / sizeof list->rects[0])) {
+        list->rects[list->count] = ScreenRect{rect->left, rect->top, rect->right, rect->bottom};
+        list->count++;
+    }
+    return TRUE;
+}
+
 static HWND CreateMainWindow()
 {
     WindowSettings s;
     LoadWindowSettings(&s);
+    MonitorList monitors = {};
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, (LPARAM)&monitors);
+    KeepPlacementOnScreen(&s, monitors.rects, monitors.count);
     HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appTitle, appTitle, WS_OVERLAPPEDWINDOW, s.x,
                                   s.y, s.width, s.height, nullptr, nullptr, appInstance,
                                   nullptr);
