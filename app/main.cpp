@@ -24,8 +24,8 @@ static const char FIRST_RUN_NOTICE[] =
     "It comes with no warranty of any kind. You play it at your own risk; "
     "nobody who made it or passed it on is liable for what it does.\r\n\r\n"
     "To read about the game, its keys and its settings, open the window's "
-    "system menu (Alt+Space) and choose \"About...\". This notice is shown "
-    "only once.";
+    "system menu (click the small picture at the top left, or press "
+    "Alt+Space) and choose \"About...\". This notice is shown only once.";
 
 static ATOM RegisterMainClass()
 {

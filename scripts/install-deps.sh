@@ -16,8 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 wine64
-  xvfb xauth x11-utils xdotool imagemagick
+  wine wine32:i386 wine64 fonts-wine
+  xvfb xauth x11-utils xdotool imagemagick openbox
   python3 python3-pytest python3-pil
   file zip unzip
 )

@@ -1,5 +1,7 @@
-"""Fixtures of the end-to-end suite: one X server and one pristine Wine prefix
-per session, a fresh copy of that prefix and a game handle for every test."""
+"""Fixtures of the end-to-end suite: one bare X server, one X server with a
+window manager and one pristine Wine prefix per session, a fresh copy of that
+prefix and a game handle for every test. The game starts through
+scripts/wine-game.sh, as scripts/play.sh starts it for a player."""
 
 import shutil
 
@@ -32,10 +34,23 @@ def xserver(tmp_path_factory):
 
 
 @pytest.fixture(scope="session")
+def desktop_xserver(xserver, tmp_path_factory):
+    """A second X server with a light window manager, as on a desktop."""
+    if shutil.which("openbox") is None or shutil.which("xprop") is None:
+        pytest.fail("openbox and xprop are not installed (scripts/install-deps.sh)",
+                    pytrace=False)
+    server = e2e.XServer(tmp_path_factory.mktemp("x-desktop") / "xvfb.log",
+                         window_manager=["openbox", "--sm-disable"])
+    server.start()
+    yield server
+    server.stop()
+
+
+@pytest.fixture(scope="session")
 def pristine_prefix(xserver, tmp_path_factory):
     """Made once with wineboot (slow); every test gets a copy of it."""
-    base = tmp_path_factory.mktemp("wine")
-    prefix = e2e.WinePrefix.create_pristine(base / "pristine", xserver.display)
+    prefix = e2e.WinePrefix.create_pristine(tmp_path_factory.mktemp("pristine"),
+                                            xserver.display)
     yield prefix
     prefix.kill()
     prefix.remove()
@@ -54,11 +69,36 @@ def cells():
 @pytest.fixture
 def prefix(pristine_prefix, tmp_path_factory):
     """A fresh prefix for this test alone, removed afterwards."""
-    copy = pristine_prefix.clone(tmp_path_factory.mktemp("prefix") / "wine")
+    copy = pristine_prefix.clone(tmp_path_factory.mktemp("data"))
     copy.start_server()
     yield copy
     copy.kill()
     copy.remove()
+
+
+@pytest.fixture
+def desktop_prefix(pristine_prefix, desktop_xserver, tmp_path_factory):
+    """As prefix, for the display with the window manager."""
+    copy = pristine_prefix.clone(tmp_path_factory.mktemp("data"), desktop_xserver.display)
+    copy.start_server()
+    yield copy
+    copy.kill()
+    copy.remove()
+
+
+@pytest.fixture
+def desktop_game(desktop_prefix, kravolt_exe, probe_exe, tmp_path):
+    """As game, on the display with the window manager."""
+    desktop_prefix.set_setting("LicenseRead", 1, kind="REG_DWORD")
+    game = e2e.Game(desktop_prefix, kravolt_exe, probe_exe, tmp_path)
+    yield game
+    game.cleanup()
+
+
+@pytest.fixture(params=["bare", "window-manager"])
+def any_game(request):
+    """The game on a bare X server, then under a window manager."""
+    return request.getfixturevalue("game" if request.param == "bare" else "desktop_game")
 
 
 @pytest.fixture

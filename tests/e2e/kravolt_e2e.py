@@ -107,13 +107,17 @@ def game_exe():
 # ---------------------------------------------------------------- X server
 
 class XServer:
-    """One Xvfb for the whole session, on the first free display from :80."""
+    """One Xvfb for the whole session, on the first free display from
+    `first`; with `window_manager` (a command, e.g. ["openbox"]) a real
+    window manager runs on it, as on a player's desktop."""
 
-    def __init__(self, log_path, first=80, screen="1024x768x24"):
+    def __init__(self, log_path, first=80, screen="1024x768x24", window_manager=None):
         self.log_path = log_path
         self.first = first
         self.screen = screen
+        self.window_manager = window_manager
         self.proc = None
+        self.wm_proc = None
         self.display = None
         self.width, self.height = (int(v) for v in screen.split("x")[:2])
 
@@ -123,8 +127,10 @@ class XServer:
             if self._answers(display):
                 continue  # someone else's server
             log = open(self.log_path, "ab")
+            # -br: a black root, so that what a window leaves behind when it
+            # is unmapped or moved is not kept on the screenshots
             proc = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen,
-                                     "-nolisten", "tcp", "-noreset"],
+                                     "-nolisten", "tcp", "-noreset", "-br"],
                                     stdout=log, stderr=log, start_new_session=True)
             log.close()
             deadline = time.monotonic() + 15
@@ -133,12 +139,30 @@ class XServer:
                     time.sleep(0.3)  # a server that lost the race for the lock exits at once
                     if proc.poll() is None:
                         self.proc, self.display = proc, display
+                        self._start_window_manager()
                         return display
                 time.sleep(0.1)
             if proc.poll() is None:
                 proc.kill()
             proc.wait()
         raise E2EError("no free X display from :%d" % self.first)
+
+    def _start_window_manager(self):
+        if not self.window_manager:
+            return
+        log = open(self.log_path, "ab")
+        env = dict(os.environ, DISPLAY=self.display)
+        self.wm_proc = subprocess.Popen(self.window_manager, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=log, stderr=log, start_new_session=True)
+        log.close()
+        wait_until(self.has_window_manager, 30, "%s to take the display" % self.window_manager[0])
+
+    def has_window_manager(self):
+        """Whether a window manager announces itself on the root window."""
+        env = dict(os.environ, DISPLAY=self.display)
+        out = run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                  check=False, timeout=20).stdout.decode(errors="replace")
+        return "window id" in out
 
     @staticmethod
     def _answers(display):
@@ -150,13 +174,14 @@ class XServer:
             return True
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        for proc in (self.wm_proc, self.proc):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
 
 
 # ---------------------------------------------------------------- registry
@@ -173,44 +198,71 @@ def _key(root, subkey=None):
 
 # ---------------------------------------------------------------- Wine prefix
 
-class WinePrefix:
-    """A Wine prefix with its own wineserver; registry access via reg.exe."""
+LAUNCHER = REPO_ROOT / "scripts" / "wine-game.sh"
 
-    def __init__(self, path, display):
-        self.path = Path(path)
+
+class WinePrefix:
+    """The game's own Wine prefix as scripts/wine-game.sh makes and uses it,
+    inside a data directory of its own (the player's XDG_DATA_HOME), with its
+    own wineserver; registry access via reg.exe."""
+
+    def __init__(self, data_home, display):
+        self.data_home = Path(data_home)
         self.display = display
+        self._wine_env = None
+
+    @property
+    def launch_env(self):
+        """What a player's shell gives the launcher: the display and the data
+        directory; Wine's own settings are the launcher's business."""
+        env = dict(os.environ)
+        for name in list(env):
+            if name.startswith("WINE"):
+                del env[name]
+        env.pop("WAYLAND_DISPLAY", None)
+        env["DISPLAY"] = self.display
+        env["XDG_DATA_HOME"] = str(self.data_home)
+        return env
 
     @property
     def env(self):
-        env = dict(os.environ)
-        env.update({
-            "WINEPREFIX": str(self.path),
-            "WINEARCH": "win32",
-            "WINEDEBUG": "-all",
-            # no Mono or Gecko installer dialogs, no menu entries for the host
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-            "DISPLAY": self.display,
-        })
-        env.pop("WAYLAND_DISPLAY", None)
+        """The environment the launcher runs Wine with, for the tools that
+        work on the prefix directly (reg.exe, wineserver, xdotool)."""
+        if self._wine_env is None:
+            out = run(["bash", str(LAUNCHER), "--env"], env=self.launch_env,
+                      timeout=60).stdout.decode()
+            self._wine_env = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+            if "WINEPREFIX" not in self._wine_env:
+                raise E2EError("the launcher names no Wine prefix: %r" % out)
+        env = self.launch_env
+        env.update(self._wine_env)
         return env
 
+    @property
+    def path(self):
+        return Path(self.env["WINEPREFIX"])
+
+    def launch(self, program, **popen):
+        """Starts a Windows program in the prefix through the launcher, as
+        scripts/play.sh starts the game."""
+        return subprocess.Popen(["bash", str(LAUNCHER), str(program)], env=self.launch_env,
+                                **popen)
+
     @classmethod
-    def create_pristine(cls, path, display):
-        prefix = cls(path, display)
-        run(["wineboot", "-i"], env=prefix.env, timeout=300)
-        # No window manager runs and Wine neither decorates nor hands its
-        # windows to one: the X window is exactly the Windows window, so a
-        # screenshot shows the program's own frame and caption, and Wine
-        # itself maximises, minimises and focuses windows as Windows would.
-        prefix.reg_add(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
-        prefix.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    def create_pristine(cls, data_home, display):
+        """Made by the launcher as on a player's first start, then shut down
+        so that it can be copied."""
+        prefix = cls(data_home, display)
+        run(["bash", str(LAUNCHER), "--prepare"], env=prefix.launch_env, timeout=600)
         prefix.shutdown()
         return prefix
 
-    def clone(self, path):
-        """A fresh copy of this (shut down) prefix."""
-        run(["cp", "-a", str(self.path), str(path)], timeout=300)
-        return WinePrefix(path, self.display)
+    def clone(self, data_home, display=None):
+        """A fresh copy of this (shut down) prefix, optionally for another
+        display."""
+        Path(data_home).mkdir(parents=True, exist_ok=True)
+        run(["cp", "-a", str(self.data_home / "kravolt"), str(data_home)], timeout=300)
+        return WinePrefix(data_home, display or self.display)
 
     def start_server(self):
         # persistent, so that reg.exe calls and restarts of the game are quick
@@ -227,7 +279,7 @@ class WinePrefix:
         run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
 
     def remove(self):
-        shutil.rmtree(self.path, ignore_errors=True)
+        shutil.rmtree(self.data_home, ignore_errors=True)
 
     # registry ------------------------------------------------------------
 
@@ -267,13 +319,28 @@ class WinePrefix:
         self.reg_add(_key(HKLM_MAIN, subkey), name, value, kind)
 
     def setting(self, name, subkey=None):
-        """A setting as the program reads it back: the per-user copy when there
-        is one, else the machine-wide one. Returns (hive, RegValue) or None."""
-        for hive, root in (("HKCU", HKCU_MAIN), ("HKLM", HKLM_MAIN)):
-            value = self.reg_query(_key(root, subkey), name)
-            if value is not None:
-                return hive, value
-        return None
+        """A setting under HKEY_LOCAL_MACHINE, where every value lands under
+        Wine (the user is an administrator) as (kind, data), or None. A
+        copy under HKEY_CURRENT_USER fails the test: it would shadow the
+        machine's value at the next start."""
+        user = self.reg_query(_key(HKCU_MAIN, subkey), name)
+        if user is not None:
+            raise E2EError("%s landed under HKEY_CURRENT_USER: %r" % (name, user))
+        value = self.reg_query(_key(HKLM_MAIN, subkey), name)
+        return None if value is None else (value.kind, value.data)
+
+    def user_values(self):
+        """Every value under HKCU\\Software\\Games\\Kravolt and its subkeys,
+        as "key name" lines: the game must leave none there under Wine."""
+        result = run(["wine", "reg", "query", HKCU_MAIN, "/s"], env=self.env, timeout=60,
+                     check=False)
+        key, found = None, []
+        for line in result.stdout.decode("utf-8", errors="replace").splitlines():
+            if line.startswith("HKEY_"):
+                key = line.strip()
+            elif line.startswith("    ") and line.strip() and "(value not set)" not in line:
+                found.append("%s %s" % (key, line.strip()))
+        return found
 
 
 # ---------------------------------------------------------------- probe
@@ -326,9 +393,8 @@ class Probe:
     """The test-side window probe, running inside the prefix beside the game."""
 
     def __init__(self, prefix, exe):
-        self.proc = subprocess.Popen(["wine", str(exe)], env=prefix.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
+        self.proc = prefix.launch(exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, start_new_session=True)
         self.buffer = b""
 
     def command(self, line, timeout=30):
@@ -411,17 +477,32 @@ class Game:
 
     # process -------------------------------------------------------------
 
-    def start(self):
+    def start(self, command=None, prefix_timeout=600):
+        """Starts the game through the launcher, or with `command` (for
+        example scripts/play.sh), which may first have to make the prefix:
+        the probe follows once the prefix is ready."""
         if self.proc is not None and self.proc.poll() is None:
             raise E2EError("the game is already running")
         self.runs += 1
         log = open(self.artifacts / ("wine-run%d.log" % self.runs), "wb")
-        self.proc = subprocess.Popen(["wine", str(self.exe)], env=self.prefix.env,
-                                     cwd=str(self.artifacts), stdout=log, stderr=log,
-                                     start_new_session=True)
+        if command is None:
+            self.proc = self.prefix.launch(self.exe, cwd=str(self.artifacts), stdout=log,
+                                           stderr=log, start_new_session=True)
+        else:
+            self.proc = subprocess.Popen(command, env=self.prefix.launch_env,
+                                         cwd=str(self.artifacts), stdin=subprocess.DEVNULL,
+                                         stdout=log, stderr=log, start_new_session=True)
         log.close()
         self.hwnd = None
         if self.probe is None:
+            ready = self.prefix.path / ".kravolt-ready"
+
+            def made():
+                if self.proc.poll() is not None:
+                    raise E2EError("%s ended with %r before its Wine prefix was made" % (
+                        command, self.proc.returncode))
+                return ready.exists()
+            wait_until(made, prefix_timeout, "the Wine prefix to be made", interval=0.5)
             self.probe = Probe(self.prefix, self.probe_exe)
         return self
 
@@ -515,6 +596,19 @@ class Game:
         if best is None or (best[0] > 8 and not w.iconic):
             return None
         return best[1]
+
+    def click_caption_picture(self):
+        """Clicks the small picture at the left of the caption band, as a
+        player opens the system menu where the desktop keeps Alt+Space;
+        returns the menu."""
+        main = self.main_window()
+        b = (main.width - (main.client[2] - main.client[0])) // 2 - 2
+        x, y = main.rect[0] + b + 1 + 8, main.rect[1] + b + 2 + 8
+        run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+            env=self.prefix.env, timeout=30)
+        return wait_until(lambda: next((w for w in self.windows()
+                                        if w.visible and w.cls == "#32768"), None),
+                          10, "the system menu")
 
     def activate(self, w=None):
         """Gives w (default: the main window) the keyboard, as a click would."""
@@ -724,9 +818,9 @@ def describe(codes):
     return "[" + ", ".join(CELL_NAMES.get(c, str(c)) for c in codes) + "]"
 
 
-def _resource_bitmaps(resources):
-    """Bitmap id -> file, from the resource scripts; names resolved through
-    #defines or the cell names."""
+def _resource_bitmaps(resources, kind="BITMAP"):
+    """Bitmap (or icon) id -> file, from the resource scripts; names resolved
+    through #defines or the cell names."""
     defines = {name: code for code, name in CELL_NAMES.items()}
     for header in list(resources.glob("*.h")) + list(resources.glob("*.rc")):
         for m in re.finditer(r"^\s*#\s*define\s+(\w+)\s+\(?\s*(\d+)\s*\)?", header.read_text(
@@ -734,7 +828,7 @@ def _resource_bitmaps(resources):
             defines[m.group(1)] = int(m.group(2))
     found = {}
     for script in resources.glob("*.rc"):
-        for m in re.finditer(r'^\s*(\w+)\s+BITMAP\b[^"\n]*"([^"]+)"', script.read_text(
+        for m in re.finditer(r'^\s*(\w+)\s+' + kind + r'\b[^"\n]*"([^"]+)"', script.read_text(
                 errors="replace"), re.M):
             ident, file = m.group(1), m.group(2).replace("\\\\", "/").replace("\\", "/")
             code = int(ident) if ident.isdigit() else defines.get(ident)
@@ -762,6 +856,16 @@ class CellSet:
             if twin != code:
                 raise E2EError("cells %d and %d look the same: the screen cannot tell them "
                                "apart" % (twin, code))
+
+    def icon(self, resource_id, size=(32, 32)):
+        """Icon group `resource_id` of the program at `size`, its most
+        colourful image, as RGBA."""
+        files = _resource_bitmaps(REPO_ROOT / "resources", "ICON")
+        if resource_id not in files:
+            raise E2EError("no icon %d in the resource script" % resource_id)
+        image = Image.open(files[resource_id])
+        image.size = size
+        return image.convert("RGBA")
 
     def picture(self, resource_id):
         """Any bitmap resource of the program, as RGB (the caption pictures)."""
@@ -834,6 +938,40 @@ def picture_at(image, picture, x, y):
     return seen == wanted
 
 
+def x_icons(env, xid):
+    """The icons Wine gives the X window for the desktop (its taskbar and
+    task switcher): {(width, height): RGBA image} from _NET_WM_ICON."""
+    out = run(["xprop", "-id", str(xid), "-notype", "32c", "_NET_WM_ICON"], env=env,
+              check=False, timeout=20).stdout.decode(errors="replace")
+    if "=" not in out:
+        return {}
+    try:
+        numbers = [int(v) for v in out.split("=", 1)[1].replace("\n", " ").split(",")]
+    except ValueError:
+        return {}
+    icons, i = {}, 0
+    while i + 2 <= len(numbers):
+        width, height = numbers[i], numbers[i + 1]
+        data = numbers[i + 2:i + 2 + width * height]
+        i += 2 + width * height
+        if len(data) != width * height:
+            break
+        image = Image.new("RGBA", (width, height))
+        image.putdata([((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255)
+                       for v in data])
+        icons[(width, height)] = image
+    return icons
+
+
+def icon_differences(shown, expected):
+    """Pixels where two RGBA icons differ: in what is transparent, or in the
+    colour of what is not."""
+    if shown.size != expected.size:
+        return shown.width * shown.height
+    return sum(1 for a, b in zip(shown.getdata(), expected.getdata())
+               if (a[3] > 127) != (b[3] > 127) or (a[3] > 127 and a[:3] != b[:3]))
+
+
 # ---------------------------------------------------------------- colours
 
 def colours(image):
@@ -890,3 +1028,87 @@ def title_life(game, timeout=30):
         time.sleep(0.05)
     assert seen, "the title never showed"
     return seen[-1] - seen[0]
+
+
+# A lost life shows GET READY (or GAME OVER) for 4 s, and a function key is
+# refused meanwhile. Waited out before a press is made again, with room for
+# a late timer on a busy machine.
+MESSAGE_SECONDS = 4.0
+MESSAGE_WAIT = 2 * MESSAGE_SECONDS
+
+
+def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):
+    """Presses function key `key` (or a list of keys, typed together) until
+    the game restarts at `level` and
+    returns the status lines seen after the press that did it, oldest
+    first. `lives` is the number of lives the status line showed just
+    before. An asteroid may take a life at any moment; the message that
+    follows rightly refuses the key, so a press around a lost life proves
+    nothing and is made again once the message is over. A press with no
+    life lost that does not restart the game fails the test."""
+    keys = [key] if isinstance(key, str) else list(key)
+    name = "-".join(keys)
+    known = lives
+    for _ in range(tries):
+        game.key(*keys)
+        seen = []
+        lost = False
+
+        def restarted():
+            nonlocal lost
+            shown = game.status(cells)
+            if shown is None:
+                return False
+            seen.append(shown)
+            if shown["level"] == level and shown["lives"] == 3:
+                return True
+            if shown["lives"] != known and shown["level"] != level - 1:
+                lost = True
+                return True
+            return False
+        try:
+            wait_until(restarted, timeout, "the restart at level %d" % level, interval=0.1)
+        except E2EError:
+            game.save(game.window_image(), "%s-refused" % name)
+            raise E2EError("%s did not restart the game at level %d though no life was lost "
+                           "(lives %d); status lines seen: %s" % (name, level, known, seen))
+        if not lost:
+            return seen
+        # wait the message out, watching for a further loss
+        end = time.monotonic() + MESSAGE_WAIT
+        while time.monotonic() < end:
+            shown = game.status(cells)
+            if shown is not None and shown["lives"] != known:
+                known = shown["lives"]
+                end = time.monotonic() + MESSAGE_WAIT
+            time.sleep(0.2)
+    raise E2EError("asteroids took a life around each of %d presses of %s" % (tries, name))
+
+
+def watch_status(game, cells, until, timeout=15, what="the status line"):
+    """The status lines (parse_status) seen, oldest first, until one
+    satisfies until(); so that a passing state is judged from every sample
+    and not from one that a slow screenshot may miss."""
+    seen = []
+
+    def probe():
+        shown = game.status(cells)
+        if shown is not None:
+            seen.append(shown)
+            return until(shown)
+        return False
+    try:
+        wait_until(probe, timeout, what, interval=0.1)
+    except E2EError:
+        game.save(game.window_image(), "watch-timeout")
+        raise E2EError("timed out waiting for %s; seen: %s" % (what, seen[-12:]))
+    return seen
+
+
+def x_geometry(env, xid):
+    """(x, y, width, height) of an X window on the screen."""
+    info = run(["xwininfo", "-id", str(xid)], env=env, timeout=20).stdout.decode(
+        errors="replace")
+    return tuple(int(re.search(pattern, info).group(1)) for pattern in (
+        r"Absolute upper-left X:\s+(-?\d+)", r"Absolute upper-left Y:\s+(-?\d+)",
+        r"Width:\s+(\d+)", r"Height:\s+(\d+)"))

@@ -7,6 +7,7 @@ import time
 
 import pytest
 
+import kravolt_e2e as e2e
 from kravolt_e2e import expected_cells, wait_until
 
 KEYS_HELP = "\r\n".join([
@@ -125,8 +126,13 @@ def test_escape_leaves_the_about_box_open(game, cells):
     game.key("Escape", window=about)
     time.sleep(1.0)
     assert not gone(game, about.hwnd), "Esc closed the About box"
-    game.key("Return", window=about)
-    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+    # The Esc went to the box: it still has the keyboard, and a key typed
+    # now without activating anything closes it. The game did not get the
+    # Esc either: it is not hidden.
+    assert game.probe.foreground() == about.hwnd
+    assert not game.main_window().iconic
+    e2e.run(["xdotool", "key", "Return"], env=game.prefix.env, timeout=30)
+    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close on Return")
     assert game.close() == 0
 
 
@@ -170,5 +176,5 @@ def test_new_game_from_the_system_menu(game, prefix, cells):
     game.wait_status(cells, level=1, lives=0, timeout=3)
     game.wait_status(cells, expected_cells(), timeout=8, name="new-game")
     assert game.close() == 0
-    found = prefix.setting("HiScore")
-    assert found is not None and (found[1].kind, found[1].data) == ("REG_DWORD", 42)
+    assert prefix.setting("HiScore") == ("REG_DWORD", 42)
+    assert prefix.user_values() == []

@@ -1,56 +1,86 @@
-"""Malformed settings: the game still starts and plays with the defaults."""
+"""Malformed settings: the game still starts and plays with the defaults,
+and values that fill the whole 32-byte buffer are read exactly."""
 
-import time
+from collections import Counter
 
 import pytest
 
 import kravolt_e2e as e2e
 from kravolt_e2e import expected_cells
 
-# (subkey, name, data, registry type); bytes are stored exactly, without a NUL
+# case: ([(subkey, name, data, registry type)], what the game shows);
+# bytes are stored exactly, without a NUL. What it shows: the playfield
+# size, the background colour, whether it is monochrome, the key that fires
+# (the other of Space and F must not) and the FieldSize stored at exit.
+DEFAULTS = {"size": 0, "background": e2e.BLACK, "mono": False, "fire": "space"}
 CASES = {
-    "field size without digits": [(None, "FieldSize", "abc", "REG_SZ")],
-    "empty field size": [(None, "FieldSize", "", "REG_SZ")],
-    "field size longer than 32 bytes": [(None, "FieldSize", "8" + " " * 40, "REG_SZ")],
-    "empty draw delay": [(None, "DrawDelay", "", "REG_SZ")],
-    "colour x,,": [("Palette", "Black", "x,,", "REG_SZ")],
-    "fire binding longer than 32 bytes": [("Keys", "Fire", "70" + " " * 40, "REG_SZ")],
-    "empty fire binding": [("Keys", "Fire", "", "REG_SZ")],
-    # exactly 32 bytes with no terminator: nothing may be read beyond them
-    "unterminated 32-byte texts": [
-        (None, "FieldSize", b"0" * 32, "REG_BINARY"),
-        (None, "DrawDelay", b"0" * 30 + b"50", "REG_BINARY"),
-        ("Palette", "Black", b"0,0," + b"0" * 28, "REG_BINARY"),
-        ("Palette", "Mono", b"0" * 32, "REG_BINARY"),
-        ("Keys", "Fire", b"0" * 30 + b"32", "REG_BINARY"),
-    ],
+    "field size without digits": ([(None, "FieldSize", "abc", "REG_SZ")], {}),
+    "empty field size": ([(None, "FieldSize", "", "REG_SZ")], {}),
+    "field size longer than 32 bytes": ([(None, "FieldSize", "8" + " " * 40, "REG_SZ")], {}),
+    "empty draw delay": ([(None, "DrawDelay", "", "REG_SZ")], {}),
+    "colour x,,": ([("Palette", "Black", "x,,", "REG_SZ")], {}),
+    "fire binding longer than 32 bytes": ([("Keys", "Fire", "70" + " " * 40, "REG_SZ")], {}),
+    "empty fire binding": ([("Keys", "Fire", "", "REG_SZ")], {}),
+    # exactly 32 bytes with no terminator: read whole, and nothing beyond
+    # them; each differs from its default, so that a value misread or taken
+    # as absent shows
+    "unterminated 32-byte texts": ([
+        (None, "FieldSize", b"0" * 31 + b"3", "REG_BINARY"),
+        (None, "DrawDelay", b"0" * 30 + b"40", "REG_BINARY"),
+        ("Palette", "Black", b"0,0," + b"0" * 25 + b"128", "REG_BINARY"),
+        ("Keys", "Fire", b"0" * 30 + b"70", "REG_BINARY"),
+    ], {"size": 3, "background": e2e.DK_BLUE, "fire": "f"}),
+    # (in black and white the shots cannot be told from the rest)
+    "unterminated 32-byte Mono": ([("Palette", "Mono", b"1" + b"0" * 31, "REG_BINARY")],
+                                  {"mono": True, "fire": None}),
 }
+
+
+def start_and_check_the_screen(game, cells, expect, draw_delay):
+    game.start()
+    main = game.wait_main_window()
+    game.wait_status(cells, expected_cells(size=expect["size"]), name="status")
+    if draw_delay:
+        life = e2e.title_life(game)
+        assert 1.0 <= life <= 5.0, "the title lived %.1f s, not about 2 s" % life
+    seen = Counter()
+    for _ in range(5):
+        seen.update(e2e.colours(game.client_image(main)))
+    game.save(game.client_image(main), "playfield")
+    assert seen.most_common(1)[0][0] == expect["background"], seen.most_common(3)
+    if expect["mono"]:
+        assert set(seen) <= {e2e.BLACK, e2e.WHITE}, sorted(set(seen))[:8]
+    else:
+        assert set(seen) - {e2e.BLACK, e2e.WHITE, expect["background"]}, \
+            "the game went monochrome"
 
 
 @pytest.mark.parametrize("case", list(CASES))
 def test_bad_values_start_the_game_with_the_defaults(game, prefix, cells, case):
+    values, shown = CASES[case]
+    expect = dict(DEFAULTS, **shown)
     names = set()
-    for subkey, name, data, kind in CASES[case]:
+    for subkey, name, data, kind in values:
         prefix.set_setting(name, data, subkey=subkey, kind=kind)
         names.add(name)
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells(), name="status")
-    if "DrawDelay" in names:
-        life = e2e.title_life(game)
-        assert 1.0 <= life <= 5.0, "the title lived %.1f s, not about 2 s" % life
 
-    time.sleep(0.3)
-    image = game.client_image(main, name="playfield")
-    counts = e2e.colours(image)
-    assert counts.most_common(1)[0][0] == e2e.BLACK, counts.most_common(3)
-    if "Mono" in names:
-        assert set(counts) - {e2e.BLACK, e2e.WHITE}, "the game went monochrome"
-    if "Fire" in names:
-        seen = e2e.shots_per_key(game, cells, ["space"])
-        if seen is not None:  # else an asteroid took the ship: nothing to judge
-            assert seen["space"] > 0, "Space does not fire"
+    if expect["fire"] is None:
+        start_and_check_the_screen(game, cells, expect, "DrawDelay" in names)
+        assert game.close() == 0
+    else:
+        silent = "f" if expect["fire"] == "space" else "space"
+        for attempt in range(3):
+            start_and_check_the_screen(game, cells, expect,
+                                       "DrawDelay" in names and attempt == 0)
+            seen = e2e.shots_per_key(game, cells, [silent, expect["fire"]])
+            assert game.close() == 0
+            if seen is not None:
+                break
+            # an asteroid took the ship while the keys were tried: again
+        else:
+            pytest.fail("an asteroid took the ship in each of three tries")
+        assert seen[expect["fire"]] > 0, "%s does not fire" % expect["fire"]
+        assert seen[silent] == 0, "%s fires" % silent
 
-    assert game.close() == 0
-    found = prefix.setting("FieldSize")
-    assert found is not None and (found[1].kind, found[1].data) == ("REG_SZ", "0")
+    assert prefix.setting("FieldSize") == ("REG_SZ", str(expect["size"]))
+    assert prefix.user_values() == []

@@ -10,34 +10,50 @@ from kravolt_e2e import expected_cells, wait_until
 
 
 def stored_field_size(prefix):
-    found = prefix.setting("FieldSize")
-    return None if found is None else (found[1].kind, found[1].data)
+    return prefix.setting("FieldSize")
 
 
-@pytest.mark.parametrize("key, level", [("F1", 1), ("F5", 5), ("F12", 12)])
+# F10 comes from Windows as a system key, the others as plain keys.
+@pytest.mark.parametrize("key, level", [("F1", 1), ("F5", 5), ("F10", 10), ("F12", 12)])
 def test_function_key_restarts_at_its_level(game, cells, key, level):
     game.start()
     game.wait_main_window()
     game.wait_status(cells, expected_cells(level=1))
-    game.key(key)
+    seen = e2e.press_function_key(game, cells, key, level)
     # while LEVEL n shows, the level being played is the one before it
-    game.wait_status(cells, expected_cells(level=level - 1), timeout=2.4)
-    game.wait_status(cells, expected_cells(level=level), timeout=8, name="after-" + key)
+    assert any(s["level"] == level - 1 and s["lives"] == 3 for s in seen), seen
+    game.wait_status(cells, expected_cells(level=level), name="after-" + key)
     assert game.close() == 0
+
+
+def test_f10_leaves_the_keyboard_to_the_game(game, cells):
+    # Were F10 the system's, it would put the window into menu mode and the
+    # Esc after it would only leave that mode.
+    game.start()
+    game.wait_main_window()
+    game.wait_status(cells, expected_cells(level=1))
+    e2e.press_function_key(game, cells, "F10", 10)
+    game.key("Escape")
+    hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
+                        10, "the window to be minimised by the Esc after F10")
+    assert hidden.text == "Windows Help"
+    game.key("alt+F4", window=hidden)
+    assert game.wait_exit() == 0
 
 
 def test_function_key_is_ignored_while_a_message_shows(game, cells):
     game.start()
     game.wait_main_window()
     game.wait_status(cells, expected_cells(level=1))
-    game.key("F5")
-    game.wait_status(cells, expected_cells(level=4), timeout=2.4)
-    game.key("F8")  # LEVEL 5 is still showing
-    game.wait_status(cells, expected_cells(level=5), timeout=8)
-    time.sleep(1.5)
-    game.wait_status(cells, level=5, timeout=0.5, name="F8-ignored")
-    game.key("F8")  # now nothing is pending
-    game.wait_status(cells, expected_cells(level=8), timeout=8)
+    # F8 a moment after F5, while LEVEL 5 shows: the field is empty until
+    # that message ends, and F8 must be refused
+    seen = e2e.press_function_key(game, cells, ["F5", "F8"], 5)
+    assert any(s["level"] == 4 for s in seen), seen
+    assert all(s["level"] not in (7, 8) for s in seen), "F8 was honoured: %s" % seen
+    game.wait_status(cells, expected_cells(level=5), name="F8-ignored")
+    # now nothing is pending
+    e2e.press_function_key(game, cells, "F8", 8)
+    game.wait_status(cells, expected_cells(level=8))
     assert game.close() == 0
 
 
@@ -46,9 +62,11 @@ def test_plus_twice_grows_objects_and_the_size_is_kept(game, prefix, cells):
     game.wait_main_window()
     game.wait_status(cells, expected_cells(size=0))
     game.key("plus", "plus")
+    seen = e2e.watch_status(game, cells, lambda s: s["size"] == 2 and s["lives"] == 3,
+                            what="size +2 with a new game")
     # the size change ends the game: no lives until the new one starts
-    game.wait_status(cells, expected_cells(size=2, lives=0), timeout=2.4)
-    game.wait_status(cells, expected_cells(size=2), timeout=8, name="size-plus-2")
+    assert any(s["size"] == 2 and s["lives"] == 0 for s in seen), seen
+    game.wait_status(cells, expected_cells(size=2), name="size-plus-2")
     assert game.close() == 0
     assert stored_field_size(prefix) == ("REG_SZ", "2")
 
@@ -93,6 +111,8 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     game.start()
     main = game.wait_main_window()
     wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    xid = game.x_window(main)
+    assert e2e.icon_differences(e2e.x_icons(prefix.env, xid)[(32, 32)], cells.icon(10)) == 0
 
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
@@ -102,9 +122,27 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     assert xid is not None
     name = e2e.run(["xdotool", "getwindowname", str(xid)], env=prefix.env).stdout
     assert name.decode().strip() == "Windows Help"
+    # the desktop lists the window with the boss icon, not the game's
+    icons = wait_until(lambda: (lambda i: i if i.get((32, 32)) and e2e.icon_differences(
+        i[(32, 32)], cells.icon(20)) == 0 else None)(e2e.x_icons(prefix.env, xid)), 5,
+        "the boss icon on the hidden window")
+    assert e2e.icon_differences(icons[(32, 32)], cells.icon(10)) > 0
 
     time.sleep(10)  # longer than the title's whole life if frames ran on
-    assert game.main_window().iconic and game.main_window().text == "Windows Help"
+    hidden = game.main_window()
+    assert hidden.iconic and hidden.text == "Windows Help"
+    # the minimised caption box, as the screen shows it: nothing of the game
+    box = e2e.x_geometry(prefix.env, xid)
+    screen = game.screen()
+    image = screen.crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
+    game.save(image, "minimised-box")
+    assert image.width > 0 and image.height > 0
+    for code in cells.images:
+        if code == e2e.CELL_BLANK:
+            continue  # plain grey, as the system's own caption may be
+        assert cells.find(image, code, rows=image.height) == [], \
+            "the minimised box shows %s" % e2e.CELL_NAMES[code]
+    assert e2e.find_picture(image, cells.picture(80)) == [], "the minimised box shows the ship"
 
     if leave == "escape":
         game.key("Escape", window=game.main_window())
@@ -114,6 +152,10 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
                       5, "the window to be restored")
     wait_until(lambda: game.main_window().text == "Kravolt", 5, "the caption Kravolt")
     assert back.rect == main.rect
+    xid = game.x_window(game.main_window())
+    wait_until(lambda: (lambda i: i.get((32, 32)) and e2e.icon_differences(
+        i[(32, 32)], cells.icon(10)) == 0)(e2e.x_icons(prefix.env, xid)), 5,
+        "the game's icon back on the window")
     # the frozen title is drawn again where it stopped, then fades: frames run
     wait_until(lambda: e2e.title_visible(game.client_image()), 5,
                "the title after the restore (frames did not stop while hidden, or do not "
@@ -137,6 +179,7 @@ def test_closing_while_hidden_saves_no_placement(game, prefix, cells):
     for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized"):
         assert prefix.setting(name) is None, "%s was saved from a minimised window" % name
     assert stored_field_size(prefix) == ("REG_SZ", "0")
+    assert prefix.user_values() == []
 
 
 def test_size_change_clears_to_true_black_under_a_coloured_background(game, prefix, cells):

@@ -9,8 +9,8 @@ def license_read(prefix):
     found = prefix.setting("LicenseRead")
     if found is None:
         return None
-    _, value = found
-    return value.data if value.kind == "REG_DWORD" else ("wrong type", value.kind, value.data)
+    kind, data = found
+    return data if kind == "REG_DWORD" else ("wrong type", kind, data)
 
 
 def test_notice_on_first_run_only(first_run_game, prefix, cells):
@@ -35,6 +35,7 @@ def test_notice_on_first_run_only(first_run_game, prefix, cells):
     wait_until(lambda: license_read(prefix) == 1, 10, "LicenseRead = 1 as REG_DWORD")
     assert game.close() == 0
     assert license_read(prefix) == 1
+    assert prefix.user_values() == []
 
     game.start()
     game.wait_main_window()

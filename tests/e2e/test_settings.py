@@ -65,7 +65,9 @@ def test_mono_leaves_only_black_and_white(game, prefix, cells):
     assert game.close() == 0
 
 
-@pytest.mark.parametrize("delay, shortest, longest", [(None, 1.0, 5.0), ("200", 5.0, 20.0)])
+# a negative delay counts as absent (as a period it would be about 24 days)
+@pytest.mark.parametrize("delay, shortest, longest", [(None, 1.0, 5.0), ("200", 5.0, 20.0),
+                                                      ("-1", 1.0, 5.0)])
 def test_draw_delay_sets_the_frame_period(game, prefix, delay, shortest, longest):
     # the title lives 40 frames: 2 s at the normal 50 ms, 8 s at 200 ms
     if delay is not None:
@@ -77,10 +79,9 @@ def test_draw_delay_sets_the_frame_period(game, prefix, delay, shortest, longest
 
 
 def placement(prefix):
-    values = {}
-    for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized"):
-        found = prefix.setting(name)
-        values[name] = None if found is None else (found[1].kind, found[1].data)
+    values = {name: prefix.setting(name)
+              for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized")}
+    assert prefix.user_values() == []
     return values
 
 
@@ -110,6 +111,41 @@ def test_stored_placement_is_used_and_kept(game, prefix, cells):
     assert game.close() == 0
     assert placement(prefix) == {"WindowX": sz("37"), "WindowY": sz("45"), "WindowW": sz("700"),
                                  "WindowH": sz("520"), "Maximized": sz("0")}
+
+
+@pytest.mark.parametrize("stored", [
+    ("100000", "45", "700", "520"),    # a hand edit
+    ("37", "5000", "700", "520"),      # a lower resolution
+    ("-2000", "100", "700", "520"),    # a monitor on the left unplugged
+])
+def test_placement_on_no_monitor_opens_where_the_system_puts_a_window(game, prefix, cells,
+                                                                       stored):
+    default = start_playing(game, cells)
+    assert game.close() == 0
+    for name, value in zip(("WindowX", "WindowY", "WindowW", "WindowH"), stored):
+        prefix.set_setting(name, value)
+    main = start_playing(game, cells)
+    assert main.rect == default.rect, "opened at %s, not at the system's %s" % (
+        main.rect, default.rect)
+    assert game.close() == 0
+    left, top, right, bottom = default.rect
+    assert placement(prefix) == {"WindowX": sz(str(left)), "WindowY": sz(str(top)),
+                                 "WindowW": sz(str(right - left)),
+                                 "WindowH": sz(str(bottom - top)), "Maximized": sz("0")}
+
+
+def test_placement_partly_on_the_screen_is_kept(game, prefix, cells):
+    # the lower part below the screen's edge; the caption band, where the
+    # status line is read, on it
+    for name, value in (("WindowX", "37"), ("WindowY", "600"), ("WindowW", "700"),
+                        ("WindowH", "520")):
+        prefix.set_setting(name, value)
+    main = start_playing(game, cells)
+    assert main.rect == (37, 600, 737, 1120)
+    assert game.close() == 0
+    assert placement(prefix) == {"WindowX": sz("37"), "WindowY": sz("600"),
+                                 "WindowW": sz("700"), "WindowH": sz("520"),
+                                 "Maximized": sz("0")}
 
 
 def test_maximized_starts_maximised_and_keeps_the_placement(game, prefix, cells, xserver):
@@ -146,4 +182,5 @@ def test_high_score_is_kept_when_no_game_ends(game, prefix, cells, stored):
     if stored is None:
         assert found is None, "a high score of 0 was written"
     else:
-        assert found is not None and (found[1].kind, found[1].data) == ("REG_DWORD", stored)
+        assert found == ("REG_DWORD", stored)
+    assert prefix.user_values() == []
