@@ -28,3 +28,4 @@ include(cmake/tools.cmake)
 if(TARGET kravolt-gdibench)
   target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
 endif()
+
