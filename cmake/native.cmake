@@ -42,6 +42,12 @@ add_test(NAME kravolt_sim_tests
           /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/sim
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 
+# The layers stand on each other: the check passes on the tree and fails on
+# a copy with an include against them.
+add_test(NAME kravolt_layers
+  COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/layers
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+
 # The committed pictures are exactly what their art makes, and the compiled
 # resource script holds everything the program loads.
 add_test(NAME kravolt_resources
