@@ -75,8 +75,11 @@ settle_window_manager() {
   fi
   local chosen="$WINEPREFIX/.kravolt-managed"
   [ "$(cat "$chosen" 2>/dev/null)" = "$managed" ] && return 0
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f \
-    >/dev/null 2>&1 && echo "$managed" >"$chosen"
+  # Should this fail, the game still starts, as Wine's setting stands.
+  if wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f \
+      >/dev/null 2>&1; then
+    echo "$managed" >"$chosen"
+  fi
 }
 
 case "${1:-}" in

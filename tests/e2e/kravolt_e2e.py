@@ -437,6 +437,10 @@ class Probe:
     def foreground(self):
         return int(self.command("foreground")[0], 16)
 
+    def fonts(self):
+        """The font families the system offers in the prefix."""
+        return set(self.command("fonts"))
+
     def restore(self, hwnd):
         """What the taskbar does when the user opens a minimised window."""
         return self.command("restore %x" % hwnd)[0] == "1"
@@ -454,7 +458,8 @@ class Probe:
 
 def build_probe(source, out_dir):
     exe = Path(out_dir) / "winprobe.exe"
-    run(["i686-w64-mingw32-gcc", "-O1", "-Wall", "-o", str(exe), str(source), "-luser32"],
+    run(["i686-w64-mingw32-gcc", "-O1", "-Wall", "-o", str(exe), str(source), "-luser32",
+         "-lgdi32"],
         timeout=120)
     return exe
 
@@ -505,6 +510,53 @@ class Game:
             wait_until(made, prefix_timeout, "the Wine prefix to be made", interval=0.5)
             self.probe = Probe(self.prefix, self.probe_exe)
         return self
+
+    def start_playing(self, cells, tries=3, **values):
+        """Starts the game and waits for the status line a new game shows
+        (`values` as for expected_cells); returns the main window. The ship
+        is safe only for the first 30 frames: when an asteroid takes a life
+        before the status line is first read, the try proves nothing, and the
+        game is ended without saving anything and started again."""
+        want = expected_cells(**values)
+        for _ in range(tries):
+            self.start()
+            main = self.wait_main_window()
+            seen = []
+
+            def settled():
+                codes = cells.read(self.window_image())
+                shown = parse_status(codes)
+                seen[:] = [codes, shown]
+                if codes[:len(want)] == want:
+                    return "playing"
+                if shown is not None and shown["lives"] < values.get("lives", 3):
+                    return "lost"
+                return None
+            try:
+                if wait_until(settled, 10, "the status line of a new game",
+                              interval=0.15) == "playing":
+                    return main
+            except E2EError:
+                raise E2EError("status line shows %s (%s), expected %s" % (
+                    describe(seen[0]) if seen else "nothing", seen[1] if seen else None,
+                    describe(want)))
+            self.abandon()
+        raise E2EError("an asteroid took a life before the first look in each of %d starts"
+                       % tries)
+
+    def abandon(self):
+        """Ends the game and the probe at once, saving nothing."""
+        if self.probe is not None:
+            self.probe.close()
+            self.probe = None
+        self.prefix.kill()
+        if self.proc is not None:
+            try:
+                self.proc.wait(20)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+        self.prefix.start_server()
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None
@@ -650,14 +702,15 @@ class Game:
     def key_up(self, key):
         run(["xdotool", "keyup", key], env=self.prefix.env, timeout=30)
 
-    def hold(self, key, seconds, watch=None, window=None):
-        """Holds key for about `seconds`, calling watch() repeatedly meanwhile;
-        returns the list of watch() results."""
+    def hold(self, key, seconds, watch=None, window=None, samples=1):
+        """Holds key for about `seconds`, calling watch() repeatedly meanwhile,
+        at least `samples` times however slow it is; returns the list of
+        watch() results."""
         seen = []
         self.key_down(key, window)
         try:
             end = time.monotonic() + seconds
-            while time.monotonic() < end:
+            while time.monotonic() < end or (watch is not None and len(seen) < samples):
                 if watch is not None:
                     seen.append(watch())
                 else:
@@ -990,28 +1043,68 @@ def title_visible(image):
     return count_colours(image, (YELLOW,)) >= 20
 
 
+SHOT_PIXELS = 8  # a shot is a stroke of two or three pixels
+
+
 def shots_visible(image):
-    """The player's shots start Cyan and fade through DkCyan."""
-    return count_colours(image, (CYAN, DK_CYAN))
+    """Pixels of the player's shots: they start Cyan and fade through
+    DkCyan. A gunship is drawn in the same colours, as an outline: only
+    small patches count."""
+    width, height = image.size
+    data = image.tobytes()
+    lit = set()
+    for i in range(0, len(data), 3):
+        rgb = (data[i], data[i + 1], data[i + 2])
+        if rgb == CYAN or rgb == DK_CYAN:
+            lit.add((i // 3 % width, i // 3 // width))
+    total = 0
+    while lit:
+        patch, todo = 0, [lit.pop()]
+        while todo:
+            x, y = todo.pop()
+            patch += 1
+            for nx in (x - 1, x, x + 1):
+                for ny in (y - 1, y, y + 1):
+                    if (nx, ny) in lit:
+                        lit.remove((nx, ny))
+                        todo.append((nx, ny))
+        if patch <= SHOT_PIXELS:
+            total += patch
+    return total
 
 
 def most_shots_while_holding(game, key, seconds=1.0):
-    return max(game.hold(key, seconds, watch=lambda: shots_visible(game.client_image())))
+    # several looks, so that one taken before the first frame polled the
+    # key does not decide
+    return max(game.hold(key, seconds, watch=lambda: shots_visible(game.client_image()),
+                         samples=4))
 
 
-def shots_per_key(game, cells, keys, seconds=1.0):
+def shots_per_key(game, cells, keys, seconds=1.0, tries=8):
     """Holds each key in turn and returns {key: most shot pixels seen while
-    it was held}; None when the ship was lost meanwhile (an asteroid drifted
-    into it), which leaves nothing to judge."""
-    before = game.status(cells)
+    it was held}, each measured while the ship was in play throughout. An
+    asteroid may take the ship at any moment; a key held around a lost life
+    proves nothing (a dead ship fires no shot), and is held again once the
+    message that follows is over."""
+    known = wait_until(lambda: game.status(cells), 10, "a status line")["lives"]
     seen = {}
-    for key in keys:
-        seen[key] = most_shots_while_holding(game, key, seconds)
-        wait_until(lambda: shots_visible(game.client_image()) == 0, 5, "the shots to fade")
-    after = game.status(cells)
-    if before is None or after is None or after["lives"] != before["lives"]:
-        return None
-    return seen
+    for _ in range(tries):
+        for key in keys:
+            if key in seen:
+                continue
+            before = game.status(cells)
+            if before is None or before["lives"] != known:
+                break
+            most = most_shots_while_holding(game, key, seconds)
+            wait_until(lambda: shots_visible(game.client_image()) == 0, 5, "the shots to fade")
+            after = game.status(cells)
+            if after is None or after["lives"] != known:
+                break
+            seen[key] = most
+        if len(seen) == len(keys):
+            return seen
+        known = wait_out_message(game, cells)
+    raise E2EError("asteroids took the ship around each of %d tries of %s" % (tries, keys))
 
 
 def title_life(game, timeout=30):
@@ -1035,6 +1128,22 @@ def title_life(game, timeout=30):
 # a late timer on a busy machine.
 MESSAGE_SECONDS = 4.0
 MESSAGE_WAIT = 2 * MESSAGE_SECONDS
+
+
+def wait_out_message(game, cells):
+    """Waits until the message of a lost life (GET READY or GAME OVER) must
+    be over, however many lives go meanwhile; returns the lives shown."""
+    known = None
+    end = time.monotonic() + MESSAGE_WAIT
+    while time.monotonic() < end:
+        shown = game.status(cells)
+        if shown is not None and shown["lives"] != known:
+            known = shown["lives"]
+            end = time.monotonic() + MESSAGE_WAIT
+        time.sleep(0.2)
+    if known is None:
+        raise E2EError("no status line could be read")
+    return known
 
 
 def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):
@@ -1071,17 +1180,11 @@ def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):
         except E2EError:
             game.save(game.window_image(), "%s-refused" % name)
             raise E2EError("%s did not restart the game at level %d though no life was lost "
-                           "(lives %d); status lines seen: %s" % (name, level, known, seen))
+                           "(lives %d); status lines seen last: %s" % (name, level, known,
+                                                                      seen[-6:]))
         if not lost:
             return seen
-        # wait the message out, watching for a further loss
-        end = time.monotonic() + MESSAGE_WAIT
-        while time.monotonic() < end:
-            shown = game.status(cells)
-            if shown is not None and shown["lives"] != known:
-                known = shown["lives"]
-                end = time.monotonic() + MESSAGE_WAIT
-            time.sleep(0.2)
+        known = wait_out_message(game, cells)
     raise E2EError("asteroids took a life around each of %d presses of %s" % (tries, name))
 
 

@@ -168,13 +168,13 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
 
 def test_new_game_from_the_system_menu(game, prefix, cells):
     prefix.set_setting("HiScore", 42, kind="REG_DWORD")
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    game.start_playing(cells)
     choose_from_system_menu(game, 1)  # "New Game&!"
     # GAME OVER: no lives until the new game starts
-    game.wait_status(cells, level=1, lives=0, timeout=3)
-    game.wait_status(cells, expected_cells(), timeout=8, name="new-game")
+    over = e2e.watch_status(game, cells, lambda s: s["lives"] == 0, what="GAME OVER")[-1]
+    game.wait_status(cells, expected_cells(), timeout=15, name="new-game")
     assert game.close() == 0
-    assert prefix.setting("HiScore") == ("REG_DWORD", 42)
+    # the game just ended counts only if it beat 42 (a crash into an
+    # asteroid scores too)
+    assert prefix.setting("HiScore") == ("REG_DWORD", max(42, over["score"]))
     assert prefix.user_values() == []

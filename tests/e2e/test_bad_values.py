@@ -6,13 +6,15 @@ from collections import Counter
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells
 
 # case: ([(subkey, name, data, registry type)], what the game shows);
 # bytes are stored exactly, without a NUL. What it shows: the playfield
 # size, the background colour, whether it is monochrome, the key that fires
-# (the other of Space and F must not) and the FieldSize stored at exit.
-DEFAULTS = {"size": 0, "background": e2e.BLACK, "mono": False, "fire": "space"}
+# (the other of Space and F must not) and the FieldSize stored at exit; with
+# a DrawDelay, that frames run (the title fades) and, for slow frames, that
+# the title lives far longer than the 2 s of the default 50 ms.
+DEFAULTS = {"size": 0, "background": e2e.BLACK, "mono": False, "fire": "space",
+            "slow": False}
 CASES = {
     "field size without digits": ([(None, "FieldSize", "abc", "REG_SZ")], {}),
     "empty field size": ([(None, "FieldSize", "", "REG_SZ")], {}),
@@ -26,10 +28,10 @@ CASES = {
     # as absent shows
     "unterminated 32-byte texts": ([
         (None, "FieldSize", b"0" * 31 + b"3", "REG_BINARY"),
-        (None, "DrawDelay", b"0" * 30 + b"40", "REG_BINARY"),
+        (None, "DrawDelay", b"0" * 29 + b"200", "REG_BINARY"),
         ("Palette", "Black", b"0,0," + b"0" * 25 + b"128", "REG_BINARY"),
         ("Keys", "Fire", b"0" * 30 + b"70", "REG_BINARY"),
-    ], {"size": 3, "background": e2e.DK_BLUE, "fire": "f"}),
+    ], {"size": 3, "background": e2e.DK_BLUE, "fire": "f", "slow": True}),
     # (in black and white the shots cannot be told from the rest)
     "unterminated 32-byte Mono": ([("Palette", "Mono", b"1" + b"0" * 31, "REG_BINARY")],
                                   {"mono": True, "fire": None}),
@@ -37,12 +39,15 @@ CASES = {
 
 
 def start_and_check_the_screen(game, cells, expect, draw_delay):
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells(size=expect["size"]), name="status")
+    main = game.start_playing(cells, size=expect["size"])
+    game.window_image(main, name="status")
     if draw_delay:
-        life = e2e.title_life(game)
-        assert 1.0 <= life <= 5.0, "the title lived %.1f s, not about 2 s" % life
+        # 40 frames; first seen only after the status line, so the life
+        # measured is shorter than the title's, never longer
+        life = e2e.title_life(game, timeout=60)
+        assert life < 50, "the title did not fade: no frames run"
+        if expect["slow"]:
+            assert life >= 3.0, "the title lived %.1f s, not about 8 s" % life
     seen = Counter()
     for _ in range(5):
         seen.update(e2e.colours(game.client_image(main)))
@@ -64,23 +69,13 @@ def test_bad_values_start_the_game_with_the_defaults(game, prefix, cells, case):
         prefix.set_setting(name, data, subkey=subkey, kind=kind)
         names.add(name)
 
-    if expect["fire"] is None:
-        start_and_check_the_screen(game, cells, expect, "DrawDelay" in names)
-        assert game.close() == 0
-    else:
+    start_and_check_the_screen(game, cells, expect, "DrawDelay" in names)
+    if expect["fire"] is not None:
         silent = "f" if expect["fire"] == "space" else "space"
-        for attempt in range(3):
-            start_and_check_the_screen(game, cells, expect,
-                                       "DrawDelay" in names and attempt == 0)
-            seen = e2e.shots_per_key(game, cells, [silent, expect["fire"]])
-            assert game.close() == 0
-            if seen is not None:
-                break
-            # an asteroid took the ship while the keys were tried: again
-        else:
-            pytest.fail("an asteroid took the ship in each of three tries")
+        seen = e2e.shots_per_key(game, cells, [silent, expect["fire"]])
         assert seen[expect["fire"]] > 0, "%s does not fire" % expect["fire"]
         assert seen[silent] == 0, "%s fires" % silent
+    assert game.close() == 0
 
     assert prefix.setting("FieldSize") == ("REG_SZ", str(expect["size"]))
     assert prefix.user_values() == []

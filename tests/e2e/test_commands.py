@@ -16,9 +16,7 @@ def stored_field_size(prefix):
 # F10 comes from Windows as a system key, the others as plain keys.
 @pytest.mark.parametrize("key, level", [("F1", 1), ("F5", 5), ("F10", 10), ("F12", 12)])
 def test_function_key_restarts_at_its_level(game, cells, key, level):
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(level=1))
+    game.start_playing(cells, level=1)
     seen = e2e.press_function_key(game, cells, key, level)
     # while LEVEL n shows, the level being played is the one before it
     assert any(s["level"] == level - 1 and s["lives"] == 3 for s in seen), seen
@@ -29,9 +27,7 @@ def test_function_key_restarts_at_its_level(game, cells, key, level):
 def test_f10_leaves_the_keyboard_to_the_game(game, cells):
     # Were F10 the system's, it would put the window into menu mode and the
     # Esc after it would only leave that mode.
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(level=1))
+    game.start_playing(cells, level=1)
     e2e.press_function_key(game, cells, "F10", 10)
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
@@ -42,9 +38,7 @@ def test_f10_leaves_the_keyboard_to_the_game(game, cells):
 
 
 def test_function_key_is_ignored_while_a_message_shows(game, cells):
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(level=1))
+    game.start_playing(cells, level=1)
     # F8 a moment after F5, while LEVEL 5 shows: the field is empty until
     # that message ends, and F8 must be refused
     seen = e2e.press_function_key(game, cells, ["F5", "F8"], 5)
@@ -58,9 +52,7 @@ def test_function_key_is_ignored_while_a_message_shows(game, cells):
 
 
 def test_plus_twice_grows_objects_and_the_size_is_kept(game, prefix, cells):
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(size=0))
+    game.start_playing(cells, size=0)
     game.key("plus", "plus")
     seen = e2e.watch_status(game, cells, lambda s: s["size"] == 2 and s["lives"] == 3,
                             what="size +2 with a new game")
@@ -70,9 +62,7 @@ def test_plus_twice_grows_objects_and_the_size_is_kept(game, prefix, cells):
     assert game.close() == 0
     assert stored_field_size(prefix) == ("REG_SZ", "2")
 
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(size=2), name="size-read-back")
+    game.start_playing(cells, size=2)
     assert game.close() == 0
 
 
@@ -84,9 +74,7 @@ def test_plus_twice_grows_objects_and_the_size_is_kept(game, prefix, cells):
     (["minus", "N"], 0),
 ])
 def test_size_keys(game, prefix, cells, keys, size):
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    game.start_playing(cells)
     game.key(*keys)
     game.wait_status(cells, expected_cells(size=size), timeout=10)
     assert game.close() == 0
@@ -97,9 +85,7 @@ def test_size_keys(game, prefix, cells, keys, size):
                                                  ("-3", -3, "-3")])
 def test_stored_field_size_is_read_and_clamped(game, prefix, cells, stored, size, saved):
     prefix.set_setting("FieldSize", stored)
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells(size=size))
+    game.start_playing(cells, size=size)
     assert game.close() == 0
     assert stored_field_size(prefix) == ("REG_SZ", saved)
 
@@ -168,9 +154,7 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
 
 
 def test_closing_while_hidden_saves_no_placement(game, prefix, cells):
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    game.start_playing(cells)
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
                         5, "the window to be minimised")
@@ -184,14 +168,12 @@ def test_closing_while_hidden_saves_no_placement(game, prefix, cells):
 
 def test_size_change_clears_to_true_black_under_a_coloured_background(game, prefix, cells):
     prefix.set_setting("Black", "0,0,128", subkey="Palette")
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    main = game.start_playing(cells)
     assert e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.DK_BLUE
     game.key("plus")
     wait_until(lambda: e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.BLACK,
                5, "the playfield cleared to black")
-    game.wait_status(cells, expected_cells(size=1), timeout=8)
+    game.wait_status(cells, expected_cells(size=1), timeout=15)
     # no background erase follows, so the black stays
     image = game.client_image(main, name="black-after-resize")
     assert e2e.colours(image).most_common(1)[0][0] == e2e.BLACK

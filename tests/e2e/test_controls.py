@@ -7,7 +7,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 GREEN = (0, 255, 0)
 DK_GREEN = (0, 128, 0)
@@ -90,14 +90,12 @@ def hold_until(game, key, probe, timeout, what):
         game.key_up(key)
 
 
-def play(game, cells, scenario, tries=3):
+def play(game, cells, scenario, tries=6):
     """Starts a game and runs scenario(main) in it. An asteroid may take the
     ship at any moment; a try that lost a life proves nothing either way and
     is made again in a new game."""
     for attempt in range(tries):
-        game.start()
-        main = game.wait_main_window()
-        game.wait_status(cells, expected_cells())
+        main = game.start_playing(cells)
         try:
             result = scenario(main)
             if lives(game, cells) != 3:

@@ -2,10 +2,8 @@
 caption picture opens the system menu, the window moves by its caption, and
 the placement it was moved to is kept."""
 
-import pytest
-
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 HIGH_SCORE_ID = 502
 
@@ -28,9 +26,7 @@ def test_clicking_the_caption_picture_opens_the_system_menu_and_its_about(deskto
                                                                           cells):
     game = desktop_game
     desktop_prefix.set_setting("HiScore", 4321, kind="REG_DWORD")
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    game.start_playing(cells)
     menu = game.click_caption_picture()
     game.save(game.screen(), "system-menu")
     # "&About..." is the menu's last item
@@ -50,9 +46,7 @@ def test_clicking_the_caption_picture_opens_the_system_menu_and_its_about(deskto
 def test_the_window_moves_by_its_caption_and_keeps_the_new_place(desktop_game, desktop_prefix,
                                                                 cells):
     game = desktop_game
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    main = game.start_playing(cells)
     b = caption_border(main)
     # a point of the caption band between the status line and the buttons
     x, y = main.rect[2] - b - 54 - 16, main.rect[1] + b + 8

@@ -2,7 +2,7 @@
 
 import time
 
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 
 def license_read(prefix):
@@ -37,9 +37,7 @@ def test_notice_on_first_run_only(first_run_game, prefix, cells):
     assert license_read(prefix) == 1
     assert prefix.user_values() == []
 
-    game.start()
-    game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    game.start_playing(cells)
     end = time.monotonic() + 4
     while time.monotonic() < end:
         assert game.owned_windows() == [], "the notice came back on the second run"

@@ -6,7 +6,7 @@ its high score, which the second start keeps."""
 import time
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 PLAY = ["bash", str(e2e.REPO_ROOT / "scripts" / "play.sh")]
 HIGH_SCORE_ID = 502
@@ -68,7 +68,7 @@ def test_play_command_from_a_fresh_start_to_a_kept_high_score(desktop_xserver, k
         # the second start: the same prefix, no notice, the high score kept
         game.start(command=PLAY)
         main = game.wait_main_window(timeout=120)
-        game.wait_status(cells, expected_cells(), name="second-start")
+        game.wait_status(cells, level=1, name="second-start")
         assert game.owned_windows() == []
         game.click_caption_picture()
         game.key("Up", "Return")  # "&About...", the last item

@@ -6,13 +6,11 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 
 def start_playing(game, cells):
-    game.start()
-    main = game.wait_main_window()
-    game.wait_status(cells, expected_cells())
+    main = game.start_playing(cells)
     return main
 
 
@@ -25,15 +23,10 @@ def test_fire_binding(game, prefix, cells, fire, firing_key, silent_keys):
     if fire is not None:
         prefix.set_setting("Fire", fire, subkey="Keys")
     keys = silent_keys + ([firing_key] if firing_key else [])
-    for _ in range(3):
-        start_playing(game, cells)
-        seen = e2e.shots_per_key(game, cells, keys)
-        game.save(game.client_image(), "after-keys")
-        assert game.close() == 0
-        if seen is not None:
-            break
-    else:
-        pytest.fail("an asteroid took the ship in each of three tries")
+    start_playing(game, cells)
+    seen = e2e.shots_per_key(game, cells, keys)
+    game.save(game.client_image(), "after-keys")
+    assert game.close() == 0
     for key in silent_keys:
         assert seen[key] == 0, "%s fired a shot" % key
     if firing_key:

@@ -3,7 +3,7 @@ status line as a player first sees them, on a bare X server and under a
 window manager."""
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import wait_until
 
 
 def test_window_appears_and_alt_f4_exits_with_code_0(any_game):
@@ -21,9 +21,8 @@ def test_window_appears_and_alt_f4_exits_with_code_0(any_game):
 
 def test_frame_shows_its_pictures_and_the_status_line_in_the_caption_band(any_game, cells):
     game = any_game
-    game.start()
-    main = game.wait_main_window()
-    image = game.wait_status(cells, expected_cells(), name="frame")
+    main = game.start_playing(cells)
+    image = game.window_image(main, name="frame")
     width, client_width = main.width, main.client[2] - main.client[0]
     border = (width - client_width) // 2 - 2
 
@@ -44,11 +43,9 @@ def test_frame_shows_its_pictures_and_the_status_line_in_the_caption_band(any_ga
 
 def test_status_line_at_start(any_game, cells):
     game = any_game
-    game.start()
-    game.wait_main_window()
     # LEVEL 01, SIZE blank 0, SCORE 0000000, three hearts, shields and bombs
-    game.wait_status(cells, expected_cells(level=1, size=0, score=0, lives=3, shields=3,
-                                           bombs=3), name="status")
+    main = game.start_playing(cells, level=1, size=0, score=0, lives=3, shields=3, bombs=3)
+    game.window_image(main, name="status")
     assert game.close() == 0
 
 
@@ -60,4 +57,14 @@ def test_title_rises_at_start_and_fades(game):
     # a glyph lives 40 frames, two seconds at the normal frame delay
     wait_until(lambda: not e2e.title_visible(game.client_image()), 15, "the title to fade")
     assert game.running()
+    assert game.close() == 0
+
+
+def test_wine_offers_its_own_fonts(game, cells):
+    # Marlett draws the system menu's restore, minimise, maximise and close
+    # symbols; without it the menu shows "2", "0", "1" and "r".
+    game.start_playing(cells)
+    fonts = game.probe.fonts()
+    assert "Marlett" in fonts, sorted(fonts)
+    assert "Tahoma" in fonts, sorted(fonts)
     assert game.close() == 0

@@ -6,6 +6,7 @@
  *   list                one line per top-level window and per child control
  *   foreground          the foreground window's handle (0 when none)
  *   restore <hwnd>      post the system command SC_RESTORE to a window
+ *   fonts               one line per font family the system offers
  *   quit
  *
  * A window line: W <hwnd> <owner> <pid> <visible> <iconic> <zoomed>
@@ -95,6 +96,17 @@ static BOOL CALLBACK ListTop(HWND window, LPARAM lParam)
     return TRUE;
 }
 
+static int CALLBACK PutFontFamily(const LOGFONTA* font, const TEXTMETRICA* metric, DWORD type,
+                                  LPARAM lParam)
+{
+    (void)metric;
+    (void)type;
+    (void)lParam;
+    PutEscaped(font->lfFaceName);
+    fputc('\n', stdout);
+    return 1;
+}
+
 int main(void)
 {
     char line[256];
@@ -112,6 +124,13 @@ int main(void)
         } else if (strncmp(line, "restore ", 8) == 0) {
             HWND window = (HWND)(ULONG_PTR)strtoul(line + 8, NULL, 16);
             printf("%d\n", PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0) ? 1 : 0);
+        } else if (strcmp(line, "fonts") == 0) {
+            LOGFONTA all;
+            HDC screen = GetDC(NULL);
+            memset(&all, 0, sizeof all);
+            all.lfCharSet = DEFAULT_CHARSET;
+            EnumFontFamiliesExA(screen, &all, PutFontFamily, 0, 0);
+            ReleaseDC(NULL, screen);
         } else if (strcmp(line, "quit") == 0) {
             break;
         } else {
