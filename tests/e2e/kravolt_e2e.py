@@ -1080,13 +1080,14 @@ def most_shots_while_holding(game, key, seconds=1.0):
                          samples=4))
 
 
-def shots_per_key(game, cells, keys, seconds=1.0, tries=8):
+def shots_per_key(game, cells, keys, seconds=1.0, tries=8, lives=3):
     """Holds each key in turn and returns {key: most shot pixels seen while
     it was held}, each measured while the ship was in play throughout. An
     asteroid may take the ship at any moment; a key held around a lost life
     proves nothing (a dead ship fires no shot), and is held again once the
-    message that follows is over."""
-    known = wait_until(lambda: game.status(cells), 10, "a status line")["lives"]
+    message that follows is over. `lives` is the number of lives last seen
+    with the ship in play (a new game's three)."""
+    known = lives
     seen = {}
     for _ in range(tries):
         for key in keys:
