@@ -25,6 +25,4 @@ endif()
 include(cmake/tools.cmake)
 
 # The palette reads its colours from the settings store.
-if(TARGET kravolt-gdibench)
-  target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
-endif()
+target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh native asan win32
 
-ctest --test-dir build/native --output-on-failure -j "$(nproc)"
-ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+ctest --test-dir build/native --no-tests=error --output-on-failure -j "$(nproc)"
+ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
