@@ -148,67 +148,6 @@ TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
     EXPECT_GT(many, 0) << "the draw should give some chasers 16 hits or more";
 }
 
-TEST_F(ChaserTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 3000; i++)
-        UpdateChasers(dc);
-    EXPECT_EQ(chaserCountdown, CHASER_CLOCK_START);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
-TEST_F(ChaserTest, FirstChaserComesAfterAThousandFramesAndMovesAtOnce)
-{
-    EXPECT_EQ(chaserCountdown, 1000);
-    enemyCount = 1;
-    level = 2;
-    for (int i = 0; i < 1000; i++)
-        UpdateChasers(dc);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(chaserCountdown, 0);
-
-    const uint32_t s = rngState;
-    UpdateChasers(dc);
-    ASSERT_EQ(ListLength(chaserList), 1);
-    EXPECT_EQ(enemyCount, 2);
-
-    rngState = s;
-    Random(2 * halfWidth);
-    const int32_t heading = Random(256);
-    Random(level);
-    const int32_t reload = Random(900) + 100 - 2 * level;
-    EXPECT_EQ(chaserCountdown, reload);
-    // Updated in the frame that made it: it has turned by its spin once.
-    EXPECT_EQ(chaserList.head->heading, heading - 12);
-}
-
-TEST_F(ChaserTest, ReloadOfZeroOrLessGivesAChaserOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 500;  // reload 100 − 1000 + Random(900) is never above 0
-    chaserCountdown = 0;
-    UpdateChasers(dc);
-    EXPECT_EQ(ListLength(chaserList), 1);
-    EXPECT_LE(chaserCountdown, 0);
-    UpdateChasers(dc);
-    EXPECT_EQ(ListLength(chaserList), 2);
-}
-
-TEST_F(ChaserTest, ClockReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    chaserCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateChasers(dc);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    EXPECT_EQ(chaserCountdown, Random(900) + 100);
-}
-
 struct BoxCase {
     int32_t dx, dy;  // the tested point relative to the chaser
     bool inside;

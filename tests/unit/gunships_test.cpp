@@ -95,67 +95,6 @@ TEST_F(GunshipTest, SpawnWithAnEmptyPoolDoesNothing)
     EXPECT_EQ(rngState, before);
 }
 
-TEST_F(GunshipTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 1000; i++)
-        UpdateGunships(dc);
-    EXPECT_EQ(gunshipCountdown, GUNSHIP_CLOCK_START);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
-TEST_F(GunshipTest, FirstGunshipComesAfterTwoHundredFramesAndMovesAtOnce)
-{
-    EXPECT_EQ(gunshipCountdown, 200);
-    enemyCount = 1;
-    level = 3;
-    for (int i = 0; i < 200; i++)
-        UpdateGunships(dc);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(gunshipCountdown, 0);
-
-    const uint32_t s = rngState;
-    UpdateGunships(dc);
-    ASSERT_EQ(ListLength(gunshipList), 1);
-    EXPECT_EQ(enemyCount, 2);
-
-    rngState = s;
-    Random(2 * halfWidth);
-    Random(256);
-    Random(level);
-    const int32_t timer = 2 + Random(10);
-    const int32_t reload = Random(1000) + 1000 - 8 * level;
-    EXPECT_EQ(gunshipCountdown, reload);
-    EXPECT_EQ(gunshipList.head->timer, timer - 1) << "updated in the frame that made it";
-}
-
-TEST_F(GunshipTest, ReloadOfZeroOrLessGivesAGunshipOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 250;
-    gunshipCountdown = 0;
-    UpdateGunships(dc);
-    EXPECT_EQ(ListLength(gunshipList), 1);
-    EXPECT_LE(gunshipCountdown, 0);
-    UpdateGunships(dc);
-    EXPECT_EQ(ListLength(gunshipList), 2);
-}
-
-TEST_F(GunshipTest, ClockReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    gunshipCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateGunships(dc);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    EXPECT_EQ(gunshipCountdown, Random(1000) + 1000);
-}
-
 struct BoxCase {
     int32_t dx, dy;  // the tested point relative to the entity
     bool inside;

@@ -14,6 +14,7 @@
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"
+#include "tests/unit/palette_expect.h"
 #include "tests/unit/sim_fixture.h"
 
 static const char MAIN[] = "SOFTWARE\\Games\\Kravolt\\";
@@ -76,6 +77,16 @@ static WindowPlacement Placement(WindowShowState state, int32_t l, int32_t t, in
     p.right = r;
     p.bottom = b;
     return p;
+}
+
+// Every entry holds the default of the colour table.
+static void ExpectDefaultColors(const PaletteSettings& p)
+{
+    for (int i = 0; i < COLOR_COUNT; i++) {
+        EXPECT_EQ(p.colors[i].red, kExpectedColors[i].red) << kExpectedColors[i].name;
+        EXPECT_EQ(p.colors[i].green, kExpectedColors[i].green) << kExpectedColors[i].name;
+        EXPECT_EQ(p.colors[i].blue, kExpectedColors[i].blue) << kExpectedColors[i].name;
+    }
 }
 
 class Settings : public SimTest {
@@ -213,9 +224,9 @@ TEST_P(ColorText, ConvertsRedGreenBlue)
     for (int i = 0; i < COLOR_COUNT; i++) {
         if (i == 2)
             continue;
-        EXPECT_EQ(p.colors[i].red, defaultColors[i].red) << i;
-        EXPECT_EQ(p.colors[i].green, defaultColors[i].green) << i;
-        EXPECT_EQ(p.colors[i].blue, defaultColors[i].blue) << i;
+        EXPECT_EQ(p.colors[i].red, kExpectedColors[i].red) << i;
+        EXPECT_EQ(p.colors[i].green, kExpectedColors[i].green) << i;
+        EXPECT_EQ(p.colors[i].blue, kExpectedColors[i].blue) << i;
     }
 }
 
@@ -271,7 +282,7 @@ TEST_F(Settings, NoPaletteValuesGiveTheDefaultsInColour)
     memset(&p, 0xAB, sizeof p);
     LoadPaletteSettings(&p);
     EXPECT_FALSE(p.mono);
-    EXPECT_EQ(memcmp(p.colors, defaultColors, sizeof p.colors), 0);
+    ExpectDefaultColors(p);
 }
 
 struct MonoCase {
@@ -816,7 +827,7 @@ TEST_F(Settings, NoKeyOpeningAtAllGivesEveryDefault)
     EXPECT_EQ(w.x, PLACEMENT_DEFAULT);
     EXPECT_FALSE(w.licenseRead);
     EXPECT_FALSE(p.mono);
-    EXPECT_EQ(memcmp(p.colors, defaultColors, sizeof p.colors), 0);
+    ExpectDefaultColors(p);
 }
 
 // ---- Text helpers -----------------------------------------------------------

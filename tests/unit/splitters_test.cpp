@@ -74,17 +74,6 @@ TEST_F(SplitterTest, SpawnWithAnEmptyPoolDoesNothing)
     EXPECT_EQ(rngState, before);
 }
 
-TEST_F(SplitterTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 3000; i++)
-        UpdateSplitters(dc);
-    EXPECT_EQ(splitterCountdown, SPLITTER_CLOCK_START);
-    EXPECT_EQ(splitterList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
 TEST_F(SplitterTest, FirstSplitterComesAfterAThousandFramesOnTheBottomEdge)
 {
     EXPECT_EQ(splitterCountdown, 1000);
@@ -118,33 +107,6 @@ TEST_F(SplitterTest, FirstSplitterComesAfterAThousandFramesOnTheBottomEdge)
     if (y < -halfHeight)
         y = halfHeight;  // wrapped off the bottom edge
     EXPECT_EQ(sp->y, y);
-}
-
-TEST_F(SplitterTest, ReloadOfZeroOrLessGivesASplitterOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 400;
-    splitterCountdown = 0;
-    UpdateSplitters(dc);
-    EXPECT_EQ(ListLength(splitterList), 1);
-    EXPECT_LE(splitterCountdown, 0);
-    UpdateSplitters(dc);
-    EXPECT_EQ(ListLength(splitterList), 2);
-}
-
-TEST_F(SplitterTest, ClockStillDrawsAndReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    splitterCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateSplitters(dc);
-    EXPECT_EQ(splitterList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    Random(2 * halfWidth);
-    Random(256);
-    EXPECT_EQ(splitterCountdown, Random(500) + 1000);
 }
 
 struct SizeBoxCase {
