@@ -1,6 +1,8 @@
 // Asteroids: spawning, seeding, the split rule, shots and crashes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "core/frame.h"
@@ -11,6 +13,7 @@
 #include "game/asteroids.h"
 #include "game/state.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 class AsteroidTest : public SimTest {
@@ -165,6 +168,11 @@ struct FieldCountCase {
     int32_t field, level, count;
 };
 
+[[maybe_unused]] void PrintTo(const FieldCountCase& k, std::ostream* os)
+{
+    *os << "field" << k.field << "_level" << k.level;
+}
+
 class SeedCount : public ::testing::TestWithParam<FieldCountCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -192,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeedCount, ::testing::Values(
     FieldCountCase{20480, 1, 8},
     FieldCountCase{11264, 1, 6},    // -1 / 3 truncates to 0
     FieldCountCase{9216, 1, 5},     // -3 / 3
-    FieldCountCase{15360, 3, 9}));  // 3 / 3
+    FieldCountCase{15360, 3, 9}), CaseName());  // 3 / 3
 
 // --- The split rule ---
 
@@ -200,6 +208,11 @@ struct SplitCase {
     int32_t sizeClass;
     int32_t minB, maxB;
 };
+
+[[maybe_unused]] void PrintTo(const SplitCase& k, std::ostream* os)
+{
+    *os << "class" << k.sizeClass;
+}
 
 class SplitRule : public ::testing::TestWithParam<SplitCase> {
 protected:
@@ -248,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SplitRule, ::testing::Values(
     SplitCase{5, 1, 2},
     SplitCase{6, 1, 3},     // one of 5, two of 4 or three of 3
     SplitCase{9, 2, 5},
-    SplitCase{13, 3, 8}));  // three of 10 to eight of 5
+    SplitCase{13, 3, 8}), CaseName());  // three of 10 to eight of 5
 
 TEST_F(AsteroidTest, SmallAsteroidHitByAShotScoresAndExplodes)
 {

@@ -1,6 +1,8 @@
 // Chasers: creation, the spawn clock, hits, homing and destruction.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 
 #include "core/entity.h"
@@ -11,6 +13,7 @@
 #include "core/trig.h"
 #include "game/chasers.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {
@@ -103,7 +106,7 @@ TEST_P(ChaserLowLevelTest, HasOneHitAtLevelsZeroAndOne)
     EXPECT_EQ(enemyCount, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1), CaseName());
 
 TEST_F(ChaserTest, SpawnWithAnEmptyPoolDoesNothing)
 {
@@ -121,6 +124,11 @@ struct ColorCase {
     int color;
 };
 
+[[maybe_unused]] void PrintTo(const ColorCase& k, std::ostream* os)
+{
+    *os << "hits" << k.hits;
+}
+
 class ChaserColorTest : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ChaserColorTest, ShowsHitsLeftWithinThePalette)
@@ -130,7 +138,7 @@ TEST_P(ChaserColorTest, ShowsHitsLeftWithinThePalette)
 
 INSTANTIATE_TEST_SUITE_P(Hits, ChaserColorTest, ::testing::Values(
     ColorCase{0, 15}, ColorCase{1, 14}, ColorCase{2, 13}, ColorCase{3, 12}, ColorCase{14, 1},
-    ColorCase{15, 0}, ColorCase{16, 1}, ColorCase{17, 1}, ColorCase{200, 1}));
+    ColorCase{15, 0}, ColorCase{16, 1}, ColorCase{17, 1}, ColorCase{200, 1}), CaseName());
 
 TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
 {
@@ -152,6 +160,11 @@ struct BoxCase {
     int32_t dx, dy;  // the tested point relative to the chaser
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
 
 class ChaserBoxTest : public ChaserTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -185,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, ChaserBoxTest, ::testing::Values(
     BoxCase{0, 0, true}, BoxCase{-150, 0, true}, BoxCase{149, 0, true},
     BoxCase{150, 0, false}, BoxCase{-151, 0, false}, BoxCase{0, -150, true},
     BoxCase{0, 149, true}, BoxCase{0, 150, false}, BoxCase{-150, -150, true},
-    BoxCase{149, 149, true}, BoxCase{149, 150, false}));
+    BoxCase{149, 149, true}, BoxCase{149, 150, false}), CaseName());
 
 TEST_F(ChaserTest, ShipTestUsesTheSquareBeforeTheMove)
 {
@@ -329,6 +342,11 @@ struct HomingCase {
     int32_t chaserX, shipX, vx, expectedVx;
 };
 
+[[maybe_unused]] void PrintTo(const HomingCase& k, std::ostream* os)
+{
+    *os << "chaser" << k.chaserX << "_ship" << k.shipX << "_vx" << k.vx;
+}
+
 class ChaserHomingTest : public ChaserTest, public ::testing::WithParamInterface<HomingCase> {};
 
 TEST_P(ChaserHomingTest, StepsTowardTheShipAgainstDrag)
@@ -351,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ChaserHomingTest, ::testing::Values(
     HomingCase{0, -1000, 0, -15}, HomingCase{0, 0, 100, 94}, HomingCase{0, 0, -100, -94},
     HomingCase{0, 0, -17, -16}, HomingCase{0, 0, 15, 15}, HomingCase{0, -1000, -100, -109},
     // Straight across the field, not the short way over the wrap.
-    HomingCase{-16000, 16000, 0, 15}));
+    HomingCase{-16000, 16000, 0, 15}), CaseName());
 
 TEST_F(ChaserTest, HomesInYAsInX)
 {

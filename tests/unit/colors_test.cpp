@@ -1,7 +1,10 @@
 // The monochrome decision and the palette entries it makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "render/colors.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/palette_expect.h"
 
 namespace {
@@ -21,6 +24,11 @@ struct DisplayCase {
     bool monochrome;
 };
 
+[[maybe_unused]] void PrintTo(const DisplayCase& k, std::ostream* os)
+{
+    *os << "colours" << k.numColors;
+}
+
 class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayTest, FewColoursMeanMonochrome)
@@ -34,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, DisplayTest,
                                            DisplayCase{7, true}, DisplayCase{0, true},
                                            DisplayCase{8, false}, DisplayCase{16, false},
                                            DisplayCase{20, false}, DisplayCase{256, false},
-                                           DisplayCase{-1, false}));
+                                           DisplayCase{-1, false}), CaseName());
 
 TEST(PaletteEntry, MonochromeTurnsEveryColourButBlackWhite)
 {

@@ -1,6 +1,8 @@
 // Rounds, levels, lives, extra lives and the restart commands.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "game/state.h"
 #include "game/transition.h"
 #include "render/font.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 using Flow = SimTest;
@@ -308,6 +311,11 @@ struct ExtraLifeCase {
     bool awarded;
 };
 
+[[maybe_unused]] void PrintTo(const ExtraLifeCase& k, std::ostream* os)
+{
+    *os << "score" << k.score << "_mark" << k.mark;
+}
+
 class ExtraLifeByPoints : public ::testing::TestWithParam<ExtraLifeCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -330,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraLifeByPoints, ::testing::Values(
     ExtraLifeCase{100001, 0, true},
     ExtraLifeCase{250000, 150000, false},
     ExtraLifeCase{250001, 150000, true},
-    ExtraLifeCase{380000, 0, true}));  // one life, however far past
+    ExtraLifeCase{380000, 0, true}), CaseName());  // one life, however far past
 
 TEST_F(Flow, NextExtraLifeCountsFromTheScoreAtTheLastOne)
 {
@@ -380,6 +388,11 @@ struct AwardColourCase {
     uint8_t color;
 };
 
+[[maybe_unused]] void PrintTo(const AwardColourCase& k, std::ostream* os)
+{
+    *os << "lives" << k.before;
+}
+
 class ExtraLifeColour : public ::testing::TestWithParam<AwardColourCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -401,4 +414,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraLifeColour, ::testing::Values(
     AwardColourCase{3, 4, 3},
     AwardColourCase{0, 1, 1},
     AwardColourCase{-1, -2, 3},
-    AwardColourCase{257, 258, 2}));  // the low byte, not the count
+    AwardColourCase{257, 258, 2}), CaseName());  // the low byte, not the count

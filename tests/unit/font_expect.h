@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <ostream>
+
 #include "core/entity.h"
 
 struct ExpectedFontPoint {
@@ -26,6 +28,11 @@ struct ExpectedStroke {
     char character;
     const char* points;
 };
+
+inline void PrintTo(const ExpectedStroke& k, std::ostream* os)
+{
+    *os << "'" << k.character << "' " << k.points;
+}
 
 // Every character with a glyph and its stroke.
 const ExpectedStroke kExpectedStrokes[] = {

@@ -1,12 +1,15 @@
 // The half-open hit square, the shots' bounding box and the frame's DC.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/frame.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
 #include "game/asteroids.h"
 #include "game/chasers.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 struct InBoxCase {
@@ -14,6 +17,11 @@ struct InBoxCase {
     int32_t px, py;
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const InBoxCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class InBoxTest : public ::testing::TestWithParam<InBoxCase> {};
 
@@ -68,6 +76,11 @@ struct TouchCase {
     ShotBox box;
     bool touches;
 };
+
+[[maybe_unused]] void PrintTo(const TouchCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class ShotBoxTouchesTest : public ::testing::TestWithParam<TouchCase> {};
 

@@ -2,6 +2,8 @@
 // and the shots' fading and contact with the ship.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 
 #include "core/entity.h"
@@ -12,6 +14,7 @@
 #include "core/trig.h"
 #include "game/gunships.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {
@@ -100,6 +103,11 @@ struct BoxCase {
     bool inside;
 };
 
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
+
 const BoxCase kEdges200[] = {
     {0, 0, true},     {-200, 0, true},   {199, 0, true},    {200, 0, false},
     {-201, 0, false}, {0, -200, true},   {0, 199, true},    {0, 200, false},
@@ -132,12 +140,17 @@ TEST_P(GunshipBoxTest, ShotInsideScoresAndIsUsedUp)
     EXPECT_EQ(CountDebris(1), k.inside ? 6 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, GunshipBoxTest, ::testing::ValuesIn(kEdges200));
+INSTANTIATE_TEST_SUITE_P(Edges, GunshipBoxTest, ::testing::ValuesIn(kEdges200), CaseName());
 
 struct RamCase {
     int32_t hits;
     int colorAfter;
 };
+
+[[maybe_unused]] void PrintTo(const RamCase& k, std::ostream* os)
+{
+    *os << "hits" << k.hits;
+}
 
 class GunshipRamTest : public GunshipTest, public ::testing::WithParamInterface<RamCase> {};
 
@@ -152,7 +165,7 @@ TEST_P(GunshipRamTest, DarkensAtItsLastHit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, GunshipRamTest, ::testing::Values(
-    RamCase{2, 12}, RamCase{3, 13}, RamCase{6, 13}));
+    RamCase{2, 12}, RamCase{3, 13}, RamCase{6, 13}), CaseName());
 
 TEST_F(GunshipTest, BornWithOneHitItStaysCyan)
 {
@@ -268,6 +281,11 @@ struct DriftCase {
     int32_t expectedVx, expectedVy;
 };
 
+[[maybe_unused]] void PrintTo(const DriftCase& k, std::ostream* os)
+{
+    *os << "heading" << k.heading << "_spin" << k.spin << "_vx" << k.vx << "_vy" << k.vy;
+}
+
 class GunshipDriftTest : public GunshipTest, public ::testing::WithParamInterface<DriftCase> {};
 
 TEST_P(GunshipDriftTest, ThrustsAlongTheHeadingBeforeItsSpinThenDrags)
@@ -294,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, GunshipDriftTest, ::testing::Values(
     DriftCase{128, 0, -100, 0, -101, 0},    // −100 − 7 = −107, less −6
     DriftCase{192, 0, 0, -100, 0, -101},
     DriftCase{256 + 64, 0, 0, 0, 0, 7},     // only the low 8 bits of the heading
-    DriftCase{0, 0, 200, -40, 195, -38}));
+    DriftCase{0, 0, 200, -40, 195, -38}), CaseName());
 
 TEST_F(GunshipTest, FiresWhenItsTimerRunsOutThenTakesANewTimerAndSpin)
 {
@@ -453,7 +471,7 @@ TEST_P(EnemyShotBoxTest, TouchingTheShieldedShipEndsTheShotHarmlessly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, EnemyShotBoxTest, ::testing::ValuesIn(kEdges200));
+INSTANTIATE_TEST_SUITE_P(Edges, EnemyShotBoxTest, ::testing::ValuesIn(kEdges200), CaseName());
 
 TEST_F(GunshipTest, EnemyShotCostsTheUnshieldedShipALife)
 {

@@ -1,6 +1,8 @@
 // Prizes: creation, the spawn clock, awards, shots, running down and homing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 #include <string.h>
 
@@ -15,6 +17,7 @@
 #include "game/prizes.h"
 #include "game/state.h"
 #include "render/text.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 #include "tests/unit/font_expect.h"
 
@@ -115,6 +118,11 @@ struct AwardCase {
     int32_t firstX;  // the award text's first cell, under the ship at x 500
 };
 
+[[maybe_unused]] void PrintTo(const AwardCase& k, std::ostream* os)
+{
+    *os << "kind" << k.kind << "_level" << k.level;
+}
+
 std::string AwardCaseName(const ::testing::TestParamInfo<AwardCase>& info)
 {
     static const char* const kinds[5] = {"none", "points", "shield", "bomb", "life"};
@@ -203,12 +211,17 @@ TEST_P(PrizeNoShipTest, TouchWithoutALiveShipDestroysItAndGivesNothing)
     EXPECT_EQ(glyphList.head, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2));
+INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2), CaseName());
 
 struct BoxCase {
     int32_t dx, dy;
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
 
 class PrizeBoxTest : public PrizeTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -244,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, PrizeBoxTest, ::testing::Values(
     BoxCase{0, 0, true}, BoxCase{-150, 0, true}, BoxCase{149, 0, true},
     BoxCase{150, 0, false}, BoxCase{-151, 0, false}, BoxCase{0, -150, true},
     BoxCase{0, 149, true}, BoxCase{0, 150, false}, BoxCase{149, -150, true},
-    BoxCase{-150, 150, false}));
+    BoxCase{-150, 150, false}), CaseName());
 
 TEST_F(PrizeTest, ShipInsideTakesPrecedenceAndTheShotFliesOn)
 {
@@ -350,7 +363,7 @@ TEST_P(PrizeLifetimeTest, LeftAloneLivesSixtyFourToOneNinetyOneFramesPerKind)
     EXPECT_GE(frames, firstTimer + 64 * (kind - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u));
+INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u), CaseName());
 
 TEST_F(PrizeTest, HomesOnTheShipAgainstDrag)
 {

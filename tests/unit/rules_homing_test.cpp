@@ -2,6 +2,8 @@
 // until it is within -16..16, added to the velocity less a sixteenth.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <tuple>
 
@@ -20,6 +22,11 @@ struct StepCase {
     int32_t dx;       // ship x less the entity's x
     int32_t vxAfter;  // vx − vx / 16 + the step
 };
+
+void PrintTo(const StepCase& k, std::ostream* os)
+{
+    *os << k.label;
+}
 
 const StepCase kSteps[] = {
     {"same_x", 0, 0, 0},

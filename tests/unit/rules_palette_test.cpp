@@ -2,6 +2,8 @@
 // monochrome rule, entry by entry.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ struct PaletteCase {
     int index;
     ExpectedColor color;
 };
+
+void PrintTo(const PaletteCase& k, std::ostream* os)
+{
+    *os << k.color.name;
+}
 
 std::vector<PaletteCase> AllEntries()
 {
@@ -93,6 +100,11 @@ struct MonoCase {
     Rgb setting;
     Rgb shown;
 };
+
+void PrintTo(const MonoCase& k, std::ostream* os)
+{
+    *os << k.label;
+}
 
 class MonochromeRule : public ::testing::TestWithParam<MonoCase> {};
 

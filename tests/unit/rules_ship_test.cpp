@@ -2,6 +2,8 @@
 // frames in which it has no life and does nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "core/sys_record.h"
@@ -18,6 +20,11 @@ struct SpinCase {
     int32_t turned;    // what the frame adds to the heading
     int32_t spinAfter; // halved toward zero
 };
+
+void PrintTo(const SpinCase& k, std::ostream* os)
+{
+    *os << k.label;
+}
 
 class SpinDecay : public ::testing::TestWithParam<SpinCase> {
 protected:

@@ -2,6 +2,8 @@
 // text, reading order, the exit save's rules and the user-key fallback.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/palette_expect.h"
 #include "tests/unit/sim_fixture.h"
 
@@ -169,6 +172,11 @@ struct FieldCase {
     int32_t fieldSize;
 };
 
+[[maybe_unused]] void PrintTo(const FieldCase& k, std::ostream* os)
+{
+    *os << (k.text ? "text_" + std::string(k.text) : std::string("absent"));
+}
+
 class FieldSizeText : public Settings, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldSizeText, GivesTheHalfHeightWithinItsLimits)
@@ -186,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, FieldSizeText, ::testing::Values(
     FieldCase{"0", 12288}, FieldCase{"1", 11264}, FieldCase{"-1", 13312},
     FieldCase{"8", 4096}, FieldCase{"-8", 20480}, FieldCase{"9", 4096}, FieldCase{"-9", 20480},
     FieldCase{"-20", 20480}, FieldCase{"99999999999", 4096}, FieldCase{"-99999999999", 20480},
-    FieldCase{"2147483647", 4096}, FieldCase{"-2147483648", 20480}));
+    FieldCase{"2147483647", 4096}, FieldCase{"-2147483648", 20480}), CaseName());
 
 TEST(FieldSizeNumber, ConvertsBothWaysOverTheWholeRange)
 {
@@ -290,6 +298,11 @@ struct MonoCase {
     bool mono;
 };
 
+[[maybe_unused]] void PrintTo(const MonoCase& k, std::ostream* os)
+{
+    *os << "text_" << k.text;
+}
+
 class MonoText : public Settings, public ::testing::WithParamInterface<MonoCase> {};
 
 TEST_P(MonoText, OnlyAFirstCharacterOneForcesMonochrome)
@@ -302,7 +315,7 @@ TEST_P(MonoText, OnlyAFirstCharacterOneForcesMonochrome)
 
 INSTANTIATE_TEST_SUITE_P(Edges, MonoText, ::testing::Values(
     MonoCase{"1", true}, MonoCase{"10", true}, MonoCase{"1 please", true}, MonoCase{"0", false},
-    MonoCase{"", false}, MonoCase{" 1", false}, MonoCase{"yes", false}, MonoCase{"2", false}));
+    MonoCase{"", false}, MonoCase{" 1", false}, MonoCase{"yes", false}, MonoCase{"2", false}), CaseName());
 
 // ---- Key bindings ---------------------------------------------------------
 
@@ -522,12 +535,17 @@ INSTANTIATE_TEST_SUITE_P(Edges, LicenseValue, ::testing::Values(
     LicenseCase{"zero", Dword(0), REGISTRY_NUMBER, false},
     LicenseCase{"two", Dword(2), REGISTRY_NUMBER, false},
     LicenseCase{"one byte", std::string("\x01", 1), REGISTRY_BINARY, true},
-    LicenseCase{"text one", Text("1"), REGISTRY_TEXT, false}));
+    LicenseCase{"text one", Text("1"), REGISTRY_TEXT, false}), CaseName());
 
 struct MaximizedCase {
     const char* text;
     bool maximized;
 };
+
+[[maybe_unused]] void PrintTo(const MaximizedCase& k, std::ostream* os)
+{
+    *os << "text_" << k.text;
+}
 
 class MaximizedText : public Settings, public ::testing::WithParamInterface<MaximizedCase> {};
 
@@ -541,7 +559,7 @@ TEST_P(MaximizedText, FirstCharacterOneShowsMaximised)
 
 INSTANTIATE_TEST_SUITE_P(Edges, MaximizedText, ::testing::Values(
     MaximizedCase{"1", true}, MaximizedCase{"0", false}, MaximizedCase{"", false},
-    MaximizedCase{"11", true}, MaximizedCase{"true", false}));
+    MaximizedCase{"11", true}, MaximizedCase{"true", false}), CaseName());
 
 // ---- Saving -------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // The stroke font, text layout, the messages and the glyphs' life.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "game/transition.h"
 #include "render/font.h"
 #include "render/text.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/font_expect.h"
 #include "tests/unit/sim_fixture.h"
 
@@ -191,6 +194,11 @@ struct MessageCase {
     int32_t size;
 };
 
+[[maybe_unused]] void PrintTo(const MessageCase& k, std::ostream* os)
+{
+    *os << "kind" << k.kind << "_field" << k.field << "_level" << k.level;
+}
+
 class MessageLook : public ::testing::TestWithParam<MessageCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -220,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageLook, ::testing::Values(
     MessageCase{TRANSITION_RESIZE, 12288, 1, "SIZE0", 2, 600},
     MessageCase{TRANSITION_RESIZE, 4096, 1, "SIZE8", 2, 200},
     MessageCase{TRANSITION_RESIZE, 20480, 1, "SIZE-8", 2, 1000},
-    MessageCase{TRANSITION_GAME_OVER, 12288, 1, "GAMEOVER", 5, 600}));
+    MessageCase{TRANSITION_GAME_OVER, 12288, 1, "GAMEOVER", 5, 600}), CaseName());
 
 TEST_F(Text, GameOverLettersFlyApartAndSpin)
 {
