@@ -13,6 +13,7 @@
 #include "game/splitters.h"
 #include "game/state.h"
 #include "tests/unit/enemy_fixture.h"
+#include "tests/unit/font_expect.h"
 
 namespace {
 
@@ -92,6 +93,29 @@ TEST_F(FrameOrder, TargetsTestTheShipWhereItsMoveLeftIt)
     EXPECT_EQ(ship->x, -140);
     EXPECT_EQ(chaser->counter, 1) << "the ram took one hit off the chaser";
     EXPECT_EQ(ship->counter, 2) << "and one life off the ship";
+}
+
+// The asteroids come before the chasers: a ship inside both squares
+// crashes into the asteroid first, and the chaser's touch then finds no
+// live ship to hurt. The other way round the touch would cost a life and
+// the crash another.
+TEST_F(FrameOrder, TheCrashIntoAnAsteroidComesBeforeAChasersTouch)
+{
+    ShipInPlay(3);
+    Entity* asteroid = Place(&asteroidList, 0, 0, 1);
+    asteroid->counter = 300;
+    Entity* chaser = Place(&chaserList, 0, 0, 13);
+    chaser->counter = 2;
+    enemyCount = 2;
+    FrameTick();
+    EXPECT_EQ(asteroidList.head, nullptr) << "broken by the crash";
+    EXPECT_EQ(ship->counter, -2) << "one life lost, two waiting for the restart";
+    EXPECT_EQ(chaser->counter, 1) << "the touch still costs the chaser a hit";
+    EXPECT_EQ(score, 300);
+    EXPECT_EQ(transitionPending, 1);
+    EXPECT_EQ(recordTimers[TIMER_LONG_MESSAGE].milliseconds, 4000);
+    ASSERT_NE(glyphList.head, nullptr);
+    ExpectGlyphOf(glyphList.head, 'G', 228);  // GET READY, not LEVEL
 }
 
 // The shot fired by the ship's update is moved by the shots' update and

@@ -14,6 +14,7 @@
 #include "game/splitters.h"
 #include "game/state.h"
 #include "tests/unit/enemy_fixture.h"
+#include "tests/unit/rng_control.h"
 
 namespace {
 
@@ -44,21 +45,6 @@ const ClockCase kClocks[] = {
     {"splitter", UpdateSplitters, &splitterCountdown, &splitterList, true, 1000, 4, 2, 1000, 500, 4},
     {"prize", UpdatePrizes, &prizeCountdown, &prizeList, false, 1000, 5, 0, 1000, 1, 0},
 };
-
-// The generator's state from which the next draws + 1 Random15() results
-// end with `last` (0 or 32767): the steps run backwards from a state whose
-// bits 16 to 30 are the wanted result.
-uint32_t StateBefore(int draws, int32_t last)
-{
-    const uint32_t a = 214013u, c = 2531011u;
-    uint32_t inverse = a;  // Newton's iteration for a⁻¹ modulo 2³²
-    for (int i = 0; i < 5; i++)
-        inverse *= 2u - a * inverse;
-    uint32_t s = (uint32_t)last << 16;
-    for (int i = 0; i <= draws; i++)
-        s = (s - c) * inverse;
-    return s;
-}
 
 class SpawnClock : public EnemyTest, public ::testing::WithParamInterface<ClockCase> {
 protected:
