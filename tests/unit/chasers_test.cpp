@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include <stdint.h>
 
@@ -106,7 +107,10 @@ TEST_P(ChaserLowLevelTest, HasOneHitAtLevelsZeroAndOne)
     EXPECT_EQ(enemyCount, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1), CaseName());
+INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "level" + std::to_string(info.param);
+                         });
 
 TEST_F(ChaserTest, SpawnWithAnEmptyPoolDoesNothing)
 {

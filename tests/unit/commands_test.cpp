@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "app/commands.h"
 #include "core/motion.h"
@@ -44,7 +45,9 @@ struct SizeCase {
 
 [[maybe_unused]] void PrintTo(const SizeCase& k, std::ostream* os)
 {
-    *os << "char" << k.character << "_from" << k.before;
+    *os << (k.character == '+' ? "plus" : k.character == '-' ? "minus"
+                                        : std::string(1, (char)k.character))
+        << "_from" << k.before;
 }
 
 class SizeCharacter : public ::testing::TestWithParam<SizeCase> {};

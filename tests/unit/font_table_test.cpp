@@ -14,7 +14,9 @@ namespace {
 
 std::string CharacterName(char c)
 {
-    if (isalnum((unsigned char)c))
+    if (isdigit((unsigned char)c))
+        return std::string("digit_") + c;
+    if (isalpha((unsigned char)c))
         return std::string(1, c);
     return c == '.' ? "full_stop" : c == '-' ? "minus" : "other";
 }

@@ -211,7 +211,11 @@ TEST_P(PrizeNoShipTest, TouchWithoutALiveShipDestroysItAndGivesNothing)
     EXPECT_EQ(glyphList.head, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2), CaseName());
+INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("game_over")
+                                                    : "waiting_" + std::to_string(-info.param);
+                         });
 
 struct BoxCase {
     int32_t dx, dy;
@@ -363,7 +367,10 @@ TEST_P(PrizeLifetimeTest, LeftAloneLivesSixtyFourToOneNinetyOneFramesPerKind)
     EXPECT_GE(frames, firstTimer + 64 * (kind - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u), CaseName());
+INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 TEST_F(PrizeTest, HomesOnTheShipAgainstDrag)
 {
