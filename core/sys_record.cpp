@@ -38,7 +38,8 @@ static RecordedOp* KeepOp(int32_t kind)
     return op;
 }
 
-void ResetDrawTally()
+// Back to no drawing at all: counts 0, the hash at its offset basis.
+static void ResetDrawTally()
 {
     drawTally.polylines = 0;
     drawTally.pixels = 0;
@@ -61,9 +62,19 @@ void ReleaseAllKeys()
     memset(keysHeld, 0, sizeof keysHeld);
 }
 
-void ResetRecordTimers()
+static void ResetRecordTimers()
 {
     memset(recordTimers, 0, sizeof recordTimers);
+}
+
+void ResetRecording()
+{
+    ResetDrawTally();
+    ClearRecordLog();
+    ReleaseAllKeys();
+    ResetRecordTimers();
+    openFieldDCs = 0;
+    fieldDCsTaken = 0;
 }
 
 FieldDC GetFieldDC()

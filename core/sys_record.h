@@ -38,11 +38,12 @@ struct RecordedTimer {
 };
 extern RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 
-// Back to no drawing at all: counts 0, the hash at its offset basis.
-void ResetDrawTally();
 // Forget the kept operations; the tally runs on.
 void ClearRecordLog();
 
+// Everything above back as a fresh program has it: no drawing, nothing
+// kept, no key held, no timer started, no field DC taken.
+void ResetRecording();
+
 void SetKeyHeld(int virtualKey, bool held);
 void ReleaseAllKeys();
-void ResetRecordTimers();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "render/text.h"
+#include "game/text.h"
 #include "tests/unit/font_expect.h"
 #include "tests/unit/sim_fixture.h"
 

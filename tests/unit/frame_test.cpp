@@ -3,11 +3,12 @@
 
 #include <ostream>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
 #include "game/asteroids.h"
 #include "game/chasers.h"
+#include "game/frame.h"
 #include "game/state.h"
 #include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"

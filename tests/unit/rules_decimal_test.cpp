@@ -12,7 +12,7 @@
 #include "app/registry_memory.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
-#include "core/frame.h"
+#include "app/frame_timer.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "tests/unit/sim_fixture.h"

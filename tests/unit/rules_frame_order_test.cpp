@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
+#include "core/sys.h"
+#include "game/frame.h"
 #include "core/sys_record.h"
 #include "game/chasers.h"
 #include "game/gunships.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "core/frame.h"
+#include "app/frame_timer.h"
 #include "core/sys_record.h"
 #include "game/state.h"
 #include "game/transition.h"
