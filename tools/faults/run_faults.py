@@ -286,7 +286,8 @@ def main():
 
     survivors = [f for f in active if results.get(f.id) == []]
     broken = [f for f in active if results.get(f.id) is None]
-    caught = [f for f in active if results.get(f.id)]
+    unsure = [f for f in active if results.get(f.id) and no_result(results[f.id])]
+    caught = [f for f in active if results.get(f.id) and not no_result(results[f.id])]
     print()
     print("caught %d of %d faults in %.0f s" % (len(caught), len(active), time.time() - started))
     for f in faults:
@@ -294,17 +295,26 @@ def main():
             print("  off the list: %-24s %s" % (f.id, f.off))
     for f in broken:
         print("  DOES NOT BUILD: %-22s %s (fix the fault)" % (f.id, f.about))
+    for f in unsure:
+        print("  NO TEST RESULT: %-22s %s (see the worker's logs)" % (f.id, f.about))
     if survivors:
         print("survivors:")
         for f in survivors:
             print("  %-28s %s: %s" % (f.id, f.file, f.about))
     else:
         print("survivors: none")
-    return 1 if survivors or broken else 0
+    return 1 if survivors or broken or unsure else 0
+
+
+def no_result(failed):
+    """A run that gave no verdict (a crashed test runner) catches nothing."""
+    return any(name.startswith("(") for name in failed)
 
 
 def report(f, result):
-    if result is None:
+    if result and no_result(result):
+        print("NO RESULT    %-24s %s: %s" % (f.id, f.file, f.about), flush=True)
+    elif result is None:
         print("BUILD FAILED %-24s %s: %s" % (f.id, f.file, f.about), flush=True)
     elif not result:
         print("SURVIVED     %-24s %s: %s" % (f.id, f.file, f.about), flush=True)
