@@ -10,6 +10,7 @@ Each worker keeps its copy and build directory under build/faults/, so a
 second run builds only what a fault touches. Not part of CI."""
 
 import argparse
+import json
 import os
 import queue
 import shutil
@@ -27,7 +28,10 @@ FAULTS_FILE = Path(__file__).resolve().parent / "faults.txt"
 # not count as catching one. The release package test checks the files of a
 # separate Windows build and no behaviour of the native code.
 CTEST_EXCLUDE = "^(kravolt_sim_trace_.*|kravolt_sim_tests|kravolt_release_package)$"
-GROWN_SCRIPT_TEST = "tests/sim/test_scenarios.py::test_extra_life_when_the_score_passes_100000"
+# The headless tests run as CTest's kravolt_sim_tests does (its command and
+# environment), less the grown script (tests/sim/test_scenarios.py).
+SIM_TESTS = "kravolt_sim_tests"
+GROWN_SCRIPT_TEST = "test_extra_life_when_the_score_passes_100000"
 
 # Two cores per worker for the build and the tests: three workers use six.
 CORES_PER_WORKER = 2
@@ -187,14 +191,31 @@ class Worker:
         failed += ["(ctest gave no result)"] if cases is None else cases
         pytest_junit = logs / ("%s.pytest.xml" % tag)
         pytest_junit.unlink(missing_ok=True)
-        env = dict(os.environ, KRAVOLT_SIM=str(self.build / "kravolt-sim"))
-        self.run(["/usr/bin/python3", "-m", "pytest", "-q", "-p", "no:cacheprovider",
-                  "--deselect", GROWN_SCRIPT_TEST, "--junitxml", str(pytest_junit),
-                  "tests/sim"], logs / ("%s.pytest.log" % tag),
-                 timeout=TEST_TIMEOUT * 4, env=env, cwd=self.src)
+        command, cwd = self.sim_tests_command()
+        if command is None:
+            return failed + ["(no %s in the CTest suite)" % SIM_TESTS]
+        self.run(command + ["-k", "not " + GROWN_SCRIPT_TEST, "--junitxml", str(pytest_junit)],
+                 logs / ("%s.pytest.log" % tag), timeout=TEST_TIMEOUT * 4, cwd=cwd)
         cases = failed_cases(pytest_junit)
         failed += ["(tests/sim gave no result)"] if cases is None else cases
         return failed
+
+    def sim_tests_command(self):
+        """The command and working directory CTest gives the headless tests."""
+        listing = subprocess.run(["ctest", "--test-dir", str(self.build), "--show-only=json-v1"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            tests = json.loads(listing.stdout)["tests"]
+        except (ValueError, KeyError):
+            return None, None
+        for t in tests:
+            if t.get("name") == SIM_TESTS:
+                cwd = None
+                for p in t.get("properties", []):
+                    if p.get("name") == "WORKING_DIRECTORY":
+                        cwd = p.get("value")
+                return list(t["command"]), cwd
+        return None, None
 
     def try_fault(self, fault):
         path = self.src / fault.file
