@@ -219,6 +219,11 @@ struct HomingCase {
     int32_t difference, step;
 };
 
+[[maybe_unused]] void PrintTo(const HomingCase& k, std::ostream* os)
+{
+    *os << "difference" << k.difference;
+}
+
 class HomingStepTest : public ::testing::TestWithParam<HomingCase> {};
 
 TEST_P(HomingStepTest, HalvesUntilWithinSixteen)
@@ -237,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, HomingStepTest, ::testing::Values(
     HomingCase{34, 8},     // 17 is still too far
     HomingCase{1000, 15},  // 500, 250, 125, 62, 31, 15
     HomingCase{-1000, -15},
-    HomingCase{-33, -16}));
+    HomingCase{-33, -16}), CaseName());
 
 TEST_F(Motion, HomingDragsASixteenthAndStepsTowardTheTarget)
 {
