@@ -23,36 +23,34 @@ endif()
 add_library(kravolt_null STATIC tools/bench/sys_null.cpp)
 target_link_libraries(kravolt_null PUBLIC kravolt_options)
 
-find_package(benchmark QUIET)
-if(benchmark_FOUND)
-  foreach(backend record null)
-    if(backend STREQUAL "record")
-      set(bench kravolt-bench)
-    else()
-      set(bench kravolt-bench-null)
-    endif()
-    add_executable(${bench} tools/bench/bench.cpp tools/bench/field.cpp)
-    target_link_libraries(${bench} PRIVATE kravolt_sim kravolt_${backend} benchmark::benchmark)
-    if(backend STREQUAL "record")
-      target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
-    endif()
-  endforeach()
-endif()
+# Required: a missing library must fail the configuration, not drop the
+# benchmarks silently.
+find_package(benchmark REQUIRED)
+foreach(backend record null)
+  if(backend STREQUAL "record")
+    set(bench kravolt-bench)
+  else()
+    set(bench kravolt-bench-null)
+  endif()
+  add_executable(${bench} tools/bench/bench.cpp tools/bench/field.cpp)
+  target_link_libraries(${bench} PRIVATE kravolt_sim kravolt_${backend} benchmark::benchmark)
+  if(backend STREQUAL "record")
+    target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
+  endif()
+endforeach()
 
 # Speed work must not change behaviour: every state line of a few random
 # games, draw counts and drawing hash included, against golden traces.
-if(TARGET kravolt-sim)
-  foreach(case default wide-large narrow-small)
-    add_test(NAME kravolt_sim_trace_${case}
-      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench/trace_golden.py
-              --sim $<TARGET_FILE:kravolt-sim> ${case})
-  endforeach()
-endif()
+foreach(case default wide-large narrow-small)
+  add_test(NAME kravolt_sim_trace_${case}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench/trace_golden.py
+            --sim $<TARGET_FILE:kravolt-sim> ${case})
+endforeach()
 
 # The run loop must not allocate: the runner again, with a counting
 # allocator that fails the program when anything is allocated after the
 # first frame tick. The sanitizers bring their own allocator, so not there.
-if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
+if(NOT KRAVOLT_SANITIZE)
   get_target_property(simSources kravolt-sim SOURCES)
   get_target_property(simLibraries kravolt-sim LINK_LIBRARIES)
   add_executable(kravolt-sim-alloccheck ${simSources} tools/bench/alloc_count.cpp)
@@ -70,7 +68,7 @@ if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script reader. Only
+# settings readers over the in-memory registry, the key-script and replay readers. Only
 # with clang (scripts/fuzz.sh configures build/fuzz for them). The code
 # under test is compiled into each target, so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
@@ -91,7 +89,7 @@ if(KRAVOLT_FUZZ)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
   kravolt_fuzz_target(kravolt-fuzz-key-script
-    tools/fuzz/key_script_fuzz.cpp tools/sim/key_script.cpp)
+    tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
 
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)

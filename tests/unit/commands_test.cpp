@@ -1,10 +1,12 @@
 // The command keys and system-menu items: which does what.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/commands.h"
 #include "core/motion.h"
+#include "tests/unit/case_name.h"
 
 TEST(KeyDownCommand, FunctionKeysRestartAtLevelIndexZeroToEleven)
 {
@@ -41,6 +43,13 @@ struct SizeCase {
     int32_t after;
 };
 
+[[maybe_unused]] void PrintTo(const SizeCase& k, std::ostream* os)
+{
+    *os << (k.character == '+' ? "plus" : k.character == '-' ? "minus"
+                                        : std::string(1, (char)k.character))
+        << "_from" << k.before;
+}
+
 class SizeCharacter : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeCharacter, StepsTheFieldWithinItsLimits)
@@ -53,7 +62,7 @@ TEST_P(SizeCharacter, StepsTheFieldWithinItsLimits)
 INSTANTIATE_TEST_SUITE_P(Steps, SizeCharacter, ::testing::Values(
     SizeCase{'+', 12288, 11264}, SizeCase{'+', 5120, 4096}, SizeCase{'+', 4096, 4096},
     SizeCase{'-', 12288, 13312}, SizeCase{'-', 19456, 20480}, SizeCase{'-', 20480, 20480},
-    SizeCase{'n', 4096, 12288}, SizeCase{'N', 20480, 12288}, SizeCase{'n', 12288, 12288}));
+    SizeCase{'n', 4096, 12288}, SizeCase{'N', 20480, 12288}, SizeCase{'n', 12288, 12288}), CaseName());
 
 TEST(CharCommand, EscIsTheBossKeyAndOtherCharactersAreNotCommands)
 {
@@ -84,6 +93,11 @@ struct SysKeyCase {
     bool minimized;
     SysKeyAction action;
 };
+
+[[maybe_unused]] void PrintTo(const SysKeyCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class SysKey : public ::testing::TestWithParam<SysKeyCase> {};
 
@@ -118,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SysKey, ::testing::Values(
     SysKeyCase{"AltEsc", 27, 0x20010001, true, false, SYSKEY_DEFAULT},
     SysKeyCase{"AltTabUp", 9, 0xE00F0001, false, false, SYSKEY_DEFAULT},
     SysKeyCase{"AltF10Down", 0x79, 0x20440001, true, false, SYSKEY_DEFAULT},
-    SysKeyCase{"AltF10Up", 0x79, 0xE0440001, false, false, SYSKEY_DEFAULT}),
-    [](const ::testing::TestParamInfo<SysKeyCase>& info) { return std::string(info.param.name); });
+    SysKeyCase{"AltF10Up", 0x79, 0xE0440001, false, false, SYSKEY_DEFAULT}), CaseName());
 
 TEST(SysKeyCommand, F10IsTheLevelTenCommandAndWaitsForAPendingMessageLikeF1ToF12)
 {

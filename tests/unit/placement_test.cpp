@@ -2,9 +2,10 @@
 // shows it, else left to the system.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <ostream>
 
 #include "app/placement.h"
+#include "tests/unit/case_name.h"
 
 static const int32_t D = PLACEMENT_DEFAULT;
 
@@ -20,6 +21,11 @@ struct PlacementCase {
     int32_t x, y, width, height;  // as stored
     bool kept;                    // else all four become the system's choice
 };
+
+[[maybe_unused]] void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -84,6 +90,4 @@ INSTANTIATE_TEST_SUITE_P(Monitors, Placement, ::testing::Values(
     PlacementCase{"SizeOnly", SINGLE, 1, D, D, 700, 520, true},
     // No monitor to go by: the stored placement stays.
     PlacementCase{"NoMonitors", SINGLE, 0, 100000, 45, 700, 520, true}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) {
-        return std::string(info.param.name);
-    });
+    CaseName());
