@@ -2,7 +2,7 @@
 # Installs what is needed, builds every configuration and runs every test:
 # unit and headless tests natively and under the sanitizers, bounded fuzz
 # runs of the outside input, then the end-to-end tests of kravolt.exe under
-# Wine and Xvfb.
+# Wine and Xvfb, and those of the native Linux program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +13,4 @@ ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
+bash scripts/native-e2e.sh
