@@ -500,6 +500,7 @@ void ShellSetStateLineSink(StateLineSink sink, void* user)
 {
     lineSink = sink;
     lineSinkUser = user;
+    SetDrawTallying(sink != nullptr);
 }
 
 size_t ShellReplayText(char* out, size_t size)
