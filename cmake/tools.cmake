@@ -89,7 +89,7 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-settings-text
     tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
   kravolt_fuzz_target(kravolt-fuzz-registry
-    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
+    tools/fuzz/registry_fuzz.cpp app/frame_timer.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
     render/colors.cpp)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)

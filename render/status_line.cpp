@@ -3,7 +3,6 @@
 
 #include "core/entity.h"
 #include "core/motion.h"
-#include "game/flow.h"
 #include "game/state.h"
 #include "render/palette.h"
 #include "render/status_cells.h"
@@ -11,10 +10,6 @@
 
 void DrawStatusLine(HWND window)
 {
-    if (IsIconic(window))
-        return;
-    CheckExtraLife();
-
     StatusValues v;
     v.level = level;
     v.fieldSize = fieldSize;

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/frame.h"
+#include "game/frame.h"
 #include "core/motion.h"
 #include "shell/raster.h"
 #include "tools/bench/field.h"
 
 const int32_t FIELD_WIDTH = 800, FIELD_HEIGHT = 600;
-
-static WorldSnapshot fullPool;
 
 // One entity's share of a frame: its old outline erased, its new one drawn.
 struct OutlineDraw {
@@ -30,6 +28,13 @@ struct OutlineDraw {
 
 static std::vector<OutlineDraw> firstFrame;
 
+// The same full pool again, from the simulation's reset.
+static void FreshFullPool()
+{
+    StartProgram(1, FIELD_WIDTH, FIELD_HEIGHT);
+    BuildFullPoolField();
+}
+
 static void BuildField()
 {
     static bool built;
@@ -37,9 +42,7 @@ static void BuildField()
         return;
     built = true;
     ResizeFieldBuffer(FIELD_WIDTH, FIELD_HEIGHT);
-    StartProgram(1, FIELD_WIDTH, FIELD_HEIGHT);
-    BuildFullPoolField();
-    SaveWorld(&fullPool);
+    FreshFullPool();
 
     // The lines of the first frame: what drawn[] holds before it and after.
     ForEachLive([](Entity* e) {
@@ -55,7 +58,7 @@ static void BuildField()
         std::copy(e->drawn, e->drawn + e->pointCount, firstFrame[i].after);
         i++;
     });
-    RestoreWorld(&fullPool);
+    FreshFullPool();
 }
 
 static void MapAndDraw(const FieldMapping& m, const FieldPoint* p, int n, uint8_t index)
@@ -89,7 +92,7 @@ static void BareFrame()
 static void ShellFrameFullPool(benchmark::State& state)
 {
     BuildField();
-    RestoreWorld(&fullPool);
+    FreshFullPool();
     const int entities = LiveRecords();
     int k = 0;
     bool steady = true;
@@ -97,7 +100,7 @@ static void ShellFrameFullPool(benchmark::State& state)
         if (k == FULL_POOL_FRAMES) {
             state.PauseTiming();
             steady = steady && LiveRecords() == entities;
-            RestoreWorld(&fullPool);
+            FreshFullPool();
             k = 0;
             state.ResumeTiming();
         }
