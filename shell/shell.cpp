@@ -423,6 +423,12 @@ uint64_t ShellFrameCount()
     return frames;
 }
 
+void ShellFieldSize(int32_t* width, int32_t* height)
+{
+    *width = fieldWidth;
+    *height = fieldHeight;
+}
+
 int32_t ShellFrameDelay()
 {
     return frameDelay;
