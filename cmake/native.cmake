@@ -2,7 +2,7 @@
 # the unit tests.
 
 add_library(kravolt_record STATIC core/sys_record.cpp)
-target_link_libraries(kravolt_record PUBLIC kravolt_options)
+target_link_libraries(kravolt_record PUBLIC kravolt_options kravolt_draw_tally)
 
 enable_testing()
 find_package(GTest REQUIRED)

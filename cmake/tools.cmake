@@ -96,8 +96,13 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-key-script
     tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
 
+  kravolt_fuzz_target(kravolt-fuzz-ini
+    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/frame_timer.cpp app/settings.cpp
+    app/settings_text.cpp render/colors.cpp)
+  target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
+
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
 endif()
 
 # The release package, built by scripts/release.sh with its own Windows
