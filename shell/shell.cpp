@@ -179,6 +179,9 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     playbackDone = false;
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
+    // A blank field of the size the game is told, as the window's first
+    // background erase leaves it (a watched replay may have left another).
+    ResizeFieldBuffer(width, height);
     // The settings loaded frameDelay, fieldSize, the keys and highScore;
     // the replay records exactly these.
     int32_t number = FieldSizeToNumber(loaded.fieldSize);
