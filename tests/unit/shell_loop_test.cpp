@@ -230,3 +230,33 @@ TEST(ShellLoop, MonochromeTurnsEveryColourButBlackWhite)
     EXPECT_GT(white, 20);
     EXPECT_EQ(other, 0);
 }
+
+TEST(ShellLoop, StripIsScaledByWholeFactors)
+{
+    ShellLoadSettings(nullptr, 0);
+    ShellSetViewSize(900, 3 * 20 + 600, 3);
+    ShellStartGame(7, 900, 600);
+    now = 1000;
+    ShellAdvance(now);
+    Frames(1);
+    const ShellScreen* s = ShellPaint();
+    ASSERT_EQ(ShellStripHeight(3), 60);
+    // Every strip pixel is one of a 3 x 3 block of the same colour, and the
+    // LEVEL cell's black outline is in it.
+    int dark = 0;
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 900; x++) {
+            const uint8_t* p = s->rgba + (size_t)y * s->pitch + 4 * x;
+            const uint8_t* corner = s->rgba + (size_t)(y / 3 * 3) * s->pitch + 4 * (x / 3 * 3);
+            ASSERT_EQ(p[0], corner[0]) << x << "," << y;
+            ASSERT_EQ(p[1], corner[1]) << x << "," << y;
+            ASSERT_EQ(p[2], corner[2]) << x << "," << y;
+            dark += p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+    EXPECT_GT(dark, 9 * 40);
+    // The field starts right under the strip.
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 600);
+}
