@@ -102,16 +102,25 @@ class NativeGame:
                 "getwindowname", w, check=False).stdout.strip() == title]
         return wait_until(find, timeout, "the message box %r" % title)[0]
 
-    def dismiss(self, box):
-        """Return on a message box: its one button."""
-        self.xdotool("windowfocus", "--sync", str(box), check=False)
-        self.xdotool("key", "Return", check=False)
+    def dismiss(self, box, timeout=60):
+        """Return on a message box, sent to that box alone, again until it
+        closes: a box that is mapped may not take keys yet. The next box
+        may come in the same X window, under its own title."""
+        title = self.xdotool("getwindowname", str(box), check=False).stdout.strip()
 
         def gone():
             out = self.xdotool("search", "--onlyvisible", "--classname", ".*",
                                check=False).stdout
-            return str(box) not in out.split()
-        wait_until(gone, 60, "the message box to close")
+            return str(box) not in out.split() or self.xdotool(
+                "getwindowname", str(box), check=False).stdout.strip() != title
+
+        def press():
+            if gone():
+                return True
+            self.xdotool("key", "--window", str(box), "Return", check=False)
+            time.sleep(0.5)
+            return gone()
+        wait_until(press, timeout, "the message box to close", interval=0.5)
 
     def close(self, timeout=60):
         """The window's close button, as a window manager sends it."""
