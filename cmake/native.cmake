@@ -16,7 +16,9 @@ add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp
 target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_record GTest::gtest_main)
 
 include(GoogleTest)
-gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60)
+# The names CTest lists are the test programme's own: parameter values
+# printed as raw bytes would hold pointers that change from build to build.
+gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The headless runner, its tests and the soak (quick natively, and clean
 # under the sanitizers).

@@ -23,40 +23,38 @@ endif()
 add_library(kravolt_null STATIC tools/bench/sys_null.cpp)
 target_link_libraries(kravolt_null PUBLIC kravolt_options)
 
-find_package(benchmark QUIET)
-if(benchmark_FOUND)
-  foreach(backend record null)
-    if(backend STREQUAL "record")
-      set(bench kravolt-bench)
-    else()
-      set(bench kravolt-bench-null)
-    endif()
-    add_executable(${bench} tools/bench/bench.cpp tools/bench/field.cpp)
-    target_link_libraries(${bench} PRIVATE kravolt_sim kravolt_${backend} benchmark::benchmark)
-    if(backend STREQUAL "record")
-      target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
-    endif()
-  endforeach()
-  # The same on the portable shell's rasterizer, and against its bare drawing.
-  add_executable(kravolt-bench-shell tools/bench/bench.cpp tools/bench/field.cpp)
-  target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
-  target_compile_definitions(kravolt-bench-shell PRIVATE KRAVOLT_BENCH_SHELL)
-endif()
+# Required: a missing library must fail the configuration, not drop the
+# benchmarks silently.
+find_package(benchmark REQUIRED)
+foreach(backend record null)
+  if(backend STREQUAL "record")
+    set(bench kravolt-bench)
+  else()
+    set(bench kravolt-bench-null)
+  endif()
+  add_executable(${bench} tools/bench/bench.cpp tools/bench/field.cpp)
+  target_link_libraries(${bench} PRIVATE kravolt_sim kravolt_${backend} benchmark::benchmark)
+  if(backend STREQUAL "record")
+    target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
+  endif()
+endforeach()
+# The same on the portable shell's rasterizer, and against its bare drawing.
+add_executable(kravolt-bench-shell tools/bench/bench.cpp tools/bench/field.cpp)
+target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
+target_compile_definitions(kravolt-bench-shell PRIVATE KRAVOLT_BENCH_SHELL)
 
 # Speed work must not change behaviour: every state line of a few random
 # games, draw counts and drawing hash included, against golden traces.
-if(TARGET kravolt-sim)
-  foreach(case default wide-large narrow-small)
-    add_test(NAME kravolt_sim_trace_${case}
-      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench/trace_golden.py
-              --sim $<TARGET_FILE:kravolt-sim> ${case})
-  endforeach()
-endif()
+foreach(case default wide-large narrow-small)
+  add_test(NAME kravolt_sim_trace_${case}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench/trace_golden.py
+            --sim $<TARGET_FILE:kravolt-sim> ${case})
+endforeach()
 
 # The run loop must not allocate: the runner again, with a counting
 # allocator that fails the program when anything is allocated after the
 # first frame tick. The sanitizers bring their own allocator, so not there.
-if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
+if(NOT KRAVOLT_SANITIZE)
   get_target_property(simSources kravolt-sim SOURCES)
   get_target_property(simLibraries kravolt-sim LINK_LIBRARIES)
   add_executable(kravolt-sim-alloccheck ${simSources} tools/bench/alloc_count.cpp)

@@ -25,9 +25,7 @@ endif()
 include(cmake/tools.cmake)
 
 # The palette reads its colours from the settings store.
-if(TARGET kravolt-gdibench)
-  target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
-endif()
+target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
 
 # No name of ours may clash with one of windows.h: every header of core/,
 # game/, render/, app/ and shell/ is compiled beside the whole of windows.h,

@@ -11,8 +11,8 @@ bash scripts/install-deps.sh
 /usr/bin/python3 scripts/check-layers.py
 bash scripts/build.sh native asan win32
 
-ctest --test-dir build/native --output-on-failure -j "$(nproc)"
-ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+ctest --test-dir build/native --no-tests=error --output-on-failure -j "$(nproc)"
+ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
 bash scripts/native-e2e.sh

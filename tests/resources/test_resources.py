@@ -193,7 +193,8 @@ def parse_res(data):
 @pytest.fixture(scope="module")
 def compiled(tmp_path_factory):
     if not WINDRES:
-        pytest.skip("the mingw resource compiler is not installed")
+        pytest.fail("the mingw resource compiler i686-w64-mingw32-windres is not installed"
+                    " (scripts/install-deps.sh)", pytrace=False)
     res = tmp_path_factory.mktemp("res") / "kravolt.res"
     subprocess.run([WINDRES, "-O", "res", RC_FILE, "-o", str(res)], check=True)
     return parse_res(res.read_bytes())

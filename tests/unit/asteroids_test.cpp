@@ -1,6 +1,8 @@
 // Asteroids: spawning, seeding, the split rule, shots and crashes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "core/hit_test.h"
@@ -11,6 +13,7 @@
 #include "game/asteroids.h"
 #include "game/state.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 class AsteroidTest : public SimTest {
@@ -165,6 +168,11 @@ struct FieldCountCase {
     int32_t field, level, count;
 };
 
+[[maybe_unused]] void PrintTo(const FieldCountCase& k, std::ostream* os)
+{
+    *os << "field" << k.field << "_level" << k.level;
+}
+
 class SeedCount : public ::testing::TestWithParam<FieldCountCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -192,63 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeedCount, ::testing::Values(
     FieldCountCase{20480, 1, 8},
     FieldCountCase{11264, 1, 6},    // -1 / 3 truncates to 0
     FieldCountCase{9216, 1, 5},     // -3 / 3
-    FieldCountCase{15360, 3, 9}));  // 3 / 3
-
-// --- The split rule ---
-
-struct SplitCase {
-    int32_t sizeClass;
-    int32_t minB, maxB;
-};
-
-class SplitRule : public ::testing::TestWithParam<SplitCase> {
-protected:
-    void SetUp() override { ResetSimulation(); }
-};
-
-TEST_P(SplitRule, FragmentsFollowTheFirstDraw)
-{
-    const SplitCase& k = GetParam();
-    int32_t pc = k.sizeClass + 1;
-    bool seen[20] = {};
-    for (uint32_t n = 1; n <= 100; n++) {
-        // Seeds spread over the range: neighbouring seeds draw alike.
-        ResetSimulation(n * 2654435761u);
-        level = 2;
-        SpawnAsteroid(k.sizeClass, 10, 0, 0, 0, 0, 0, 0, 0);
-        Entity* a = asteroidList.head;
-        uint32_t start = rngState;
-        int32_t b = 0;
-        if (pc >= 5)
-            b = Random((pc - 1) / 2) + (pc > 5 ? pc / 4 : 0);
-        rngState = start;
-
-        BreakAsteroid(GetFieldDC(), a, nullptr);
-
-        ASSERT_GE(b, k.minB);
-        ASSERT_LE(b, k.maxB);
-        seen[b] = true;
-        EXPECT_EQ(ListLength(asteroidList), b);
-        EXPECT_EQ(enemyCount, b);
-        int32_t want = b == 1 ? pc - 2 : pc - b - 1;
-        for (const Entity* f = asteroidList.head; f; f = f->next) {
-            EXPECT_EQ(f->pointCount, want + 1);
-            EXPECT_GE(want, 3);  // never smaller than sizeClass 3
-            EXPECT_EQ(f->color, 10);  // the parent's colour before its break
-        }
-        EXPECT_EQ(score, k.sizeClass * 100);
-    }
-    for (int32_t b = k.minB; b <= k.maxB; b++)
-        EXPECT_TRUE(seen[b]) << "b = " << b;
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SplitRule, ::testing::Values(
-    SplitCase{3, 0, 0},     // always debris
-    SplitCase{4, 0, 1},     // debris or one of size 3
-    SplitCase{5, 1, 2},
-    SplitCase{6, 1, 3},     // one of 5, two of 4 or three of 3
-    SplitCase{9, 2, 5},
-    SplitCase{13, 3, 8}));  // three of 10 to eight of 5
+    FieldCountCase{15360, 3, 9}), CaseName());  // 3 / 3
 
 TEST_F(AsteroidTest, SmallAsteroidHitByAShotScoresAndExplodes)
 {

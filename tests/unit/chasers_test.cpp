@@ -1,6 +1,9 @@
 // Chasers: creation, the spawn clock, hits, homing and destruction.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <stdint.h>
 
 #include "core/entity.h"
@@ -11,6 +14,7 @@
 #include "core/trig.h"
 #include "game/chasers.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {
@@ -103,7 +107,10 @@ TEST_P(ChaserLowLevelTest, HasOneHitAtLevelsZeroAndOne)
     EXPECT_EQ(enemyCount, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Levels, ChaserLowLevelTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "level" + std::to_string(info.param);
+                         });
 
 TEST_F(ChaserTest, SpawnWithAnEmptyPoolDoesNothing)
 {
@@ -121,6 +128,11 @@ struct ColorCase {
     int color;
 };
 
+[[maybe_unused]] void PrintTo(const ColorCase& k, std::ostream* os)
+{
+    *os << "hits" << k.hits;
+}
+
 class ChaserColorTest : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ChaserColorTest, ShowsHitsLeftWithinThePalette)
@@ -130,7 +142,7 @@ TEST_P(ChaserColorTest, ShowsHitsLeftWithinThePalette)
 
 INSTANTIATE_TEST_SUITE_P(Hits, ChaserColorTest, ::testing::Values(
     ColorCase{0, 15}, ColorCase{1, 14}, ColorCase{2, 13}, ColorCase{3, 12}, ColorCase{14, 1},
-    ColorCase{15, 0}, ColorCase{16, 1}, ColorCase{17, 1}, ColorCase{200, 1}));
+    ColorCase{15, 0}, ColorCase{16, 1}, ColorCase{17, 1}, ColorCase{200, 1}), CaseName());
 
 TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
 {
@@ -148,71 +160,15 @@ TEST_F(ChaserTest, ManyHitChasersOfHighLevelsKeepAPaletteColour)
     EXPECT_GT(many, 0) << "the draw should give some chasers 16 hits or more";
 }
 
-TEST_F(ChaserTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 3000; i++)
-        UpdateChasers(dc);
-    EXPECT_EQ(chaserCountdown, CHASER_CLOCK_START);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
-TEST_F(ChaserTest, FirstChaserComesAfterAThousandFramesAndMovesAtOnce)
-{
-    EXPECT_EQ(chaserCountdown, 1000);
-    enemyCount = 1;
-    level = 2;
-    for (int i = 0; i < 1000; i++)
-        UpdateChasers(dc);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(chaserCountdown, 0);
-
-    const uint32_t s = rngState;
-    UpdateChasers(dc);
-    ASSERT_EQ(ListLength(chaserList), 1);
-    EXPECT_EQ(enemyCount, 2);
-
-    rngState = s;
-    Random(2 * halfWidth);
-    const int32_t heading = Random(256);
-    Random(level);
-    const int32_t reload = Random(900) + 100 - 2 * level;
-    EXPECT_EQ(chaserCountdown, reload);
-    // Updated in the frame that made it: it has turned by its spin once.
-    EXPECT_EQ(chaserList.head->heading, heading - 12);
-}
-
-TEST_F(ChaserTest, ReloadOfZeroOrLessGivesAChaserOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 500;  // reload 100 − 1000 + Random(900) is never above 0
-    chaserCountdown = 0;
-    UpdateChasers(dc);
-    EXPECT_EQ(ListLength(chaserList), 1);
-    EXPECT_LE(chaserCountdown, 0);
-    UpdateChasers(dc);
-    EXPECT_EQ(ListLength(chaserList), 2);
-}
-
-TEST_F(ChaserTest, ClockReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    chaserCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateChasers(dc);
-    EXPECT_EQ(chaserList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    EXPECT_EQ(chaserCountdown, Random(900) + 100);
-}
-
 struct BoxCase {
     int32_t dx, dy;  // the tested point relative to the chaser
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
 
 class ChaserBoxTest : public ChaserTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -246,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, ChaserBoxTest, ::testing::Values(
     BoxCase{0, 0, true}, BoxCase{-150, 0, true}, BoxCase{149, 0, true},
     BoxCase{150, 0, false}, BoxCase{-151, 0, false}, BoxCase{0, -150, true},
     BoxCase{0, 149, true}, BoxCase{0, 150, false}, BoxCase{-150, -150, true},
-    BoxCase{149, 149, true}, BoxCase{149, 150, false}));
+    BoxCase{149, 149, true}, BoxCase{149, 150, false}), CaseName());
 
 TEST_F(ChaserTest, ShipTestUsesTheSquareBeforeTheMove)
 {
@@ -390,6 +346,11 @@ struct HomingCase {
     int32_t chaserX, shipX, vx, expectedVx;
 };
 
+[[maybe_unused]] void PrintTo(const HomingCase& k, std::ostream* os)
+{
+    *os << "chaser" << k.chaserX << "_ship" << k.shipX << "_vx" << k.vx;
+}
+
 class ChaserHomingTest : public ChaserTest, public ::testing::WithParamInterface<HomingCase> {};
 
 TEST_P(ChaserHomingTest, StepsTowardTheShipAgainstDrag)
@@ -412,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ChaserHomingTest, ::testing::Values(
     HomingCase{0, -1000, 0, -15}, HomingCase{0, 0, 100, 94}, HomingCase{0, 0, -100, -94},
     HomingCase{0, 0, -17, -16}, HomingCase{0, 0, 15, 15}, HomingCase{0, -1000, -100, -109},
     // Straight across the field, not the short way over the wrap.
-    HomingCase{-16000, 16000, 0, 15}));
+    HomingCase{-16000, 16000, 0, 15}), CaseName());
 
 TEST_F(ChaserTest, HomesInYAsInX)
 {

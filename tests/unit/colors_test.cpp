@@ -1,7 +1,11 @@
 // The monochrome decision and the palette entries it makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "render/colors.h"
+#include "tests/unit/case_name.h"
+#include "tests/unit/palette_expect.h"
 
 namespace {
 
@@ -10,10 +14,20 @@ bool Same(Rgb a, Rgb b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+Rgb Expected(int i)
+{
+    return Rgb{kExpectedColors[i].red, kExpectedColors[i].green, kExpectedColors[i].blue};
+}
+
 struct DisplayCase {
     int numColors;
     bool monochrome;
 };
+
+[[maybe_unused]] void PrintTo(const DisplayCase& k, std::ostream* os)
+{
+    *os << "colours" << k.numColors;
+}
 
 class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -28,12 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, DisplayTest,
                                            DisplayCase{7, true}, DisplayCase{0, true},
                                            DisplayCase{8, false}, DisplayCase{16, false},
                                            DisplayCase{20, false}, DisplayCase{256, false},
-                                           DisplayCase{-1, false}));
+                                           DisplayCase{-1, false}), CaseName());
 
 TEST(PaletteEntry, MonochromeTurnsEveryColourButBlackWhite)
 {
     for (int i = 0; i < COLOR_COUNT; i++) {
-        Rgb c = PaletteEntryColor(defaultColors[i], true);
+        Rgb c = PaletteEntryColor(Expected(i), true);
         if (i == 0)
             EXPECT_TRUE(Same(c, Rgb{0, 0, 0}));
         else
@@ -53,20 +67,15 @@ TEST(PaletteEntry, InColourTheSettingIsKept)
     Rgb darkBlue{0, 0, 64};
     EXPECT_TRUE(Same(PaletteEntryColor(darkBlue, false), darkBlue));
     for (int i = 0; i < COLOR_COUNT; i++)
-        EXPECT_TRUE(Same(PaletteEntryColor(defaultColors[i], false), defaultColors[i]));
+        EXPECT_TRUE(Same(PaletteEntryColor(Expected(i), false), Expected(i)));
 }
 
 TEST(Colors, NamesAreTheSettingsNamesInIndexOrder)
 {
-    const char* expected[COLOR_COUNT] = {"Black",  "DkGrey", "Grey",     "White",
-                                         "DkRed",  "Red",    "DkGreen",  "Green",
-                                         "DkBlue", "Blue",   "DkYellow", "Yellow",
-                                         "DkCyan", "Cyan",   "DkMagenta", "Magenta"};
-    for (int i = 0; i < COLOR_COUNT; i++)
-        EXPECT_STREQ(colorNames[i], expected[i]);
-    EXPECT_TRUE(Same(defaultColors[1], Rgb{128, 128, 128}));
-    EXPECT_TRUE(Same(defaultColors[10], Rgb{128, 128, 0}));
-    EXPECT_TRUE(Same(defaultColors[15], Rgb{255, 0, 255}));
+    for (int i = 0; i < COLOR_COUNT; i++) {
+        EXPECT_STREQ(colorNames[i], kExpectedColors[i].name);
+        EXPECT_TRUE(Same(defaultColors[i], Expected(i))) << kExpectedColors[i].name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The command keys and system-menu items: which does what.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "app/commands.h"
 #include "core/motion.h"
+#include "tests/unit/case_name.h"
 
 TEST(KeyDownCommand, FunctionKeysRestartAtLevelIndexZeroToEleven)
 {
@@ -39,6 +43,13 @@ struct SizeCase {
     int32_t after;
 };
 
+[[maybe_unused]] void PrintTo(const SizeCase& k, std::ostream* os)
+{
+    *os << (k.character == '+' ? "plus" : k.character == '-' ? "minus"
+                                        : std::string(1, (char)k.character))
+        << "_from" << k.before;
+}
+
 class SizeCharacter : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeCharacter, StepsTheFieldWithinItsLimits)
@@ -51,7 +62,7 @@ TEST_P(SizeCharacter, StepsTheFieldWithinItsLimits)
 INSTANTIATE_TEST_SUITE_P(Steps, SizeCharacter, ::testing::Values(
     SizeCase{'+', 12288, 11264}, SizeCase{'+', 5120, 4096}, SizeCase{'+', 4096, 4096},
     SizeCase{'-', 12288, 13312}, SizeCase{'-', 19456, 20480}, SizeCase{'-', 20480, 20480},
-    SizeCase{'n', 4096, 12288}, SizeCase{'N', 20480, 12288}, SizeCase{'n', 12288, 12288}));
+    SizeCase{'n', 4096, 12288}, SizeCase{'N', 20480, 12288}, SizeCase{'n', 12288, 12288}), CaseName());
 
 TEST(CharCommand, EscIsTheBossKeyAndOtherCharactersAreNotCommands)
 {
@@ -81,6 +92,11 @@ struct SysKeyCase {
     SysKeyAction action;
 };
 
+[[maybe_unused]] void PrintTo(const SysKeyCase& k, std::ostream* os)
+{
+    *os << "key" << k.key << "_lparam" << std::hex << k.lParam << std::dec << (k.keyDown ? "_down" : "_up");
+}
+
 class SysKey : public ::testing::TestWithParam<SysKeyCase> {};
 
 TEST_P(SysKey, SwallowsTabSpaceAndEscWithoutAlt)
@@ -101,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SysKey, ::testing::Values(
     SysKeyCase{32, 0x20390001, true, SYSKEY_DEFAULT},
     SysKeyCase{0x73, 0x203E0001, true, SYSKEY_DEFAULT},
     SysKeyCase{27, 0x20010001, true, SYSKEY_DEFAULT},
-    SysKeyCase{9, 0xE00F0001, false, SYSKEY_DEFAULT}));
+    SysKeyCase{9, 0xE00F0001, false, SYSKEY_DEFAULT}), CaseName());
 
 TEST(SysCommandAction, OnlyTheExactIdsAreTheGamesCommands)
 {

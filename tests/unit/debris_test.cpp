@@ -155,6 +155,8 @@ TEST_F(Debris, ExplodeBreaksEdgesIntoShardsInTheDrawOrder)
 
         std::vector<Entity*> made = Members(debrisList);
         ASSERT_EQ(made.size(), expected.size() + 6);
+        // Edge i of five turns its shard by i x 256 / 5 before the jitter.
+        const int32_t edgeTurn[5] = {0, 51, 102, 153, 204};
         for (int k = 0; k < 6; k++)
             EXPECT_EQ(made[5 - k]->counter, sparkCounters[k]);
         for (size_t j = 0; j < expected.size(); j++) {
@@ -162,12 +164,12 @@ TEST_F(Debris, ExplodeBreaksEdgesIntoShardsInTheDrawOrder)
             const Entity* s = made[made.size() - 1 - j];
             EXPECT_EQ(s->pointCount, 2);
             EXPECT_EQ(s->color, 10);
-            EXPECT_EQ(s->heading, h + x.edge * 256 / 5 + x.offset);
+            EXPECT_EQ(s->heading, h + edgeTurn[x.edge] + x.offset);
             EXPECT_EQ(s->spin, x.spin);
             EXPECT_EQ(s->counter, x.counter);
             EXPECT_EQ(s->shape[0].angle, src->shape[x.edge].angle);
             EXPECT_EQ(s->shape[1].radius, src->shape[x.edge + 1 < 5 ? x.edge + 1 : 0].radius);
-            int a = (h + x.edge * 256 / 5 + x.offset) & 255;
+            int a = (h + edgeTurn[x.edge] + x.offset) & 255;
             EXPECT_EQ(s->vx, 11 + (60 - x.counter) * cosTable[a] / 16384);
             EXPECT_EQ(s->vy, 13 + (60 - x.counter) * sinTable[a] / 16384);
             EXPECT_EQ(s->x, src->x);

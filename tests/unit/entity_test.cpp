@@ -1,7 +1,10 @@
 // The entity pool and the list operations.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/entity.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 // Walks a list both ways and checks that the links agree.
@@ -90,6 +93,11 @@ struct UnlinkCase {
     int listLength;
     int position;  // 0 is the head
 };
+
+[[maybe_unused]] void PrintTo(const UnlinkCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class UnlinkTest : public ::testing::TestWithParam<UnlinkCase> {};
 

@@ -1,6 +1,8 @@
 // Rounds, levels, lives, extra lives and the restart commands.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -12,22 +14,25 @@
 #include "game/font.h"
 #include "game/state.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
+#include "tests/unit/font_expect.h"
 #include "tests/unit/sim_fixture.h"
 
 using Flow = SimTest;
 
-// The characters of the text on glyphList, recognised by their strokes.
+// The characters of the text on glyphList, recognised by their strokes as
+// the font's table gives them.
 static std::string GlyphText()
 {
     std::string s;
     for (const Entity* g = glyphList.head; g; g = g->next) {
         char found = '?';
-        for (const GlyphStroke& k : glyphStrokes) {
+        for (const ExpectedStroke& k : kExpectedStrokes) {
             if ((int)strlen(k.points) != g->pointCount)
                 continue;
             bool same = true;
             for (int j = 0; j < g->pointCount; j++)
-                same = same && g->shape[j].angle == fontPoints[k.points[j] - 'a'].angle;
+                same = same && g->shape[j].angle == ExpectedPoint(k.points[j]).angle;
             if (same) {
                 found = k.character;
                 break;
@@ -308,6 +313,11 @@ struct ExtraLifeCase {
     bool awarded;
 };
 
+[[maybe_unused]] void PrintTo(const ExtraLifeCase& k, std::ostream* os)
+{
+    *os << "score" << k.score << "_mark" << k.mark;
+}
+
 class ExtraLifeByPoints : public ::testing::TestWithParam<ExtraLifeCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -330,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraLifeByPoints, ::testing::Values(
     ExtraLifeCase{100001, 0, true},
     ExtraLifeCase{250000, 150000, false},
     ExtraLifeCase{250001, 150000, true},
-    ExtraLifeCase{380000, 0, true}));  // one life, however far past
+    ExtraLifeCase{380000, 0, true}), CaseName());  // one life, however far past
 
 TEST_F(Flow, NextExtraLifeCountsFromTheScoreAtTheLastOne)
 {
@@ -431,6 +441,11 @@ struct AwardColourCase {
     uint8_t color;
 };
 
+[[maybe_unused]] void PrintTo(const AwardColourCase& k, std::ostream* os)
+{
+    *os << "lives" << k.before;
+}
+
 class ExtraLifeColour : public ::testing::TestWithParam<AwardColourCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -452,4 +467,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraLifeColour, ::testing::Values(
     AwardColourCase{3, 4, 3},
     AwardColourCase{0, 1, 1},
     AwardColourCase{-1, -2, 3},
-    AwardColourCase{257, 258, 2}));  // the low byte, not the count
+    AwardColourCase{257, 258, 2}), CaseName());  // the low byte, not the count

@@ -1,6 +1,8 @@
 // The half-open hit square, the shots' bounding box and the frame's DC.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
@@ -8,6 +10,7 @@
 #include "game/chasers.h"
 #include "game/frame.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 struct InBoxCase {
@@ -15,6 +18,11 @@ struct InBoxCase {
     int32_t px, py;
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const InBoxCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class InBoxTest : public ::testing::TestWithParam<InBoxCase> {};
 
@@ -69,6 +77,11 @@ struct TouchCase {
     ShotBox box;
     bool touches;
 };
+
+[[maybe_unused]] void PrintTo(const TouchCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class ShotBoxTouchesTest : public ::testing::TestWithParam<TouchCase> {};
 

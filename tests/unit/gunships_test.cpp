@@ -2,6 +2,8 @@
 // and the shots' fading and contact with the ship.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 
 #include "core/entity.h"
@@ -12,6 +14,7 @@
 #include "core/trig.h"
 #include "game/gunships.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {
@@ -95,71 +98,15 @@ TEST_F(GunshipTest, SpawnWithAnEmptyPoolDoesNothing)
     EXPECT_EQ(rngState, before);
 }
 
-TEST_F(GunshipTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 1000; i++)
-        UpdateGunships(dc);
-    EXPECT_EQ(gunshipCountdown, GUNSHIP_CLOCK_START);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
-TEST_F(GunshipTest, FirstGunshipComesAfterTwoHundredFramesAndMovesAtOnce)
-{
-    EXPECT_EQ(gunshipCountdown, 200);
-    enemyCount = 1;
-    level = 3;
-    for (int i = 0; i < 200; i++)
-        UpdateGunships(dc);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(gunshipCountdown, 0);
-
-    const uint32_t s = rngState;
-    UpdateGunships(dc);
-    ASSERT_EQ(ListLength(gunshipList), 1);
-    EXPECT_EQ(enemyCount, 2);
-
-    rngState = s;
-    Random(2 * halfWidth);
-    Random(256);
-    Random(level);
-    const int32_t timer = 2 + Random(10);
-    const int32_t reload = Random(1000) + 1000 - 8 * level;
-    EXPECT_EQ(gunshipCountdown, reload);
-    EXPECT_EQ(gunshipList.head->timer, timer - 1) << "updated in the frame that made it";
-}
-
-TEST_F(GunshipTest, ReloadOfZeroOrLessGivesAGunshipOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 250;
-    gunshipCountdown = 0;
-    UpdateGunships(dc);
-    EXPECT_EQ(ListLength(gunshipList), 1);
-    EXPECT_LE(gunshipCountdown, 0);
-    UpdateGunships(dc);
-    EXPECT_EQ(ListLength(gunshipList), 2);
-}
-
-TEST_F(GunshipTest, ClockReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    gunshipCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateGunships(dc);
-    EXPECT_EQ(gunshipList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    EXPECT_EQ(gunshipCountdown, Random(1000) + 1000);
-}
-
 struct BoxCase {
     int32_t dx, dy;  // the tested point relative to the entity
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
 
 const BoxCase kEdges200[] = {
     {0, 0, true},     {-200, 0, true},   {199, 0, true},    {200, 0, false},
@@ -193,12 +140,17 @@ TEST_P(GunshipBoxTest, ShotInsideScoresAndIsUsedUp)
     EXPECT_EQ(CountDebris(1), k.inside ? 6 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, GunshipBoxTest, ::testing::ValuesIn(kEdges200));
+INSTANTIATE_TEST_SUITE_P(Edges, GunshipBoxTest, ::testing::ValuesIn(kEdges200), CaseName());
 
 struct RamCase {
     int32_t hits;
     int colorAfter;
 };
+
+[[maybe_unused]] void PrintTo(const RamCase& k, std::ostream* os)
+{
+    *os << "hits" << k.hits;
+}
 
 class GunshipRamTest : public GunshipTest, public ::testing::WithParamInterface<RamCase> {};
 
@@ -213,7 +165,7 @@ TEST_P(GunshipRamTest, DarkensAtItsLastHit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, GunshipRamTest, ::testing::Values(
-    RamCase{2, 12}, RamCase{3, 13}, RamCase{6, 13}));
+    RamCase{2, 12}, RamCase{3, 13}, RamCase{6, 13}), CaseName());
 
 TEST_F(GunshipTest, BornWithOneHitItStaysCyan)
 {
@@ -329,6 +281,11 @@ struct DriftCase {
     int32_t expectedVx, expectedVy;
 };
 
+[[maybe_unused]] void PrintTo(const DriftCase& k, std::ostream* os)
+{
+    *os << "heading" << k.heading << "_spin" << k.spin << "_vx" << k.vx << "_vy" << k.vy;
+}
+
 class GunshipDriftTest : public GunshipTest, public ::testing::WithParamInterface<DriftCase> {};
 
 TEST_P(GunshipDriftTest, ThrustsAlongTheHeadingBeforeItsSpinThenDrags)
@@ -355,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, GunshipDriftTest, ::testing::Values(
     DriftCase{128, 0, -100, 0, -101, 0},    // −100 − 7 = −107, less −6
     DriftCase{192, 0, 0, -100, 0, -101},
     DriftCase{256 + 64, 0, 0, 0, 0, 7},     // only the low 8 bits of the heading
-    DriftCase{0, 0, 200, -40, 195, -38}));
+    DriftCase{0, 0, 200, -40, 195, -38}), CaseName());
 
 TEST_F(GunshipTest, FiresWhenItsTimerRunsOutThenTakesANewTimerAndSpin)
 {
@@ -514,7 +471,7 @@ TEST_P(EnemyShotBoxTest, TouchingTheShieldedShipEndsTheShotHarmlessly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, EnemyShotBoxTest, ::testing::ValuesIn(kEdges200));
+INSTANTIATE_TEST_SUITE_P(Edges, EnemyShotBoxTest, ::testing::ValuesIn(kEdges200), CaseName());
 
 TEST_F(GunshipTest, EnemyShotCostsTheUnshieldedShipALife)
 {

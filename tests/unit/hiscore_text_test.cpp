@@ -1,10 +1,13 @@
 // The About box's high-score line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 #include <string.h>
 
 #include "app/hiscore_text.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -13,6 +16,11 @@ struct HighScoreCase {
     bool shown;
     const char* text;
 };
+
+[[maybe_unused]] void PrintTo(const HighScoreCase& k, std::ostream* os)
+{
+    *os << "score" << k.highScore;
+}
 
 class HighScoreTextTest : public ::testing::TestWithParam<HighScoreCase> {};
 
@@ -39,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HighScoreCase{INT32_MAX, true, "High Score: 2147483647"},
                       // Read as unsigned, as the line always has.
                       HighScoreCase{-1, true, "High Score: 4294967295"},
-                      HighScoreCase{INT32_MIN, true, "High Score: 2147483648"}));
+                      HighScoreCase{INT32_MIN, true, "High Score: 2147483648"}), CaseName());
 
 TEST(HighScoreText, AZeroScoreLeavesEarlierTextCleared)
 {

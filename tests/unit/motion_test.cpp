@@ -1,9 +1,12 @@
 // Extents, wrap-around and erase-then-draw.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/motion.h"
 #include "core/sys_record.h"
 #include "core/trig.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 using Motion = SimTest;
@@ -33,6 +36,11 @@ struct WrapCase {
     int32_t x, vx, expectedX;
 };
 
+[[maybe_unused]] void PrintTo(const WrapCase& k, std::ostream* os)
+{
+    *os << "x" << k.x << "_vx" << k.vx;
+}
+
 class WrapTest : public ::testing::TestWithParam<WrapCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -55,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, WrapTest, ::testing::Values(
     WrapCase{16384, 1, -16384},
     WrapCase{-16384 + 100, -100, -16384},
     WrapCase{-16384 + 99, -100, 16384},
-    WrapCase{0, 5, 5}));
+    WrapCase{0, 5, 5}), CaseName());
 
 TEST_F(Motion, WrapsVerticallyWithTheHalfHeight)
 {
@@ -211,6 +219,11 @@ struct HomingCase {
     int32_t difference, step;
 };
 
+[[maybe_unused]] void PrintTo(const HomingCase& k, std::ostream* os)
+{
+    *os << "difference" << k.difference;
+}
+
 class HomingStepTest : public ::testing::TestWithParam<HomingCase> {};
 
 TEST_P(HomingStepTest, HalvesUntilWithinSixteen)
@@ -229,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, HomingStepTest, ::testing::Values(
     HomingCase{34, 8},     // 17 is still too far
     HomingCase{1000, 15},  // 500, 250, 125, 62, 31, 15
     HomingCase{-1000, -15},
-    HomingCase{-33, -16}));
+    HomingCase{-33, -16}), CaseName());
 
 TEST_F(Motion, HomingDragsASixteenthAndStepsTowardTheTarget)
 {

@@ -1,13 +1,21 @@
 // Windows' MulDiv semantics.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 
 #include "core/muldiv.h"
+#include "tests/unit/case_name.h"
 
 struct MulDivCase {
     int32_t a, b, c, expected;
 };
+
+[[maybe_unused]] void PrintTo(const MulDivCase& k, std::ostream* os)
+{
+    *os << k.a << "_times_" << k.b << "_by_" << k.c;
+}
 
 class MulDivTest : public ::testing::TestWithParam<MulDivCase> {};
 
@@ -38,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, MulDivTest, ::testing::Values(
     MulDivCase{INT32_MIN, -1, 1, -1},
     MulDivCase{INT32_MIN, 2, 1, -1},
     MulDivCase{150, 16383, 16384, 150},
-    MulDivCase{250, 1200, 1024, 293}));
+    MulDivCase{250, 1200, 1024, 293}), CaseName());

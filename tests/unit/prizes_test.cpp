@@ -1,9 +1,12 @@
 // Prizes: creation, the spawn clock, awards, shots, running down and homing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "core/entity.h"
@@ -14,25 +17,11 @@
 #include "game/prizes.h"
 #include "game/state.h"
 #include "game/text.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
+#include "tests/unit/font_expect.h"
 
 namespace {
-
-struct GlyphSig {
-    int32_t x, y, vy, color, points;
-    bool operator==(const GlyphSig& o) const
-    {
-        return x == o.x && y == o.y && vy == o.vy && color == o.color && points == o.points;
-    }
-};
-
-std::vector<GlyphSig> Glyphs()
-{
-    std::vector<GlyphSig> v;
-    for (const Entity* g = glyphList.head; g; g = g->next)
-        v.push_back(GlyphSig{g->x, g->y, g->vy, g->color, g->pointCount});
-    return v;
-}
 
 class PrizeTest : public EnemyTest {
 protected:
@@ -50,24 +39,6 @@ protected:
         p->color = (uint8_t)(2 * kind + 3);
         p->timer = 100;
         return p;
-    }
-
-    // What ShowAward(text) puts on glyphList, made on a scratch copy of the
-    // list so that the glyphs already there stay.
-    std::vector<GlyphSig> AwardGlyphs(const char* text)
-    {
-        EntityList saved = glyphList;
-        glyphList = EntityList{nullptr, nullptr};
-        uint32_t rng = rngState;
-        ShowAward(text);
-        std::vector<GlyphSig> v = Glyphs();
-        while (Entity* g = glyphList.head) {
-            UnlinkEntity(&glyphList, g);
-            FreeEntity(g);
-        }
-        glyphList = saved;
-        rngState = rng;
-        return v;
     }
 };
 
@@ -137,54 +108,6 @@ TEST_F(PrizeTest, SpawnWithAnEmptyPoolDoesNothing)
     EXPECT_EQ(rngState, before);
 }
 
-TEST_F(PrizeTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 3000; i++)
-        UpdatePrizes(dc);
-    EXPECT_EQ(prizeCountdown, PRIZE_CLOCK_START);
-    EXPECT_EQ(prizeList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
-TEST_F(PrizeTest, OnePrizeInEveryThousandAndOneFrames)
-{
-    EXPECT_EQ(prizeCountdown, 1000);
-    enemyCount = 1;
-    ship->x = 30000;  // beyond the field: nothing touches the prizes
-    int frame = 0;
-    std::vector<int> births;
-    while (births.size() < 3) {
-        frame++;
-        const int before = ListLength(prizeList);
-        UpdatePrizes(dc);
-        if (prizeCountdown == PRIZE_CLOCK_RELOAD) {
-            births.push_back(frame);
-            // The newcomer is at the head, already updated once; the older
-            // prizes have run down long before (at most 4 × 191 frames).
-            ASSERT_NE(prizeList.head, nullptr);
-            EXPECT_EQ(ListLength(prizeList), before + 1);
-            EXPECT_GE(prizeList.head->timer, 63);
-            EXPECT_EQ(enemyCount, 1);
-        }
-        ASSERT_LT(frame, 5000);
-    }
-    EXPECT_EQ(births[0], 1001);
-    EXPECT_EQ(births[1], 2002);
-    EXPECT_EQ(births[2], 3003);
-}
-
-TEST_F(PrizeTest, ClockReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    prizeCountdown = 0;
-    LeaveFree(0);
-    UpdatePrizes(dc);
-    EXPECT_EQ(prizeList.head, nullptr);
-    EXPECT_EQ(prizeCountdown, 1000);
-}
-
 struct AwardCase {
     int32_t kind;
     int32_t level;
@@ -192,7 +115,19 @@ struct AwardCase {
     int32_t shields, shieldFrames, bombs, lives;  // after the award
     int shipColor;
     const char* text;
+    int32_t firstX;  // the award text's first cell, under the ship at x 500
 };
+
+[[maybe_unused]] void PrintTo(const AwardCase& k, std::ostream* os)
+{
+    *os << "kind" << k.kind << "_level" << k.level;
+}
+
+std::string AwardCaseName(const ::testing::TestParamInfo<AwardCase>& info)
+{
+    static const char* const kinds[5] = {"none", "points", "shield", "bomb", "life"};
+    return std::string(kinds[info.param.kind]) + "_level" + std::to_string(info.param.level);
+}
 
 class PrizeAwardTest : public PrizeTest, public ::testing::WithParamInterface<AwardCase> {};
 
@@ -208,7 +143,6 @@ TEST_P(PrizeAwardTest, TouchGivesTheAwardOfItsKind)
     shieldsLeft = 1;
     bombsLeft = 2;
     Entity* p = PlacePrize(520, -690, k.kind);
-    const std::vector<GlyphSig> expected = AwardGlyphs(k.text);
 
     UpdatePrizes(dc);
     EXPECT_EQ(prizeList.head, nullptr);
@@ -221,19 +155,21 @@ TEST_P(PrizeAwardTest, TouchGivesTheAwardOfItsKind)
     EXPECT_EQ(ship->color, k.shipColor);
     EXPECT_EQ(ship->vx, 100) << "a prize never pushes the ship";
     EXPECT_EQ(enemyCount, 0);
-    EXPECT_EQ(Glyphs(), expected) << "the award text " << k.text;
-    EXPECT_FALSE(expected.empty());
+    // Letters 12 x 18 = 216 wide (half 108), cells 324 apart, centred
+    // under the ship at 400 below it, sinking at 50 a frame, Green.
+    ExpectRowAtHead(glyphList, ExpectedRow{k.text, k.firstX, 324, -1100, 0, -50, 7, 108});
     EXPECT_EQ(CountDebris(2), CountDebris(2, 2 * k.kind + 3)) << "bursts in its kind's colour";
     EXPECT_EQ(CountDebris(1), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrizeAwardTest, ::testing::Values(
-    AwardCase{1, 0, 500, 1, 0, 2, 2, 2, "500"},
-    AwardCase{1, 3, 3000, 1, 0, 2, 2, 2, "3000"},
-    AwardCase{1, 12, 12000, 1, 0, 2, 2, 2, "12000"},
-    AwardCase{2, 3, 0, 2, 15, 2, 2, 7, "EXTRA SHIELD"},
-    AwardCase{3, 3, 0, 1, 0, 3, 2, 2, "EXTRA BOMB"},
-    AwardCase{4, 3, 0, 1, 0, 2, 3, 3, "EXTRA LIFE"}));
+    AwardCase{1, 0, 500, 1, 0, 2, 2, 2, "500", 176},
+    AwardCase{1, 3, 3000, 1, 0, 2, 2, 2, "3000", 14},
+    AwardCase{1, 12, 12000, 1, 0, 2, 2, 2, "12000", -148},
+    AwardCase{2, 3, 0, 2, 15, 2, 2, 7, "EXTRA SHIELD", -1282},
+    AwardCase{3, 3, 0, 1, 0, 3, 2, 2, "EXTRA BOMB", -958},
+    AwardCase{4, 3, 0, 1, 0, 2, 3, 3, "EXTRA LIFE", -958}),
+    AwardCaseName);
 
 TEST_F(PrizeTest, ShieldPrizeRestartsAShieldAlreadyUp)
 {
@@ -275,12 +211,21 @@ TEST_P(PrizeNoShipTest, TouchWithoutALiveShipDestroysItAndGivesNothing)
     EXPECT_EQ(glyphList.head, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2));
+INSTANTIATE_TEST_SUITE_P(Counters, PrizeNoShipTest, ::testing::Values(0, -2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("game_over")
+                                                    : "waiting_" + std::to_string(-info.param);
+                         });
 
 struct BoxCase {
     int32_t dx, dy;
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const BoxCase& k, std::ostream* os)
+{
+    *os << "dx" << k.dx << "_dy" << k.dy;
+}
 
 class PrizeBoxTest : public PrizeTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -316,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, PrizeBoxTest, ::testing::Values(
     BoxCase{0, 0, true}, BoxCase{-150, 0, true}, BoxCase{149, 0, true},
     BoxCase{150, 0, false}, BoxCase{-151, 0, false}, BoxCase{0, -150, true},
     BoxCase{0, 149, true}, BoxCase{0, 150, false}, BoxCase{149, -150, true},
-    BoxCase{-150, 150, false}));
+    BoxCase{-150, 150, false}), CaseName());
 
 TEST_F(PrizeTest, ShipInsideTakesPrecedenceAndTheShotFliesOn)
 {
@@ -422,7 +367,10 @@ TEST_P(PrizeLifetimeTest, LeftAloneLivesSixtyFourToOneNinetyOneFramesPerKind)
     EXPECT_GE(frames, firstTimer + 64 * (kind - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u));
+INSTANTIATE_TEST_SUITE_P(Seeds, PrizeLifetimeTest, ::testing::Values(1u, 7u, 99u, 12345u, 777777u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 TEST_F(PrizeTest, HomesOnTheShipAgainstDrag)
 {

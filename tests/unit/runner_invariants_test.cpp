@@ -1,12 +1,15 @@
 // The runner's invariant check: each kind of damage is found and named.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "core/motion.h"
 #include "core/sys.h"
 #include "core/sys_record.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 #include "tools/sim/invariants.h"
 
@@ -130,6 +133,11 @@ struct LiveFieldsCase {
     int pointCount;
     bool ok;
 };
+
+[[maybe_unused]] void PrintTo(const LiveFieldsCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class LiveFieldsTest : public InvariantsTest,
                        public ::testing::WithParamInterface<LiveFieldsCase> {};

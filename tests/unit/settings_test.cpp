@@ -2,6 +2,8 @@
 // text, reading order, the exit save's rules and the user-key fallback.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -14,6 +16,8 @@
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
+#include "tests/unit/palette_expect.h"
 #include "tests/unit/sim_fixture.h"
 
 static const char MAIN[] = "SOFTWARE\\Games\\Kravolt\\";
@@ -76,6 +80,16 @@ static WindowPlacement Placement(WindowShowState state, int32_t l, int32_t t, in
     p.right = r;
     p.bottom = b;
     return p;
+}
+
+// Every entry holds the default of the colour table.
+static void ExpectDefaultColors(const PaletteSettings& p)
+{
+    for (int i = 0; i < COLOR_COUNT; i++) {
+        EXPECT_EQ(p.colors[i].red, kExpectedColors[i].red) << kExpectedColors[i].name;
+        EXPECT_EQ(p.colors[i].green, kExpectedColors[i].green) << kExpectedColors[i].name;
+        EXPECT_EQ(p.colors[i].blue, kExpectedColors[i].blue) << kExpectedColors[i].name;
+    }
 }
 
 class Settings : public SimTest {
@@ -158,6 +172,11 @@ struct FieldCase {
     int32_t fieldSize;
 };
 
+[[maybe_unused]] void PrintTo(const FieldCase& k, std::ostream* os)
+{
+    *os << (k.text ? "text_" + std::string(k.text) : std::string("absent"));
+}
+
 class FieldSizeText : public Settings, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldSizeText, GivesTheHalfHeightWithinItsLimits)
@@ -175,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, FieldSizeText, ::testing::Values(
     FieldCase{"0", 12288}, FieldCase{"1", 11264}, FieldCase{"-1", 13312},
     FieldCase{"8", 4096}, FieldCase{"-8", 20480}, FieldCase{"9", 4096}, FieldCase{"-9", 20480},
     FieldCase{"-20", 20480}, FieldCase{"99999999999", 4096}, FieldCase{"-99999999999", 20480},
-    FieldCase{"2147483647", 4096}, FieldCase{"-2147483648", 20480}));
+    FieldCase{"2147483647", 4096}, FieldCase{"-2147483648", 20480}), CaseName());
 
 TEST(FieldSizeNumber, ConvertsBothWaysOverTheWholeRange)
 {
@@ -213,9 +232,9 @@ TEST_P(ColorText, ConvertsRedGreenBlue)
     for (int i = 0; i < COLOR_COUNT; i++) {
         if (i == 2)
             continue;
-        EXPECT_EQ(p.colors[i].red, defaultColors[i].red) << i;
-        EXPECT_EQ(p.colors[i].green, defaultColors[i].green) << i;
-        EXPECT_EQ(p.colors[i].blue, defaultColors[i].blue) << i;
+        EXPECT_EQ(p.colors[i].red, kExpectedColors[i].red) << i;
+        EXPECT_EQ(p.colors[i].green, kExpectedColors[i].green) << i;
+        EXPECT_EQ(p.colors[i].blue, kExpectedColors[i].blue) << i;
     }
 }
 
@@ -271,13 +290,18 @@ TEST_F(Settings, NoPaletteValuesGiveTheDefaultsInColour)
     memset(&p, 0xAB, sizeof p);
     LoadPaletteSettings(&p);
     EXPECT_FALSE(p.mono);
-    EXPECT_EQ(memcmp(p.colors, defaultColors, sizeof p.colors), 0);
+    ExpectDefaultColors(p);
 }
 
 struct MonoCase {
     const char* text;
     bool mono;
 };
+
+[[maybe_unused]] void PrintTo(const MonoCase& k, std::ostream* os)
+{
+    *os << "text_" << k.text;
+}
 
 class MonoText : public Settings, public ::testing::WithParamInterface<MonoCase> {};
 
@@ -291,7 +315,7 @@ TEST_P(MonoText, OnlyAFirstCharacterOneForcesMonochrome)
 
 INSTANTIATE_TEST_SUITE_P(Edges, MonoText, ::testing::Values(
     MonoCase{"1", true}, MonoCase{"10", true}, MonoCase{"1 please", true}, MonoCase{"0", false},
-    MonoCase{"", false}, MonoCase{" 1", false}, MonoCase{"yes", false}, MonoCase{"2", false}));
+    MonoCase{"", false}, MonoCase{" 1", false}, MonoCase{"yes", false}, MonoCase{"2", false}), CaseName());
 
 // ---- Key bindings ---------------------------------------------------------
 
@@ -511,12 +535,17 @@ INSTANTIATE_TEST_SUITE_P(Edges, LicenseValue, ::testing::Values(
     LicenseCase{"zero", Dword(0), REGISTRY_NUMBER, false},
     LicenseCase{"two", Dword(2), REGISTRY_NUMBER, false},
     LicenseCase{"one byte", std::string("\x01", 1), REGISTRY_BINARY, true},
-    LicenseCase{"text one", Text("1"), REGISTRY_TEXT, false}));
+    LicenseCase{"text one", Text("1"), REGISTRY_TEXT, false}), CaseName());
 
 struct MaximizedCase {
     const char* text;
     bool maximized;
 };
+
+[[maybe_unused]] void PrintTo(const MaximizedCase& k, std::ostream* os)
+{
+    *os << "text_" << k.text;
+}
 
 class MaximizedText : public Settings, public ::testing::WithParamInterface<MaximizedCase> {};
 
@@ -530,7 +559,7 @@ TEST_P(MaximizedText, FirstCharacterOneShowsMaximised)
 
 INSTANTIATE_TEST_SUITE_P(Edges, MaximizedText, ::testing::Values(
     MaximizedCase{"1", true}, MaximizedCase{"0", false}, MaximizedCase{"", false},
-    MaximizedCase{"11", true}, MaximizedCase{"true", false}));
+    MaximizedCase{"11", true}, MaximizedCase{"true", false}), CaseName());
 
 // ---- Saving -------------------------------------------------------------------
 
@@ -816,7 +845,7 @@ TEST_F(Settings, NoKeyOpeningAtAllGivesEveryDefault)
     EXPECT_EQ(w.x, PLACEMENT_DEFAULT);
     EXPECT_FALSE(w.licenseRead);
     EXPECT_FALSE(p.mono);
-    EXPECT_EQ(memcmp(p.colors, defaultColors, sizeof p.colors), 0);
+    ExpectDefaultColors(p);
 }
 
 // ---- Text helpers -----------------------------------------------------------

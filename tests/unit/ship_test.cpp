@@ -1,6 +1,8 @@
 // The ship: controls, shield, thrust and the collision response.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "core/motion.h"
@@ -11,6 +13,7 @@
 #include "game/ship.h"
 #include "game/state.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 // A ship in play at the centre, facing up, no shield.
@@ -41,6 +44,11 @@ struct MomentumCase {
     int32_t wantShipVx, wantShipVy, wantOtherVx, wantOtherVy;
     int32_t wantShipSpin, wantOtherSpin;
 };
+
+[[maybe_unused]] void PrintTo(const MomentumCase& k, std::ostream* os)
+{
+    *os << "mass" << k.otherMass << "_ship" << k.shipVx << "_" << k.shipVy << "_" << k.shipSpin << "_other" << k.otherVx << "_" << k.otherVy << "_" << k.otherSpin;
+}
 
 class HitShipMomentum : public ::testing::TestWithParam<MomentumCase> {
 protected:
@@ -83,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitShipMomentum, ::testing::Values(
     MomentumCase{256, 0, 0, 3, -3, 0, 0, 2, -2, 1, -1, 0, 0},
     // Spins: the sum, weighted by the other body's share, off each:
     // s = 12 - 5 = 7; other -= 7 x 256 / 288 = 6.2 -> 6; ship -= 7 x 32 / 288 = 0.8 -> 1.
-    MomentumCase{32, 0, 0, 0, 0, 12, -5, 0, 0, 0, 0, 11, -11}));
+    MomentumCase{32, 0, 0, 0, 0, 12, -5, 0, 0, 0, 0, 11, -11}), CaseName());
 
 TEST_F(ShipTest, HitWithLivesLeftCostsOneAndSparks)
 {

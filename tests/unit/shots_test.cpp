@@ -265,6 +265,17 @@ TEST_F(Smartbomb, SpraysFourFramesThenDestroysTheEnemies)
         UpdateShip(GetFieldDC());
         EXPECT_EQ(ListLength(debrisList) - before, 18) << "frame N+" << frame;
         EXPECT_EQ(ListLength(chaserList), 1);
+        // Six sparks from each of the chaser, splitter and gunship, none
+        // from the asteroid, the prize or the enemy shot.
+        int fromX[7] = {0, 0, 0, 0, 0, 0, 0};
+        const Entity* d = debrisList.head;
+        for (int i = 0; i < 18 && d; i++, d = d->next)
+            if (d->x % 100 == 0 && d->x >= 100 && d->x <= 600)
+                fromX[d->x / 100]++;
+        EXPECT_EQ(fromX[1], 6) << "the chaser";
+        EXPECT_EQ(fromX[2], 6) << "the splitter";
+        EXPECT_EQ(fromX[3], 6) << "the gunship";
+        EXPECT_EQ(fromX[4] + fromX[5] + fromX[6], 0);
     }
     EXPECT_EQ(chaserList.head, chaser);
 

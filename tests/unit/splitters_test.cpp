@@ -2,6 +2,8 @@
 // the parent's last frame.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 
 #include "core/entity.h"
@@ -12,6 +14,7 @@
 #include "core/trig.h"
 #include "game/splitters.h"
 #include "game/state.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {
@@ -74,17 +77,6 @@ TEST_F(SplitterTest, SpawnWithAnEmptyPoolDoesNothing)
     EXPECT_EQ(rngState, before);
 }
 
-TEST_F(SplitterTest, ClockStandsStillWhileNoEnemyIsLeft)
-{
-    enemyCount = 0;
-    const uint32_t before = rngState;
-    for (int i = 0; i < 3000; i++)
-        UpdateSplitters(dc);
-    EXPECT_EQ(splitterCountdown, SPLITTER_CLOCK_START);
-    EXPECT_EQ(splitterList.head, nullptr);
-    EXPECT_EQ(rngState, before);
-}
-
 TEST_F(SplitterTest, FirstSplitterComesAfterAThousandFramesOnTheBottomEdge)
 {
     EXPECT_EQ(splitterCountdown, 1000);
@@ -120,38 +112,16 @@ TEST_F(SplitterTest, FirstSplitterComesAfterAThousandFramesOnTheBottomEdge)
     EXPECT_EQ(sp->y, y);
 }
 
-TEST_F(SplitterTest, ReloadOfZeroOrLessGivesASplitterOnTheNextFrame)
-{
-    enemyCount = 1;
-    level = 400;
-    splitterCountdown = 0;
-    UpdateSplitters(dc);
-    EXPECT_EQ(ListLength(splitterList), 1);
-    EXPECT_LE(splitterCountdown, 0);
-    UpdateSplitters(dc);
-    EXPECT_EQ(ListLength(splitterList), 2);
-}
-
-TEST_F(SplitterTest, ClockStillDrawsAndReloadsWhenThePoolIsEmpty)
-{
-    enemyCount = 1;
-    splitterCountdown = 0;
-    LeaveFree(0);
-    const uint32_t s = rngState;
-    UpdateSplitters(dc);
-    EXPECT_EQ(splitterList.head, nullptr);
-    EXPECT_EQ(enemyCount, 1);
-    rngState = s;
-    Random(2 * halfWidth);
-    Random(256);
-    EXPECT_EQ(splitterCountdown, Random(500) + 1000);
-}
-
 struct SizeBoxCase {
     int32_t size;
     int32_t dx, dy;  // the tested point relative to the splitter
     bool inside;
 };
+
+[[maybe_unused]] void PrintTo(const SizeBoxCase& k, std::ostream* os)
+{
+    *os << "size" << k.size << "_dx" << k.dx << "_dy" << k.dy;
+}
 
 class SplitterBoxTest : public SplitterTest, public ::testing::WithParamInterface<SizeBoxCase> {};
 
@@ -187,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SplitterBoxTest, ::testing::Values(
     SizeBoxCase{1, -160, -160, true}, SizeBoxCase{1, 159, 159, true},
     SizeBoxCase{1, 160, 0, false}, SizeBoxCase{1, 0, 160, false},
     SizeBoxCase{4, 189, 0, true}, SizeBoxCase{4, 190, 0, false},
-    SizeBoxCase{28, 429, -430, true}, SizeBoxCase{28, 430, 0, false}));
+    SizeBoxCase{28, 429, -430, true}, SizeBoxCase{28, 430, 0, false}), CaseName());
 
 TEST(SplitterHalfSize, GrowsTenPerSizeFromOneHundredFifty)
 {
@@ -312,6 +282,11 @@ struct SplitCase {
     int32_t first, second;  // the half with heading t, the one with t + 128
 };
 
+[[maybe_unused]] void PrintTo(const SplitCase& k, std::ostream* os)
+{
+    *os << "size" << k.size;
+}
+
 class SplitterSplitTest : public SplitterTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SplitterSplitTest, SplitsIntoTwoHalvesFlyingApart)
@@ -355,7 +330,7 @@ TEST_P(SplitterSplitTest, SplitsIntoTwoHalvesFlyingApart)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SplitterSplitTest, ::testing::Values(
     SplitCase{10, 5, 5}, SplitCase{5, 2, 3}, SplitCase{3, 1, 2}, SplitCase{2, 1, 1},
-    SplitCase{11, 5, 6}));
+    SplitCase{11, 5, 6}), CaseName());
 
 TEST_F(SplitterTest, SplitParentIsOnlyErased)
 {

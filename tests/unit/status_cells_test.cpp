@@ -2,6 +2,8 @@
 // geometry the cells are placed by.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdint.h>
 #include <string.h>
 
@@ -10,6 +12,7 @@
 
 #include "render/frame_layout.h"
 #include "render/status_cells.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -80,6 +83,11 @@ struct GroupCase {
     const char* cells;
 };
 
+[[maybe_unused]] void PrintTo(const GroupCase& k, std::ostream* os)
+{
+    *os << "count" << k.n;
+}
+
 class CountGroupTest : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(CountGroupTest, WritesFiveCellsAndNoMore)
@@ -98,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountGroupTest,
                                            GroupCase{5, "hhhhh"}, GroupCase{6, "hhhhm"},
                                            GroupCase{7, "hhhhm"}, GroupCase{INT32_MAX, "hhhhm"},
                                            GroupCase{-1, "_____"},
-                                           GroupCase{INT32_MIN, "_____"}));
+                                           GroupCase{INT32_MIN, "_____"}), CaseName());
 
 // ---- The line ------------------------------------------------------------
 
@@ -107,6 +115,11 @@ struct LineCase {
     StatusValues values;
     const char* line;
 };
+
+[[maybe_unused]] void PrintTo(const LineCase& k, std::ostream* os)
+{
+    *os << k.what;
+}
 
 class StatusLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -158,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusLineTest, ::testing::Values(
              "L2147483647_Z_0_S2147483647_hhh__sss__bb"},
     LineCase{"the most negative numbers", {INT32_MIN, 12288, INT32_MIN, INT32_MIN, 0, 0},
              "L-2147483648_Z_0_S-2147483648_hhhhm_____"}
-));
+), CaseName());
 // clang-format on
 
 TEST(StatusLine, HasTwentyThreeCellsBesideTheDigits)
@@ -338,6 +351,11 @@ struct LayoutCase {
     FrameBox status;
 };
 
+[[maybe_unused]] void PrintTo(const LayoutCase& k, std::ostream* os)
+{
+    *os << k.what;
+}
+
 class FrameLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(FrameLayoutTest, PlacesTheParts)
@@ -360,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FrameLayoutTest, ::testing::Values(
     LayoutCase{"pictures that did not load", 812, 634, 800, 600, 0, 0, 4, 28, {8, 5, 808, 32}},
     LayoutCase{"a narrow window leaves room for few cells", 200, 634, 188, 600, 16, 54, 4, 28,
                {24, 5, 142, 32}}
-));
+), CaseName());
 // clang-format on
 
 TEST(FrameLayout, TheCaptionBandHoldsACellRowOnACommonFrame)

@@ -1,6 +1,8 @@
 // The stroke font, text layout, the messages and the glyphs' life.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string.h>
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "game/state.h"
 #include "game/text.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
+#include "tests/unit/font_expect.h"
 #include "tests/unit/sim_fixture.h"
 
 using Text = SimTest;
@@ -26,30 +30,28 @@ static std::vector<Entity*> Glyphs()
     return v;
 }
 
-// The stroke a glyph was built from, recovered from its shape's angles
-// (every font point has a distinct angle but g and h, which share 0).
+// The glyph holds the points of the stroke given, as the font's table has
+// them, radii scaled for a letter half `half` wide.
 static void ExpectStroke(const Entity* g, const char* stroke, int32_t half)
 {
     int n = (int)strlen(stroke);
     ASSERT_EQ(g->pointCount, n);
     for (int j = 0; j < n; j++) {
-        const ShapePoint& p = fontPoints[stroke[j] - 'a'];
+        const ExpectedFontPoint& p = ExpectedPoint(stroke[j]);
         EXPECT_EQ(g->shape[j].angle, p.angle) << "point " << j;
-        EXPECT_EQ(g->shape[j].radius, MulDivRound(p.radius, half, 256)) << "point " << j;
+        EXPECT_EQ(g->shape[j].radius, ExpectedScaledRadius(p.radius, half)) << "point " << j;
     }
 }
 
 TEST_F(Text, FontTableCoversDigitsLettersAndTwoMarks)
 {
-    for (char c = '0'; c <= '9'; c++)
-        EXPECT_NE(FindStroke(c), nullptr) << c;
-    for (char c = 'A'; c <= 'Z'; c++) {
-        ASSERT_NE(FindStroke(c), nullptr) << c;
-        EXPECT_STREQ(FindStroke((char)(c - 'A' + 'a')), FindStroke(c));
+    for (const ExpectedStroke& e : kExpectedStrokes) {
+        ASSERT_NE(FindStroke(e.character), nullptr) << e.character;
+        EXPECT_STREQ(FindStroke(e.character), e.points) << e.character;
+        if (e.character >= 'A' && e.character <= 'Z') {
+            EXPECT_STREQ(FindStroke((char)(e.character - 'A' + 'a')), e.points) << e.character;
+        }
     }
-    EXPECT_STREQ(FindStroke('.'), "l");
-    EXPECT_STREQ(FindStroke('-'), "fh");
-    EXPECT_STREQ(FindStroke('Q'), "mlidbejl");
     for (char c : {' ', '!', '%', '+', '/', ':', '@', '[', '`', '{', '\x7f', '\x80', '\xff'})
         EXPECT_EQ(FindStroke(c), nullptr) << (int)(unsigned char)c;
     for (const GlyphStroke& g : glyphStrokes) {
@@ -192,6 +194,11 @@ struct MessageCase {
     int32_t size;
 };
 
+[[maybe_unused]] void PrintTo(const MessageCase& k, std::ostream* os)
+{
+    *os << "kind" << k.kind << "_field" << k.field << "_level" << k.level;
+}
+
 class MessageLook : public ::testing::TestWithParam<MessageCase> {
 protected:
     void SetUp() override { ResetSimulation(); }
@@ -209,7 +216,7 @@ TEST_P(MessageLook, EachMessageHasItsTextColourAndSize)
         SCOPED_TRACE(i);
         EXPECT_EQ(g[i]->color, k.color);
         EXPECT_EQ(g[i]->y, 0);
-        ExpectStroke(g[i], FindStroke(k.text[i]), k.size / 2);
+        ExpectGlyphOf(g[i], k.text[i], k.size / 2);
     }
 }
 
@@ -221,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageLook, ::testing::Values(
     MessageCase{TRANSITION_RESIZE, 12288, 1, "SIZE0", 2, 600},
     MessageCase{TRANSITION_RESIZE, 4096, 1, "SIZE8", 2, 200},
     MessageCase{TRANSITION_RESIZE, 20480, 1, "SIZE-8", 2, 1000},
-    MessageCase{TRANSITION_GAME_OVER, 12288, 1, "GAMEOVER", 5, 600}));
+    MessageCase{TRANSITION_GAME_OVER, 12288, 1, "GAMEOVER", 5, 600}), CaseName());
 
 TEST_F(Text, GameOverLettersFlyApartAndSpin)
 {

@@ -1,10 +1,13 @@
 // Timed messages, the level-end rule and clearing enemy lists.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/frame_timer.h"
 #include "core/sys_record.h"
 #include "game/state.h"
 #include "game/transition.h"
+#include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
 
 struct TimerCase {
@@ -12,6 +15,11 @@ struct TimerCase {
     int timerId;
     int milliseconds;
 };
+
+[[maybe_unused]] void PrintTo(const TimerCase& k, std::ostream* os)
+{
+    *os << "kind" << k.kind;
+}
 
 class TransitionTimer : public ::testing::TestWithParam<TimerCase> {
 protected:
@@ -36,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransitionTimer, ::testing::Values(
     TimerCase{TRANSITION_GET_READY, TIMER_LONG_MESSAGE, 4000},
     TimerCase{TRANSITION_LEVEL, TIMER_LONG_MESSAGE, 4000},
     TimerCase{TRANSITION_RESTART, TIMER_SHORT_MESSAGE, 2500},
-    TimerCase{TRANSITION_RESIZE, TIMER_SHORT_MESSAGE, 2500}));
+    TimerCase{TRANSITION_RESIZE, TIMER_SHORT_MESSAGE, 2500}), CaseName());
 
 using Transition = SimTest;
 

@@ -1,18 +1,26 @@
 // The trigonometry tables and the shared generator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <math.h>
 #include <string>
 #include <stdint.h>
 
 #include "core/random.h"
 #include "core/trig.h"
+#include "tests/unit/case_name.h"
 
 struct TableCase {
     const char* table;
     int index;
     int32_t expected;
 };
+
+[[maybe_unused]] void PrintTo(const TableCase& k, std::ostream* os)
+{
+    *os << k.table << k.index;
+}
 
 class TrigTableTest : public ::testing::TestWithParam<TableCase> {
 protected:
