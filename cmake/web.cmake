@@ -1,0 +1,28 @@
+# The browser build: the game compiled to WebAssembly as a static page,
+# index.html, kravolt.js (the module, with the page's script in front) and
+# kravolt.wasm, all in the build directory. Nothing is fetched: html5.h
+# for the keys, the canvas drawn from the shell's picture.
+
+if(NOT TARGET kravolt_portable_shell)
+  message(STATUS "No portable shell yet: the page is not built")
+  return()
+endif()
+
+set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+
+add_executable(kravolt-web web/main.cpp)
+target_link_libraries(kravolt-web PRIVATE kravolt_portable_shell)
+set_target_properties(kravolt-web PROPERTIES
+  OUTPUT_NAME kravolt
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LINK_DEPENDS ${WEB_PAGE_SCRIPT})
+target_link_options(kravolt-web PRIVATE
+  --pre-js ${WEB_PAGE_SCRIPT}
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+
+configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -1,0 +1,257 @@
+// The page in headless Chromium: it loads clean, shows the status cells,
+// takes the keys, restarts at a level, keeps the high score across a
+// reload, and its buttons do what they say.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+    WAIT_MS, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
+    waitForDownload, waitForState, waitFrames,
+} from './harness.mjs';
+import { decodePng, expectedStatusLine, loadCells, readStatusLine } from './pictures.mjs';
+
+let server, chromium, cells;
+
+before(async () => {
+    for (const file of ['index.html', 'kravolt.js', 'kravolt.wasm'])
+        assert.ok(fs.existsSync(path.join(pageDir, file)), `the page lacks ${file}: build it first`);
+    cells = loadCells();
+    server = await serveDirectory(pageDir);
+    chromium = await launchBrowser();
+});
+
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
+
+// Each test in a profile of its own: its own local storage.
+async function freshPage(query = '') {
+    const context = await chromium.browser.createBrowserContext();
+    const opened = await openPage(context, server.url + query);
+    return { context, ...opened };
+}
+
+async function screenshot(page) {
+    const canvas = await page.$('#canvas');
+    return decodePng(Buffer.from(await canvas.screenshot({ type: 'png' })));
+}
+
+function trimBlanks(line) {
+    const out = [...line];
+    while (out.length && out[out.length - 1] === 'blank')
+        out.pop();
+    return out;
+}
+
+// The strip as a screenshot shows it, taken while the values it shows stay
+// put (a frame may run between the picture and the state).
+async function statusLineSettled(page) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const before = await state(page);
+        const shot = await screenshot(page);
+        const afterShot = await state(page);
+        const shown = readStatusLine(shot, cells);
+        const want = expectedStatusLine(afterShot);
+        if (JSON.stringify(expectedStatusLine(before)) === JSON.stringify(want))
+            return { shown, want, state: afterShot };
+        if (Date.now() > deadline)
+            throw new Error('the status values never held still for a screenshot');
+    }
+}
+
+// The ship is flying: not waiting to restart, no message pending.
+const inPlay = (s) => s.ship[6] > 0 && s.transitionPending === 0;
+
+// Holds a key over a few frames of play and returns the states before and
+// while held. The ship may be lost at any moment: then it tries again.
+async function holdInPlay(page, key, frames, check) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const start = await waitForState(page, inPlay, 'the ship in play');
+        await page.keyboard.down(key);
+        let held;
+        try {
+            held = await waitForState(page, (s) => s.frame >= start.frame + frames, `${frames} frames`);
+        } finally {
+            await page.keyboard.up(key);
+        }
+        // One life throughout, and nothing started over in between.
+        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level &&
+            check(start, held))
+            return { start, held };
+        if (Date.now() > deadline)
+            throw new Error(`${key} never showed its effect; last ${JSON.stringify(held)}`);
+    }
+}
+
+describe('the page', () => {
+    test('loads with no console error and runs frames', async () => {
+        const { context, page, errors } = await freshPage();
+        try {
+            const s = await waitFrames(page, 10);
+            assert.ok(s.frame >= 10);
+            assert.equal(s.level, 1);
+            assert.deepEqual(errors, []);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas',
+                'the canvas has the keys on load');
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('shows the status cells of the game in a screenshot', async () => {
+        const { context, page } = await freshPage();
+        try {
+            await waitFrames(page, 3);
+            const { shown, want, state: s } = await statusLineSettled(page);
+            assert.ok(shown, 'no LEVEL cell in the top of the canvas');
+            assert.deepEqual(trimBlanks(shown.line), trimBlanks(want));
+            // The start of a game, as written out: level 1, normal size,
+            // no score, three of each.
+            if (s.score === 0 && s.ship[6] === 3 && s.shieldsLeft === 3 && s.bombsLeft === 3) {
+                assert.deepEqual(trimBlanks(shown.line), [
+                    'level', 'digit_0', 'digit_1', 'blank', 'size', 'blank', 'digit_0', 'blank',
+                    'score', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0',
+                    'digit_0', 'blank', 'life', 'life', 'life', 'blank', 'blank',
+                    'shield', 'shield', 'shield', 'blank', 'blank', 'bomb', 'bomb', 'bomb']);
+            }
+            assert.ok(shown.y < 40, 'the strip is above the field');
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('the arrow keys turn the ship both ways', async () => {
+        const { context, page } = await freshPage();
+        try {
+            // Left is "Clockwise": the heading grows, and the spin that a
+            // held key builds up (8 a frame, halved) settles at 7.
+            const left = await holdInPlay(page, 'ArrowLeft', 6, (a, b) => b.ship[5] > 0);
+            assert.equal(left.held.ship[5], 7);
+            assert.ok(left.held.ship[4] !== left.start.ship[4]);
+            const right = await holdInPlay(page, 'ArrowRight', 6, (a, b) => b.ship[5] < 0);
+            assert.equal(right.held.ship[5], -7);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('Space fires shots', async () => {
+        const { context, page } = await freshPage();
+        try {
+            const first = await state(page);
+            assert.equal(first.lists.shot[0], 0, 'no shot before any key');
+            const { held } = await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
+            assert.ok(held.lists.shot[0] >= 1);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('F5 restarts at level 5 and the strip shows LEVEL 05', async () => {
+        const { context, page } = await freshPage();
+        try {
+            // Function keys are refused while a message shows: press again
+            // until one lands.
+            const deadline = Date.now() + WAIT_MS;
+            let s = await state(page);
+            while (s.level !== 5) {
+                if (Date.now() > deadline)
+                    throw new Error(`never reached level 5: ${JSON.stringify(s)}`);
+                if (s.transitionPending === 0 && s.level !== 4) {
+                    await page.keyboard.press('F5');
+                }
+                await waitFrames(page, 1);
+                s = await state(page);
+            }
+            assert.equal(await page.evaluate(() => location.search), '', 'F5 did not reload');
+            const { shown } = await statusLineSettled(page);
+            assert.deepEqual(shown.line.slice(0, 3), ['level', 'digit_0', 'digit_5']);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('the high score survives a reload', async () => {
+        const { context, page } = await freshPage();
+        try {
+            // Fire while turning until something is hit; a game then ends
+            // (New Game) and its score becomes the high score.
+            await page.keyboard.down('Space');
+            await page.keyboard.down('ArrowLeft');
+            await waitForState(page, (s) => s.score > 0, 'a score');
+            await page.keyboard.up('ArrowLeft');
+            await page.keyboard.up('Space');
+            await page.click('#new-game');
+            const scored = await waitForState(page, (s) => s.highScore > 0, 'a high score');
+
+            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+            await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
+                { timeout: WAIT_MS });
+            const reloaded = await state(page);
+            assert.ok(reloaded.highScore >= scored.highScore,
+                `high score ${reloaded.highScore} after the reload, ${scored.highScore} before`);
+            const stored = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
+            assert.match(stored, new RegExp(`HiScore\\s*=\\s*${reloaded.highScore}\\b`));
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('Help shows the keys and then the settings', async () => {
+        const { context, page, errors } = await freshPage();
+        try {
+            await page.click('#help');
+            const keys = await page.$eval('#help-text', (e) => e.textContent);
+            assert.match(keys, /F1-F12 \.+ restart game at level 1-12/);
+            assert.match(await page.$eval('#help-caption', (e) => e.textContent), /^Kravolt help$/);
+            await page.click('#help-next');
+            assert.match(await page.$eval('#help-text', (e) => e.textContent), /DrawDelay = <ms>/);
+            await page.click('#help-ok');
+            await page.waitForFunction(() => document.activeElement.id === 'canvas',
+                { timeout: WAIT_MS });
+            assert.deepEqual(errors, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('Esc hides the field and stops the frames until pressed again', async () => {
+        const { context, page } = await freshPage();
+        try {
+            await waitFrames(page, 3);
+            await page.keyboard.press('Escape');
+            const paused = await state(page);
+            // Frames would have run by now at any speed the page keeps.
+            await new Promise((resolve) => setTimeout(resolve, 1000));
+            const still = await state(page);
+            assert.ok(still.frame <= paused.frame + 1, `frames ran while paused: ${paused.frame} -> ${still.frame}`);
+            const shot = await screenshot(page);
+            assert.equal(readStatusLine(shot, cells), null, 'the strip shows while hidden');
+            await page.keyboard.press('Escape');
+            await waitFrames(page, 3);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('Save replay downloads the game played so far', async () => {
+        const { context, page } = await freshPage();
+        try {
+            const dir = await downloadsTo(chromium.browser, page);
+            await waitFrames(page, 5);
+            await page.click('#save-replay');
+            const file = await waitForDownload(dir);
+            const text = fs.readFileSync(file, 'utf8');
+            assert.match(text.split('\n')[0],
+                /^# kravolt replay: --seed \d+ --frames \d+ --width \d+ --height \d+ --field -?\d+ --draw-delay \d+ --hiscore \d+$/);
+            assert.equal(path.extname(file), '.keys');
+        } finally {
+            await context.close();
+        }
+    });
+});
