@@ -26,3 +26,21 @@ target_link_options(kravolt-web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The benchmark page (tools/web_bench), beside the game's page and not part
+# of it: frames per second at the full pool.
+set(WEB_BENCH_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/tools/web_bench/bench_page.js)
+add_executable(kravolt-web-bench tools/web_bench/bench.cpp tools/bench/field.cpp)
+target_link_libraries(kravolt-web-bench PRIVATE kravolt_portable_shell)
+set_target_properties(kravolt-web-bench PROPERTIES
+  OUTPUT_NAME bench
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+  LINK_DEPENDS ${WEB_BENCH_SCRIPT})
+target_link_options(kravolt-web-bench PRIVATE
+  --pre-js ${WEB_BENCH_SCRIPT}
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+configure_file(tools/web_bench/bench.html ${CMAKE_BINARY_DIR}/bench/bench.html COPYONLY)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the release package: dist/kravolt-<version>-win32.zip holding
+# Builds the release packages: dist/kravolt-<version>-win32.zip holding
 # kravolt.exe (the Windows build, stripped) and README.txt (the player's
-# guide, docs/player-readme.txt with Windows line ends).
+# guide, docs/player-readme.txt with Windows line ends), and
+# dist/kravolt-<version>-web.zip, the browser page (index.html, kravolt.js,
+# kravolt.wasm) for any static web server. Prints each package's path.
 # Usage: scripts/release.sh [output directory]   (default dist)
-# RELEASE_BUILD_DIR names the build directory (default build/release-win32).
+# RELEASE_BUILD_DIR names the Windows build directory (default
+# build/release-win32), RELEASE_WEB_BUILD_DIR the page's (default
+# release-web beside it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -18,7 +22,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" --target kravolt >/dev/null
 
 stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
+web_stage="$(mktemp -d)"
+trap 'rm -rf "$stage" "$web_stage"' EXIT
 i686-w64-mingw32-strip -o "$stage/kravolt.exe" "$build/kravolt.exe"
 sed 's/\r*$/\r/' docs/player-readme.txt >"$stage/README.txt"
 
@@ -32,3 +37,18 @@ zip_path="$out/kravolt-$version-win32.zip"
 rm -f "$zip_path"
 (cd "$stage" && zip -X -q -9 "$zip_path" kravolt.exe README.txt)
 echo "$zip_path"
+
+# The browser page. Debian's emscripten needs Node to find Debian's acorn.
+web_build="${RELEASE_WEB_BUILD_DIR:-$(dirname "$build")/release-web}"
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S . -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$web_build" --target kravolt-web >/dev/null
+web_files=(index.html kravolt.js kravolt.wasm)
+for f in "${web_files[@]}"; do
+  cp "$web_build/$f" "$web_stage/$f"
+  touch -t "$stamp" "$web_stage/$f"
+done
+web_zip="$out/kravolt-$version-web.zip"
+rm -f "$web_zip"
+(cd "$web_stage" && zip -X -q -9 "$web_zip" "${web_files[@]}")
+echo "$web_zip"

@@ -26,7 +26,7 @@ EM_JS(void, PageFrameRan, (), { Module.kravoltFrameRan(); });
 static bool started;
 static bool repaint;  // something besides a frame changed the picture
 
-static void StateLineSink(const char* line, size_t length, void*)
+static void KeepStateLine(const char* line, size_t length, void*)
 {
     PageStateLine(line, length);
 }
@@ -120,7 +120,7 @@ static void StartLoop()
 // less the strip.
 EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed, int fieldWidth, int fieldHeight)
 {
-    ShellSetStateLineSink(StateLineSink, nullptr);
+    ShellSetStateLineSink(KeepStateLine, nullptr);
     ShellStartGame(seed, fieldWidth, fieldHeight);
     repaint = true;
     StartLoop();
@@ -130,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed, int fieldWidth, int fieldH
 // reason in error when the file is not a replay.
 EMSCRIPTEN_KEEPALIVE int WebStartReplay(const char* text, int length, char* error, int errorSize)
 {
-    ShellSetStateLineSink(StateLineSink, nullptr);
+    ShellSetStateLineSink(KeepStateLine, nullptr);
     if (!ShellStartReplay(text, (size_t)length, error, (size_t)errorSize))
         return 0;
     repaint = true;
@@ -159,8 +159,7 @@ EMSCRIPTEN_KEEPALIVE int WebReplayText(char* out, int size)
 // placement of its own, so the stored one is left as it is.
 EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings()
 {
-    ShellExitWindow w = {};
-    w.state = WINDOW_MINIMIZED;
+    WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
     ShellSaveSettings(&w);
     size_t length = 0;
     return ShellSettingsText(&length);
@@ -168,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings()
 
 EMSCRIPTEN_KEEPALIVE int WebLicenseRead()
 {
-    return ShellWindowSettingsRead()->licenseRead ? 1 : 0;
+    return ShellWindowSettings()->licenseRead ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* WebFirstRunNotice()

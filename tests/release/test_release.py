@@ -23,17 +23,36 @@ IMAGE_FILE_DLL = 0x2000
 
 
 @pytest.fixture(scope="module")
-def package(tmp_path_factory):
-    given = os.environ.get("KRAVOLT_ZIP")
-    if given:
-        return Path(given)
+def release_run(tmp_path_factory):
+    """scripts/release.sh into a temporary directory: the directory and the
+    paths it printed."""
     out = tmp_path_factory.mktemp("dist")
     result = subprocess.run(["bash", str(REPO_ROOT / "scripts" / "release.sh"), str(out)],
                             cwd=REPO_ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             check=False)
     assert result.returncode == 0, result.stderr.decode(errors="replace")
+    return out, result.stdout.decode().splitlines()
+
+
+@pytest.fixture(scope="module")
+def package(request):
+    given = os.environ.get("KRAVOLT_ZIP")
+    if given:
+        return Path(given)
+    out, printed = request.getfixturevalue("release_run")
     path = out / ("kravolt-%s-win32.zip" % VERSION)
-    assert Path(result.stdout.decode().strip()) == path
+    assert str(path) in printed
+    return path
+
+
+@pytest.fixture(scope="module")
+def web_package(request):
+    given = os.environ.get("KRAVOLT_WEB_ZIP")
+    if given:
+        return Path(given)
+    out, printed = request.getfixturevalue("release_run")
+    path = out / ("kravolt-%s-web.zip" % VERSION)
+    assert str(path) in printed
     return path
 
 
@@ -122,3 +141,19 @@ def test_readme_names_the_keys_and_the_settings_key(package):
                  "F1 ... F12", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Kravolt\\", "FieldSize",
                  "DrawDelay", "Palette", "Keys", "wine kravolt.exe"):
         assert line in text
+
+
+def test_web_package_holds_exactly_the_page(web_package):
+    assert web_package.name == "kravolt-%s-web.zip" % VERSION
+    with zipfile.ZipFile(web_package) as z:
+        assert z.testzip() is None
+        assert sorted(z.namelist()) == ["index.html", "kravolt.js", "kravolt.wasm"]
+
+
+def test_web_page_loads_its_module_by_a_relative_name(web_package):
+    page = read_member(web_package, "index.html").decode()
+    assert '<script src="kravolt.js"></script>' in page
+    assert '<canvas id="canvas"' in page
+    assert read_member(web_package, "kravolt.wasm")[:8] == b"\0asm\x01\0\0\0"
+    # The module finds its wasm beside itself, wherever the page is served.
+    assert b'"kravolt.wasm"' in read_member(web_package, "kravolt.js")
