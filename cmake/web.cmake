@@ -3,11 +3,6 @@
 # kravolt.wasm, all in the build directory. Nothing is fetched: html5.h
 # for the keys, the canvas drawn from the shell's picture.
 
-if(NOT TARGET kravolt_portable_shell)
-  message(STATUS "No portable shell yet: the page is not built")
-  return()
-endif()
-
 set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 
 add_executable(kravolt-web web/main.cpp)
