@@ -172,7 +172,9 @@ EMSCRIPTEN_KEEPALIVE int WebLicenseRead()
 
 EMSCRIPTEN_KEEPALIVE const char* WebFirstRunNotice()
 {
-    return ShellFirstRunNotice();
+    return ShellFirstRunNotice(
+        "The buttons above the game start a new game and show the help on the keys and the "
+        "settings.");
 }
 
 EMSCRIPTEN_KEEPALIVE void WebLicenseShown()

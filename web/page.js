@@ -220,12 +220,7 @@
     notice.id = 'first-run';
     notice.style.cssText = 'position:absolute;right:12px;bottom:12px;max-width:32em;' +
       'background:#f0f0f0;color:#000;padding:10px;white-space:pre-wrap;font:13px sans-serif';
-    // The page's buttons stand for the keys a desktop build names here.
-    let text = UTF8ToString(call('WebFirstRunNotice')).replace(/\r/g, '');
-    const keys = text.indexOf('Ctrl+N');
-    if (keys >= 0)
-      text = text.slice(0, keys) + 'The buttons above the game start a new game and show ' +
-             'the help on the keys and the settings. This notice is shown only once.';
+    const text = UTF8ToString(call('WebFirstRunNotice')).replace(/\r/g, '');
     notice.textContent = text + '\n\n';
     const ok = document.createElement('button');
     ok.textContent = 'OK';

@@ -196,7 +196,30 @@ describe('the page', () => {
             assert.ok(reloaded.highScore >= scored.highScore,
                 `high score ${reloaded.highScore} after the reload, ${scored.highScore} before`);
             const stored = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
-            assert.match(stored, new RegExp(`HiScore\\s*=\\s*${reloaded.highScore}\\b`));
+            assert.match(stored, new RegExp(`^HiScore=dword:${reloaded.highScore}$`, 'm'));
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('the first-run notice shows once, beside the running game', async () => {
+        const { context, page } = await freshPage();
+        try {
+            const notice = await page.waitForSelector('#first-run', { timeout: WAIT_MS });
+            const text = await notice.evaluate((e) => e.textContent);
+            assert.match(text, /^Kravolt is free\./);
+            assert.match(text, /The buttons above the game start a new game/);
+            assert.doesNotMatch(text, /Ctrl\+N/);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+            await waitFrames(page, 3);  // the game runs behind it
+            await page.click('#first-run button');
+            assert.equal(await page.$('#first-run'), null);
+            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+            await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
+                { timeout: WAIT_MS });
+            assert.equal(await page.$('#first-run'), null, 'shown again after a reload');
+            const stored = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
+            assert.match(stored, /^LicenseRead=dword:1$/m);
         } finally {
             await context.close();
         }

@@ -11,7 +11,7 @@ import {
 } from './harness.mjs';
 
 // Quick frames, so that thousands of them take under a minute.
-const SETTINGS = '[Kravolt]\nDrawDelay=10\n';
+const SETTINGS = '[Kravolt]\nDrawDelay=10\nLicenseRead=dword:1\n';
 const FRAMES = 3000;
 
 let server, chromium;
@@ -60,15 +60,13 @@ async function play(page) {
     await sleepFrames(page, 30);
     await k.press('F5');
     await hold(['Space', 'ArrowRight'], 120);
-    await k.press('Equal', { text: '+' });  // as typed: Shift with = gives "+"
+    await k.press('+');  // the character, as Shift with "=" or the keypad types it
     await sleepFrames(page, 20);
     await k.press('Minus');
     await sleepFrames(page, 20);
     await k.press('KeyN');
     await sleepFrames(page, 20);
-    await k.down('ShiftLeft');
-    await k.press('KeyN');
-    await k.up('ShiftLeft');
+    await k.press('N');
     await hold(['Space', 'ArrowLeft', 'ArrowDown'], 60);
     // Hidden and back: no frame runs meanwhile, and none is made up after.
     await k.press('Escape');
