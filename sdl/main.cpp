@@ -290,7 +290,8 @@ int main(int argc, char** argv)
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
     if (!ws->licenseRead && !options.replayPath) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", ShellFirstRunNotice(),
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", ShellFirstRunNotice(
+                                     "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."),
                                  window);
         ShellLicenseShown();
     }

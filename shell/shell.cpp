@@ -42,8 +42,7 @@ static const char FIRST_RUN_NOTICE[] =
     "long as you pass it on whole and unchanged and ask nothing for it.\n\n"
     "It comes with no warranty of any kind. You play it at your own risk; nobody who made it "
     "or passed it on is liable for what it does.\n\n"
-    "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings. This "
-    "notice is shown only once.";
+    "%s This notice is shown only once.";
 
 // Commands wait here for the next frame; more than this between two
 // frames are dropped (a key held on auto-repeat fills a few at most).
@@ -64,7 +63,7 @@ static bool playback;
 static bool playbackDone;
 static uint32_t playbackFrames;
 static uint64_t frames;  // ticks run
-static FrameClock clock;
+static FrameClock frameClock;
 static bool clockRunning;
 static int64_t period;
 
@@ -393,11 +392,11 @@ int ShellAdvance(uint64_t nowMs)
     if (!started || paused || playbackDone)
         return 0;
     if (!clockRunning) {
-        StartFrameClock(&clock, period, nowMs);
+        StartFrameClock(&frameClock, period, nowMs);
         clockRunning = true;
         return 0;
     }
-    if (!FrameDue(&clock, nowMs))
+    if (!FrameDue(&frameClock, nowMs))
         return 0;
     RunFrame();
     return 1;
@@ -411,7 +410,7 @@ uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
         return IDLE_MS;
     if (!clockRunning)
         return 0;
-    return MsUntilFrame(&clock, nowMs);
+    return MsUntilFrame(&frameClock, nowMs);
 }
 
 uint64_t ShellFrameCount()
@@ -482,9 +481,11 @@ const char* ShellWindowTitle()
     return paused ? TITLE_PAUSED : TITLE_WITH_KEYS;
 }
 
-const char* ShellFirstRunNotice()
+const char* ShellFirstRunNotice(const char* howToReachHelp)
 {
-    return FIRST_RUN_NOTICE;
+    static char text[1024];
+    snprintf(text, sizeof text, FIRST_RUN_NOTICE, howToReachHelp ? howToReachHelp : "");
+    return text;
 }
 
 void ShellLicenseShown()

@@ -86,8 +86,9 @@ const ShellScreen* ShellPaint();
 // The window's caption: the title, and the keys for New Game and Help.
 const char* ShellWindowTitle();
 
-// The first-run notice; after it is dismissed, ShellLicenseShown.
-const char* ShellFirstRunNotice();
+// The first-run notice, with the frontend's sentence on where New Game and
+// the help are; after it is dismissed, ShellLicenseShown.
+const char* ShellFirstRunNotice(const char* howToReachHelp);
 void ShellLicenseShown();
 
 // ---- Replays and state lines ----------------------------------------------

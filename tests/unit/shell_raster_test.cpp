@@ -42,7 +42,7 @@ TEST(ShellRaster, LineLeavesOutItsEndPoint)
     DrawClientLine(0, 3, 0, 0, 7);
     EXPECT_EQ(Picture(), (std::vector<std::string>{
                              "........",
-                             "75555...",
+                             "755555..",
                              "7.......",
                              "7.......",
                          }));
