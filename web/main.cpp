@@ -143,6 +143,11 @@ EMSCRIPTEN_KEEPALIVE int WebReplayFinished()
     return ShellReplayFinished() ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int WebPaused()
+{
+    return ShellPaused() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void WebNewGame()
 {
     ShellNewGame();

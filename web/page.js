@@ -249,14 +249,24 @@
         watchReplay(await file.files[0].text());
       file.value = '';
     };
+    // Only a real change of size repaints: the field's erase clears it.
+    let shown = layout();
     window.addEventListener('resize', () => {
       const view = layout();
+      if (view.width === shown.width && view.height === shown.height && view.scale === shown.scale)
+        return;
+      shown = view;
       call('WebResize', view.width, view.height, view.scale);
     });
     window.addEventListener('pagehide', saveSettings);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
         saveSettings();
+    });
+    // After the game's own handler: Esc has paused or resumed by now.
+    canvas.addEventListener('keydown', (event) => {
+      if (event.code === 'Escape')
+        showMessage(call('WebPaused') ? 'Paused. Esc goes on.' : '');
     });
     ready = true;
     focusGame();
@@ -271,6 +281,7 @@
     replayText: () => replayText(),
     watchReplay: (text) => watchReplay(text),
     watching: () => watching,
+    paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
     saveSettings: () => saveSettings(),
   };

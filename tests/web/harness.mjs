@@ -177,15 +177,14 @@ export async function waitFrames(page, n) {
     return waitForState(page, (s) => s.frame >= start + n, `${n} frames`);
 }
 
-// Downloads land in a directory of the test's own.
-export async function downloadsTo(browser, page) {
+// Downloads of the pages of context land in a directory of the test's own.
+export async function downloadsTo(browser, context) {
     const dir = makeTempDir('kravolt-downloads-');
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {
-        behavior: 'allow',
-        downloadPath: dir,
-        eventsEnabled: true,
-    });
+    const session = await browser.target().createCDPSession();
+    const where = { behavior: 'allow', downloadPath: dir, eventsEnabled: true };
+    if (context.id)
+        where.browserContextId = context.id;
+    await session.send('Browser.setDownloadBehavior', where);
     return dir;
 }
 

@@ -10,7 +10,7 @@ import {
     WAIT_MS, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
     waitForDownload, waitForState, waitFrames,
 } from './harness.mjs';
-import { decodePng, expectedStatusLine, loadCells, readStatusLine } from './pictures.mjs';
+import { decodePng, expectedStatusLine, loadCells, pixelAt, readStatusLine } from './pictures.mjs';
 
 let server, chromium, cells;
 
@@ -36,7 +36,8 @@ async function freshPage(query = '') {
 
 async function screenshot(page) {
     const canvas = await page.$('#canvas');
-    return decodePng(Buffer.from(await canvas.screenshot({ type: 'png' })));
+    // Within the viewport as it is: a larger capture would resize the page.
+    return decodePng(Buffer.from(await canvas.screenshot({ type: 'png', captureBeyondViewport: false })));
 }
 
 function trimBlanks(line) {
@@ -246,17 +247,30 @@ describe('the page', () => {
     test('Esc hides the field and stops the frames until pressed again', async () => {
         const { context, page } = await freshPage();
         try {
+            await page.click('#first-run button');  // nothing over the field
+            const fieldDrawn = (shot, strip) => {
+                for (let y = strip.y + 16 + 2; y < shot.height; y++)
+                    for (let x = 0; x < shot.width; x++)
+                        if (pixelAt(shot, x, y).some((c) => c !== 0))
+                            return true;
+                return false;
+            };
             await waitFrames(page, 3);
+            const { shown: strip } = await statusLineSettled(page);
+            assert.ok(fieldDrawn(await screenshot(page), strip), 'nothing drawn in the field');
             await page.keyboard.press('Escape');
             const paused = await state(page);
-            // Frames would have run by now at any speed the page keeps.
+            assert.ok(await page.evaluate(() => window.kravolt.paused()));
+            // Frames would have run by now at any speed the page keeps;
+            // waiting longer can only miss a fault, never make one.
             await new Promise((resolve) => setTimeout(resolve, 1000));
-            const still = await state(page);
-            assert.ok(still.frame <= paused.frame + 1, `frames ran while paused: ${paused.frame} -> ${still.frame}`);
-            const shot = await screenshot(page);
-            assert.equal(readStatusLine(shot, cells), null, 'the strip shows while hidden');
+            assert.equal((await state(page)).frame, paused.frame, 'frames ran while paused');
+            assert.ok(!fieldDrawn(await screenshot(page), strip), 'the field shows while paused');
+            assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
             await page.keyboard.press('Escape');
             await waitFrames(page, 3);
+            assert.ok(fieldDrawn(await screenshot(page), strip), 'the field stays hidden');
+            assert.equal(await page.$eval('#message', (e) => e.style.display), 'none');
         } finally {
             await context.close();
         }
@@ -265,7 +279,7 @@ describe('the page', () => {
     test('Save replay downloads the game played so far', async () => {
         const { context, page } = await freshPage();
         try {
-            const dir = await downloadsTo(chromium.browser, page);
+            const dir = await downloadsTo(chromium.browser, context);
             await waitFrames(page, 5);
             await page.click('#save-replay');
             const file = await waitForDownload(dir);

@@ -101,7 +101,7 @@ test('a replay saved by the page plays in kravolt-sim to the page\'s state lines
         await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
         await play(page);
 
-        const dir = await downloadsTo(chromium.browser, page);
+        const dir = await downloadsTo(chromium.browser, context);
         await page.click('#save-replay');
         const file = await waitForDownload(dir);
         const pageLines = lines(await page.evaluate(() => window.kravolt.stateLines()));
