@@ -284,6 +284,7 @@ describe('the page', () => {
             await page.click('#save-replay');
             const file = await waitForDownload(dir);
             const text = fs.readFileSync(file, 'utf8');
+            fs.rmSync(dir, { recursive: true, force: true });
             assert.match(text.split('\n')[0],
                 /^# kravolt replay: --seed \d+ --frames \d+ --width \d+ --height \d+ --field -?\d+ --draw-delay \d+ --hiscore \d+$/);
             assert.equal(path.extname(file), '.keys');

@@ -15,6 +15,7 @@ const SETTINGS = '[Kravolt]\nDrawDelay=10\nLicenseRead=dword:1\n';
 const FRAMES = 3000;
 
 let server, chromium;
+const cleanUp = [];
 
 before(async () => {
     assert.ok(fs.existsSync(simPath), `no headless runner at ${simPath}: build it first`);
@@ -23,6 +24,8 @@ before(async () => {
 });
 
 after(async () => {
+    for (const dir of cleanUp)
+        fs.rmSync(dir, { recursive: true, force: true });
     await chromium?.close();
     await server?.close();
 });
@@ -104,6 +107,7 @@ test('a replay saved by the page plays in kravolt-sim to the page\'s state lines
         const dir = await downloadsTo(chromium.browser, context);
         await page.click('#save-replay');
         const file = await waitForDownload(dir);
+        cleanUp.push(dir);
         const pageLines = lines(await page.evaluate(() => window.kravolt.stateLines()));
         const replay = fs.readFileSync(file, 'utf8');
         const heading = replay.split('\n')[0];
@@ -135,7 +139,12 @@ test('a replay saved by the page plays in kravolt-sim to the page\'s state lines
             watcher.click('#watch-replay'),
         ]);
         await chooser.accept([file]);
-        await watcher.waitForFunction(() => window.kravolt.replayFinished(), { timeout: WAIT_MS * 2 });
+        await watcher.waitForFunction(() => window.kravolt.watching() ||
+            document.getElementById('message').textContent !== '', { timeout: WAIT_MS });
+        assert.equal(await watcher.$eval('#message', (e) => e.textContent), '');
+        // At game speed: as long as the game took, and the slowest page keeps.
+        await watcher.waitForFunction(() => window.kravolt.replayFinished(),
+            { timeout: WAIT_MS * 2, polling: 100 });
         const watched = lines(await watcher.evaluate(() => window.kravolt.stateLines()));
         assert.equal(watched.length, frames + 1);
         for (let i = 0; i <= frames; i++)
