@@ -49,13 +49,13 @@ function trimBlanks(line) {
 
 // The strip as a screenshot shows it, taken while the values it shows stay
 // put (a frame may run between the picture and the state).
-async function statusLineSettled(page) {
+async function statusLineSettled(page, scale = 1) {
     const deadline = Date.now() + WAIT_MS;
     for (;;) {
         const before = await state(page);
         const shot = await screenshot(page);
         const afterShot = await state(page);
-        const shown = readStatusLine(shot, cells);
+        const shown = readStatusLine(shot, cells, { scale });
         const want = expectedStatusLine(afterShot);
         if (JSON.stringify(expectedStatusLine(before)) === JSON.stringify(want))
             return { shown, want, state: afterShot };
@@ -121,6 +121,26 @@ describe('the page', () => {
                     'shield', 'shield', 'shield', 'blank', 'blank', 'bomb', 'bomb', 'bomb']);
             }
             assert.ok(shown.y < 40, 'the strip is above the field');
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('on a screen of twice the density the cells are drawn twice as large, sharp', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await context.newPage();
+            await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 2 });
+            await page.goto(server.url, { waitUntil: 'load', timeout: WAIT_MS });
+            await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
+                { timeout: WAIT_MS });
+            // Every canvas pixel is a screen pixel: twice the page's size.
+            const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth]);
+            assert.equal(size[0], 2 * size[2]);
+            await waitFrames(page, 3);
+            const { shown, want } = await statusLineSettled(page, 2);
+            assert.ok(shown, 'no LEVEL cell of twice the size');
+            assert.deepEqual(trimBlanks(shown.line), trimBlanks(want));
         } finally {
             await context.close();
         }
