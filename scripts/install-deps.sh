@@ -18,6 +18,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 wine64
+  libsdl2-dev libx11-dev
   xvfb xauth x11-utils xdotool imagemagick
   python3 python3-pytest python3-pil
   file zip unzip

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds kravolt.exe and starts it (under Wine on
-# Linux).
+# Linux). "scripts/play.sh native" builds and starts the native Linux program,
+# "scripts/play.sh web" builds the browser page and serves it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,14 @@ if [ "${1:-}" = web ]; then
   port="${KRAVOLT_PORT:-8080}"
   echo "Kravolt in the browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
   exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+fi
+
+# scripts/play.sh native: the native Linux build (SDL2), no Wine needed.
+if [ "${1:-}" = "native" ]; then
+  shift
+  bash scripts/install-deps.sh
+  bash scripts/build.sh native
+  exec build/native/kravolt "$@"
 fi
 
 bash scripts/install-deps.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every configuration and runs every test:
 # unit and headless tests natively and under the sanitizers, bounded fuzz
-# runs of the outside input, the end-to-end tests of kravolt.exe under Wine
-# and Xvfb, then the browser page's tests in headless Chromium.
+# runs of the outside input, then the end-to-end tests of kravolt.exe under
+# Wine and Xvfb, those of the native Linux program under Xvfb, and the
+# browser page's in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,4 +14,5 @@ ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
+bash scripts/native-e2e.sh
 bash scripts/web-test.sh

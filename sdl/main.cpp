@@ -147,14 +147,34 @@ static void SaveSettingsFile()
         fprintf(stderr, "kravolt: cannot save the settings to %s\n", settingsPath.c_str());
 }
 
-// Message boxes take "\n" line ends.
+// Message boxes take "\n" line ends and do not wrap long lines themselves.
 static std::string PlainLines(const char* text)
 {
-    std::string s;
-    for (; *text; text++)
-        if (*text != '\r')
-            s.push_back(*text);
-    return s;
+    const size_t WIDTH = 76;
+    std::string s, line;
+    for (;; text++) {
+        if (*text == '\r')
+            continue;
+        if (*text == '\n' || *text == '\0') {
+            // Breaks at the last blank that keeps the line within WIDTH,
+            // keeping a line's leading blanks (the help's indents).
+            while (line.size() > WIDTH) {
+                size_t cut = line.rfind(' ', WIDTH);
+                size_t lead = line.find_first_not_of(' ');
+                if (cut == std::string::npos || cut <= lead)
+                    break;
+                s += line.substr(0, cut) + "\n";
+                line = line.substr(cut + 1);
+            }
+            s += line;
+            line.clear();
+            if (*text == '\0')
+                return s;
+            s += "\n";
+            continue;
+        }
+        line.push_back(*text);
+    }
 }
 
 static void ShowHelp()
@@ -239,6 +259,8 @@ int main(int argc, char** argv)
                     strerror(errno));
             return 2;
         }
+        // A line at a time, so that a test can follow the game as it runs.
+        setvbuf(stateLines, nullptr, _IOLBF, 1 << 16);
         ShellSetStateLineSink(WriteStateLine, stateLines);
     }
 
@@ -290,9 +312,9 @@ int main(int argc, char** argv)
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
     if (!ws->licenseRead && !options.replayPath) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", ShellFirstRunNotice(
-                                     "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."),
-                                 window);
+        std::string notice = PlainLines(ShellFirstRunNotice(
+            "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
 

@@ -310,6 +310,9 @@ static void Deliver(uint32_t k, const ShellCommand& c)
         fieldWidth = c.width;
         fieldHeight = c.height;
         UpdateExtents(fieldWidth, fieldHeight);
+        // A watched game shows its field at the size it was played at.
+        if (playback)
+            ResizeFieldBuffer(fieldWidth, fieldHeight);
         return;
     case COMMAND_SMALLER:
     case COMMAND_LARGER:
