@@ -89,6 +89,24 @@ async function holdInPlay(page, key, frames, check) {
     }
 }
 
+test('the expected strip of a fresh game, written out', () => {
+    const start = { level: 1, fieldSize: 12288, score: 0, ship: [0, 0, 0, 0, 64, 0, 3, 7],
+        shieldsLeft: 3, bombsLeft: 3 };
+    assert.deepEqual(expectedStatusLine(start), [
+        'level', 'digit_0', 'digit_1', 'blank', 'size', 'blank', 'digit_0', 'blank',
+        'score', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0',
+        'blank', 'life', 'life', 'life', 'blank', 'blank', 'shield', 'shield', 'shield',
+        'blank', 'blank', 'bomb', 'bomb', 'bomb', 'blank', 'blank']);
+    // Level 12, two steps larger, a waiting ship with seven lives.
+    const later = { level: 12, fieldSize: 12288 + 2048, score: 1234567, ship: [0, 0, 0, 0, 0, 0, -7, 3],
+        shieldsLeft: 0, bombsLeft: 5 };
+    assert.deepEqual(expectedStatusLine(later), [
+        'level', 'digit_1', 'digit_2', 'blank', 'size', 'minus', 'digit_2', 'blank',
+        'score', 'digit_1', 'digit_2', 'digit_3', 'digit_4', 'digit_5', 'digit_6', 'digit_7',
+        'blank', 'life', 'life', 'life', 'life', 'more', 'blank', 'blank', 'blank', 'blank',
+        'blank', 'bomb', 'bomb', 'bomb', 'bomb', 'bomb']);
+});
+
 describe('the page', () => {
     test('loads with no console error and runs frames', async () => {
         const { context, page, errors } = await freshPage();
@@ -111,15 +129,7 @@ describe('the page', () => {
             const { shown, want, state: s } = await statusLineSettled(page);
             assert.ok(shown, 'no LEVEL cell in the top of the canvas');
             assert.deepEqual(trimBlanks(shown.line), trimBlanks(want));
-            // The start of a game, as written out: level 1, normal size,
-            // no score, three of each.
-            if (s.score === 0 && s.ship[6] === 3 && s.shieldsLeft === 3 && s.bombsLeft === 3) {
-                assert.deepEqual(trimBlanks(shown.line), [
-                    'level', 'digit_0', 'digit_1', 'blank', 'size', 'blank', 'digit_0', 'blank',
-                    'score', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0', 'digit_0',
-                    'digit_0', 'blank', 'life', 'life', 'life', 'blank', 'blank',
-                    'shield', 'shield', 'shield', 'blank', 'blank', 'bomb', 'bomb', 'bomb']);
-            }
+            assert.ok(s.frame >= 1);
             assert.ok(shown.y < 40, 'the strip is above the field');
         } finally {
             await context.close();
