@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 configs=("$@")
-[ "${#configs[@]}" -gt 0 ] || configs=(native asan win32)
+[ "${#configs[@]}" -gt 0 ] || configs=(native asan win32 web)
 
 for config in "${configs[@]}"; do
   case "$config" in
