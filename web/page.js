@@ -19,6 +19,7 @@
   let watching = false;    // a replay plays: not the player's game
   let playerSettings = ''; // the settings as saved before a replay began
   let lastLine = '';
+  let shown = null;        // the canvas size the shell was last told
   const lines = [];
 
   function call(name, ...args) {
@@ -67,15 +68,33 @@
 
   // The canvas fills the stage below the buttons in device pixels, so that
   // the field's pixels are the screen's; the strip scales by whole factors.
+  // A watched replay keeps the field it was recorded on: the canvas is then
+  // that size, shown as large as the stage allows with the field's aspect.
+  let watchedField = null;
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
     const strip = call('WebStripHeight', scale);
-    const width = Math.max(1, Math.floor(stage.clientWidth * ratio));
-    const height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = height / ratio + 'px';
+    let width, height;
+    if (watchedField) {
+      width = watchedField.width;
+      height = watchedField.height + strip;
+      const fit = Math.min(stage.clientWidth / width, stage.clientHeight / height);
+      canvas.style.width = width * fit + 'px';
+      canvas.style.height = height * fit + 'px';
+    } else {
+      width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+      height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
+      canvas.style.width = width / ratio + 'px';
+      canvas.style.height = height / ratio + 'px';
+    }
     return { width, height, scale, fieldHeight: height - strip };
+  }
+
+  function relayout() {
+    const view = layout();
+    call('WebResize', view.width, view.height, view.scale);
+    return view;
   }
 
   function seed() {
@@ -83,8 +102,8 @@
   }
 
   function startGame() {
-    const view = layout();
-    call('WebResize', view.width, view.height, view.scale);
+    watchedField = null;
+    const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed(), view.width, view.fieldHeight);
   }
@@ -137,6 +156,7 @@
       watching = false;
       withText(playerSettings, (p, n) => call('WebLoadSettings', p, n));
       startGame();
+      shown = layout();
     } else {
       call('WebNewGame');
     }
@@ -193,6 +213,9 @@
       call('free', error);
     }
     watching = true;
+    const size = /--width (\d+) --height (\d+)/.exec(text);
+    watchedField = size ? { width: Number(size[1]), height: Number(size[2]) } : null;
+    shown = relayout();
     showMessage('');
     focusGame();
     return true;
@@ -250,7 +273,7 @@
       file.value = '';
     };
     // Only a real change of size repaints: the field's erase clears it.
-    let shown = layout();
+    shown = layout();
     window.addEventListener('resize', () => {
       const view = layout();
       if (view.width === shown.width && view.height === shown.height && view.scale === shown.scale)
