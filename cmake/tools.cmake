@@ -103,6 +103,7 @@ endif()
 if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
   add_test(NAME kravolt_release_package
     COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32
+            RELEASE_NATIVE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-native
             /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/release
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
