@@ -5,9 +5,8 @@
 #include "app/commands.h"
 #include "app/settings.h"
 #include "app/window.h"
-#include "core/entity.h"
-#include "core/random.h"
-#include "core/trig.h"
+#include "game/flow.h"
+#include "game/reset.h"
 #include "render/palette.h"
 #include "resources/resource.h"
 
@@ -60,17 +59,17 @@ static void FreeResources()
 // exists. 0 on the first failure.
 static int InitGame()
 {
-    gamePalette = BuildPalette();
+    PaletteSettings palette;
+    LoadPaletteSettings(&palette);
+    gamePalette = BuildPalette(&palette);
     if (!gamePalette)
         return 0;
     if (!CreatePens())
         return 0;
-    if (!LoadCellBitmaps())
+    if (!LoadCellBitmaps(appInstance))
         return 0;
-    SeedRandom(GetTickCount());
-    InitTrigTables();
+    ResetToStartup(GetTickCount());
     LoadSettings();
-    InitEntityPool();
     return 1;
 }
 

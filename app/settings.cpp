@@ -3,9 +3,9 @@
 
 #include <string.h>
 
+#include "app/frame_timer.h"
 #include "app/registry.h"
 #include "app/settings_text.h"
-#include "core/frame.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"

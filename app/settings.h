@@ -16,17 +16,12 @@
 // The placement value that lets the system choose (CW_USEDEFAULT).
 const int32_t PLACEMENT_DEFAULT = INT32_MIN;
 
-struct PaletteSettings {
-    bool mono;                // Mono starts with "1"
-    Rgb colors[COLOR_COUNT];  // the stored colours, the defaults where absent
-};
-
-// The Palette key's values, read first of all by BuildPalette. Deciding
+// The Palette key's values, read first of all, for BuildPalette. Deciding
 // monochrome from the display and applying it is the palette's business.
 void LoadPaletteSettings(PaletteSettings* out);
 
-// frameDelay, fieldSize and keyBindings; called inside InitGame, after the
-// trigonometry tables and before the entity pool.
+// frameDelay, fieldSize and keyBindings; called inside InitGame, right
+// after the simulation's reset.
 void LoadSettings();
 
 struct WindowSettings {

@@ -4,10 +4,11 @@
 
 #include "app/about.h"
 #include "app/commands.h"
+#include "app/frame_timer.h"
 #include "app/main.h"
 #include "app/settings.h"
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "game/flow.h"
 #include "game/state.h"
 #include "render/palette.h"
@@ -15,7 +16,9 @@
 #include "render/window_frame.h"
 #include "resources/resource.h"
 
-int32_t bossMode;
+// 1 while the game hides as a minimised window captioned "Windows Help";
+// the frame timer is stopped then, the message timers run on.
+static int32_t bossMode;
 
 static const char BOSS_CAPTION[] = "Windows Help";
 
@@ -24,7 +27,20 @@ static void StartFrameTimer()
     SetTimer(mainWindow, TIMER_FRAME, (UINT)frameDelay, nullptr);
 }
 
-void ToggleBossMode()
+// restore is false where the system is restoring the window already.
+static void LeaveBossMode(bool restore)
+{
+    // Cleared before the restore, whose WM_QUERYOPEN must not leave boss
+    // mode a second time.
+    bossMode = 0;
+    SetWindowTextA(mainWindow, appTitle);
+    if (restore)
+        ShowWindow(mainWindow, SW_RESTORE);
+    StartFrameTimer();
+}
+
+// Esc: hides the game, or brings it back.
+static void ToggleBossMode()
 {
     if (!bossMode) {
         bossMode = 1;
@@ -33,16 +49,13 @@ void ToggleBossMode()
         ShowWindow(mainWindow, SW_SHOWMINNOACTIVE);
         InvalidateRect(mainWindow, nullptr, TRUE);
     } else {
-        // Cleared before the restore, whose WM_QUERYOPEN must not leave
-        // boss mode a second time.
-        bossMode = 0;
-        SetWindowTextA(mainWindow, appTitle);
-        ShowWindow(mainWindow, SW_RESTORE);
-        StartFrameTimer();
+        LeaveBossMode(true);
     }
 }
 
-void PaintClient(HWND window)
+// WM_PAINT: the playfield is drawn by the frame timer, never here; only
+// the boss-mode picture is painted.
+static void PaintClient(HWND window)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -54,7 +67,8 @@ void PaintClient(HWND window)
     EndPaint(window, &ps);
 }
 
-int EraseClient(HWND window, HDC dc)
+// WM_ERASEBKGND with the DC it brings; returns 1.
+static int EraseClient(HWND window, HDC dc)
 {
     RECT r;
     GetClientRect(window, &r);
@@ -158,6 +172,11 @@ static LRESULT SysKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+static void RefreshStatusLine()
+{
+    DrawStatusLine(mainWindow);
+}
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -170,7 +189,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         UpdateExtents(cs->cx, cs->cy);
         BeginRound();
         SetTimer(window, TIMER_FRAME, (UINT)frameDelay, nullptr);
-        PaintFrame(window);
+        PaintFrame(window, appInstance);
         return 0;
     }
     case WM_DESTROY:
@@ -188,14 +207,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_NCPAINT:
     case WM_NCACTIVATE:
         // Never the system's caption or frame, active or not.
-        PaintFrame(window);
+        PaintFrame(window, appInstance);
         return 1;
     case WM_QUERYOPEN:
-        if (bossMode) {
-            bossMode = 0;
-            SetWindowTextA(mainWindow, appTitle);
-            StartFrameTimer();
-        }
+        if (bossMode)
+            LeaveBossMode(false);
         break;
     case WM_KEYDOWN:
         return KeyDown(window, wParam, lParam);
@@ -219,8 +235,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_TIMER:
         if (wParam == TIMER_FRAME) {
-            DrawStatusLine(window);
-            FrameTick();
+            FrameTimerFired(IsIconic(window) != 0, RefreshStatusLine);
         } else if (wParam == TIMER_LONG_MESSAGE || wParam == TIMER_SHORT_MESSAGE) {
             MessageTimerExpired((int)wParam);
         }

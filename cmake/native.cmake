@@ -24,7 +24,6 @@ add_library(kravolt_runner STATIC
   tools/sim/invariants.cpp
   tools/sim/key_script.cpp
   tools/sim/random_keys.cpp
-  tools/sim/sim_lists.cpp
   tools/sim/sim_options.cpp
   tools/sim/sim_run.cpp
   tools/sim/state_line.cpp
@@ -34,9 +33,21 @@ add_executable(kravolt-sim tools/sim/main.cpp)
 target_link_libraries(kravolt-sim PRIVATE kravolt_runner)
 target_link_libraries(kravolt_tests PRIVATE kravolt_runner)
 
+# The runner's game again, after other games in the same process: the
+# reset must leave nothing of them behind.
+add_executable(kravolt-sim-after-games tests/sim/after_games.cpp)
+target_link_libraries(kravolt-sim-after-games PRIVATE kravolt_runner)
+
 add_test(NAME kravolt_sim_tests
   COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
+          KRAVOLT_SIM_AFTER_GAMES=$<TARGET_FILE:kravolt-sim-after-games>
           /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/sim
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+
+# The layers stand on each other: the check passes on the tree and fails on
+# a copy with an include against them.
+add_test(NAME kravolt_layers
+  COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/layers
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The committed pictures are exactly what their art makes, and the compiled

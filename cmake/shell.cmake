@@ -15,7 +15,9 @@ add_custom_command(OUTPUT ${KRAVOLT_CELL_HEADER}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_cells.cmake ${KRAVOLT_CELL_PICTURES}
   COMMENT "Embedding the status cells")
 
-add_library(kravolt_portable_shell STATIC
+# Objects, not an archive: the simulation calls back into the seam this
+# brings, which an archive ahead of it on the link line would not supply.
+add_library(kravolt_portable_shell OBJECT
   shell/clock.cpp
   shell/frame_timers.cpp
   shell/ini_file.cpp

@@ -37,6 +37,9 @@ if(benchmark_FOUND)
       target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
     endif()
   endforeach()
+  # The frame on the portable shell's rasterizer against its bare drawing.
+  add_executable(kravolt-bench-shell tools/bench/shell_bench.cpp tools/bench/field.cpp)
+  target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
 endif()
 
 # Speed work must not change behaviour: every state line of a few random
@@ -86,7 +89,7 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-settings-text
     tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
   kravolt_fuzz_target(kravolt-fuzz-registry
-    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
+    tools/fuzz/registry_fuzz.cpp app/frame_timer.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
     render/colors.cpp)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)

@@ -28,3 +28,25 @@ include(cmake/tools.cmake)
 if(TARGET kravolt-gdibench)
   target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
 endif()
+
+# No name of ours may clash with one of windows.h: every header of core/,
+# game/, render/, app/ and shell/ is compiled beside the whole of windows.h,
+# after it (its macros must not touch our declarations) and before it (our
+# declarations must not meet its own). Nothing links the objects.
+file(GLOB KRAVOLT_ALL_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+  core/*.h game/*.h render/*.h app/*.h shell/*.h)
+list(SORT KRAVOLT_ALL_HEADERS)
+set(kravoltHeaderLines "")
+foreach(header ${KRAVOLT_ALL_HEADERS})
+  string(APPEND kravoltHeaderLines "#include \"${header}\"\n")
+endforeach()
+set(headerCheckDir ${CMAKE_CURRENT_BINARY_DIR}/header_check)
+file(WRITE ${headerCheckDir}/windows_first.cpp.in
+  "// Generated: windows.h, then every header of ours.\n#include <windows.h>\n\n${kravoltHeaderLines}")
+file(WRITE ${headerCheckDir}/windows_last.cpp.in
+  "// Generated: every header of ours, then windows.h.\n${kravoltHeaderLines}\n#include <windows.h>\n")
+configure_file(${headerCheckDir}/windows_first.cpp.in ${headerCheckDir}/windows_first.cpp COPYONLY)
+configure_file(${headerCheckDir}/windows_last.cpp.in ${headerCheckDir}/windows_last.cpp COPYONLY)
+add_library(kravolt_windows_headers OBJECT
+  ${headerCheckDir}/windows_first.cpp ${headerCheckDir}/windows_last.cpp)
+target_link_libraries(kravolt_windows_headers PRIVATE kravolt_options)

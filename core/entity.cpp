@@ -17,12 +17,22 @@ EntityList prizeList;
 EntityList debrisList;
 EntityList glyphList;
 
+const NamedList entityLists[ENTITY_LIST_COUNT] = {
+    {"free", &freeList},         {"shot", &shotList},       {"asteroid", &asteroidList},
+    {"chaser", &chaserList},     {"splitter", &splitterList}, {"gunship", &gunshipList},
+    {"enemyShot", &enemyShotList}, {"prize", &prizeList},   {"debris", &debrisList},
+    {"glyph", &glyphList},
+};
+
 static const ShapePoint shipShape[5] = {
     {0, 0}, {160, 150}, {0, 250}, {96, 150}, {0, 0},
 };
 
 void InitEntityPool()
 {
+    memset(entityPool, 0, sizeof entityPool);
+    for (const NamedList& l : entityLists)
+        *l.list = EntityList{nullptr, nullptr};
     for (int i = 0; i < ENTITY_POOL_SIZE; i++)
         PushEntity(&freeList, &entityPool[i]);
 

@@ -52,7 +52,28 @@ extern EntityList prizeList;
 extern EntityList debrisList;
 extern EntityList glyphList;
 
-// Called once at start-up: every record onto freeList, then the ship out.
+struct NamedList {
+    const char* name;
+    EntityList* list;
+};
+
+const int ENTITY_LIST_COUNT = 10;
+
+// Every list, freeList first, then the kinds in the order the runner's state
+// line reports them. Whatever walks all the lists walks this table.
+extern const NamedList entityLists[ENTITY_LIST_COUNT];
+
+// True when e is one of the pool's records (not just any address), so that
+// a walk over a damaged list stops instead of reading wild memory.
+inline bool IsPoolRecord(const Entity* e)
+{
+    uintptr_t p = (uintptr_t)e;
+    uintptr_t base = (uintptr_t)entityPool;
+    return p >= base && p < base + sizeof entityPool && (p - base) % sizeof(Entity) == 0;
+}
+
+// At start-up and at every reset: every record cleared and onto freeList,
+// every other list emptied, then the ship out.
 void InitEntityPool();
 
 // The head of freeList, or nullptr when the pool is exhausted. No field is

@@ -15,16 +15,6 @@ void UpdateExtents(int32_t width, int32_t height)
     halfWidth = width * fieldSize / height;
 }
 
-static int32_t Wrap(int32_t v, int32_t half)
-{
-    // Lands exactly on the opposite edge; the overshoot is dropped.
-    if (v < -half)
-        return half;
-    if (v > half)
-        return -half;
-    return v;
-}
-
 // The outline at the entity's present position and heading, in world points.
 static inline void PlaceOutline(const Entity* e, FieldPoint* p)
 {

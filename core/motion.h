@@ -21,6 +21,17 @@ extern int32_t halfHeight;  // always fieldSize once computed
 // extents as they were.
 void UpdateExtents(int32_t width, int32_t height);
 
+// A coordinate past an edge lands exactly on the opposite edge; the
+// overshoot is dropped.
+inline int32_t Wrap(int32_t v, int32_t half)
+{
+    if (v < -half)
+        return half;
+    if (v > half)
+        return -half;
+    return v;
+}
+
 // Turn, move, wrap, then erase the old outline and draw the new one; an
 // entity whose counter is 0 or less is only erased.
 void MoveAndDraw(FieldDC dc, Entity* e);
@@ -37,4 +48,21 @@ inline void AddVelocity(Entity* e, int32_t heading, int32_t speed)
 inline int32_t AddHeading(int32_t heading, int32_t spin)
 {
     return (int32_t)((uint32_t)heading + (uint32_t)spin);
+}
+
+// The homing step: the straight difference, not the shorter way across the
+// wrap, halved until it is within ±16.
+inline int32_t HomingStep(int32_t d)
+{
+    while (d < -16 || d > 16)
+        d = d / 2;
+    return d;
+}
+
+// One frame of homing on (x, y): each axis loses a sixteenth of its speed
+// and gains the homing step toward the target.
+inline void HomeOn(Entity* e, int32_t x, int32_t y)
+{
+    e->vx = e->vx - e->vx / 16 + HomingStep(x - e->x);
+    e->vy = e->vy - e->vy / 16 + HomingStep(y - e->y);
 }

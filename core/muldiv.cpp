@@ -1,7 +1,7 @@
-// Windows' multiply-then-divide, portable.
+// Windows' MulDiv rule, portable.
 #include "core/muldiv.h"
 
-int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+int32_t MulDivRound(int32_t a, int32_t b, int32_t c)
 {
     if (c == 0)
         return -1;

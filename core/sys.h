@@ -24,6 +24,11 @@ void SysSetPixel(FieldDC dc, int x, int y, int index);
 // True while the virtual key is held (polled once per frame by the ship).
 bool SysKeyHeld(int virtualKey);
 
+// The one-shot message timers the simulation starts; id 1 is left to the
+// shell's frame timer.
+const int TIMER_LONG_MESSAGE = 2;   // 4000 ms
+const int TIMER_SHORT_MESSAGE = 3;  // 2500 ms
+
 // The main window's one-shot message timers (ids 2 and 3).
 void SysStartTimer(int id, int milliseconds);
 void SysStopTimer(int id);

@@ -41,9 +41,19 @@ void ReleaseAllKeys()
     memset(keysHeld, 0, sizeof keysHeld);
 }
 
-void ResetRecordTimers()
+static void ResetRecordTimers()
 {
     memset(recordTimers, 0, sizeof recordTimers);
+}
+
+void ResetRecording()
+{
+    ResetDrawTally();
+    ClearRecordLog();
+    ReleaseAllKeys();
+    ResetRecordTimers();
+    openFieldDCs = 0;
+    fieldDCsTaken = 0;
 }
 
 FieldDC GetFieldDC()

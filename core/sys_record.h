@@ -35,6 +35,9 @@ extern RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 // Forget the kept operations; the tally runs on.
 void ClearRecordLog();
 
+// Everything above back as a fresh program has it: no drawing, nothing
+// kept, no key held, no timer started, no field DC taken.
+void ResetRecording();
+
 void SetKeyHeld(int virtualKey, bool held);
 void ReleaseAllKeys();
-void ResetRecordTimers();

@@ -1,12 +1,13 @@
 // Asteroids: seeding a level's field, breaking, crashing.
 #include "game/asteroids.h"
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/debris.h"
 #include "game/ship.h"
+#include "game/shots.h"
 #include "game/state.h"
 #include "game/transition.h"
 
@@ -61,7 +62,7 @@ void BreakAsteroid(FieldDC dc, Entity* a, Entity* shot)
 {
     score += a->counter;  // a crash scores too
     if (shot)
-        shot->counter = 1;  // only marked: it may still hit later targets this frame
+        SpendShot(shot);
 
     int32_t pc = a->pointCount;
     int32_t b = 0;

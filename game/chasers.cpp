@@ -2,12 +2,13 @@
 #include "game/chasers.h"
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/debris.h"
 #include "game/ship.h"
+#include "game/shots.h"
 #include "game/state.h"
 #include "game/transition.h"
 
@@ -49,15 +50,6 @@ void SpawnChaser()
     enemyCount += 1;
 }
 
-// The homing step: the straight difference, not the shorter way across the
-// wrap, halved until it is within ±16.
-static int32_t HomingStep(int32_t d)
-{
-    while (d < -16 || d > 16)
-        d = d / 2;
-    return d;
-}
-
 void UpdateChasers(FieldDC dc)
 {
     if (enemyCount != 0) {
@@ -79,7 +71,7 @@ void UpdateChasers(FieldDC dc)
             c->counter -= 1;
             c->color = ChaserColor(c->counter);
         } else if (Entity* shot = FirstShotInside(c, CHASER_HALF_SIZE)) {
-            shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
+            SpendShot(shot);
             score += 500 * c->counter;
             c->counter -= 1;
             c->color = ChaserColor(c->counter);
@@ -89,14 +81,10 @@ void UpdateChasers(FieldDC dc)
         if (c->counter > 0) {
             if (hit)
                 Sparks(c);
-            c->vx = c->vx - c->vx / 16 + HomingStep(ship->x - c->x);
-            c->vy = c->vy - c->vy / 16 + HomingStep(ship->y - c->y);
+            HomeOn(c, ship->x, ship->y);
             MoveAndDraw(dc, c);
         } else {
-            CountOffEnemy();
-            Explode(dc, c);
-            UnlinkEntity(&chaserList, c);
-            FreeEntity(c);
+            DestroyEnemy(dc, &chaserList, c);
         }
     }
 }

@@ -55,6 +55,13 @@ void Explode(FieldDC dc, Entity* e)
     Sparks(e);
 }
 
+void ExplodeAndFree(FieldDC dc, EntityList* list, Entity* e)
+{
+    Explode(dc, e);
+    UnlinkEntity(list, e);
+    FreeEntity(e);
+}
+
 void UpdateDebris(FieldDC dc)
 {
     Entity* next;

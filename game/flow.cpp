@@ -1,14 +1,16 @@
-// Game flow: rounds, levels, lives, extra lives and the restart commands.
+// Game flow: rounds, levels, lives, extra lives, the restart commands and
+// the frame timer's tick.
 #include "game/flow.h"
 
 #include "core/entity.h"
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "game/asteroids.h"
 #include "game/debris.h"
+#include "game/frame.h"
 #include "game/state.h"
+#include "game/text.h"
 #include "game/transition.h"
-#include "render/text.h"
 
 char appTitle[32] = "Kravolt";
 
@@ -62,7 +64,9 @@ void MessageTimerExpired(int timerId)
     BeginRound();
 }
 
-void ResetRound(int kind)
+// kind is TRANSITION_GAME_OVER, TRANSITION_RESTART or TRANSITION_RESIZE.
+// Takes and releases its own field DC.
+static void ResetRound(int kind)
 {
     FieldDC dc = GetFieldDC();
     if (kind == TRANSITION_RESTART) {
@@ -118,4 +122,14 @@ void AwardExtraLife()
         ship->counter -= 1;
     uint8_t low = (uint8_t)ship->counter;
     ship->color = low <= 3 ? low : 3;
+}
+
+void FrameTimerFired(bool minimised, StatusRefresh refreshStatus)
+{
+    if (!minimised) {
+        CheckExtraLife();
+        if (refreshStatus)
+            refreshStatus();  // shows the life just awarded
+    }
+    FrameTick();
 }

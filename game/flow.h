@@ -16,14 +16,20 @@ void BeginRound();
 // A message timer (id 2 or 3) fired: kill it, end the transition, BeginRound.
 void MessageTimerExpired(int timerId);
 
-// kind is TRANSITION_GAME_OVER, TRANSITION_RESTART or TRANSITION_RESIZE.
-// Takes and releases its own field DC.
-void ResetRound(int kind);
-
 void NewGame();
 void RestartAtLevel(int32_t n);  // n = 0..11 from F1..F12
 void ResizeField();              // after the shell has set fieldSize and the extents
 
-// At the start of every status-line refresh.
+// The shell's part of a frame-timer tick, between the extra-life rule and
+// the frame: the status line's refresh.
+typedef void (*StatusRefresh)();
+
+// Every tick of the frame timer, in the Windows program and the runner
+// alike: the extra-life rule, then the shell's status-line refresh (none
+// when null), then FrameTick. While the window is minimised the rule and
+// the refresh wait; the frame runs.
+void FrameTimerFired(bool minimised, StatusRefresh refreshStatus);
+
+// At every frame-timer tick, through FrameTimerFired.
 void CheckExtraLife();
 void AwardExtraLife();

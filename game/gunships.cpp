@@ -1,12 +1,13 @@
 // Gunships and enemy shots: spawn clock, creation, firing, hits and fading.
 #include "game/gunships.h"
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/debris.h"
 #include "game/ship.h"
+#include "game/shots.h"
 #include "game/state.h"
 #include "game/transition.h"
 
@@ -81,7 +82,7 @@ void UpdateGunships(FieldDC dc)
             g->counter -= 1;
             rammed = true;
         } else if (Entity* shot = FirstShotInside(g, GUNSHIP_HALF_SIZE)) {
-            shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
+            SpendShot(shot);
             score += 1000 * g->counter;
             g->counter -= 1;
             shotHit = true;
@@ -89,11 +90,8 @@ void UpdateGunships(FieldDC dc)
 
         if (g->counter <= 0) {
             // Destroyed before it drifts or fires, even if its timer ran out.
-            CountOffEnemy();
             g->color = 13;
-            Explode(dc, g);
-            UnlinkEntity(&gunshipList, g);
-            FreeEntity(g);
+            DestroyEnemy(dc, &gunshipList, g);
             continue;
         }
         // Darkens on the hit that leaves it one; a gunship born with one

@@ -4,14 +4,15 @@
 #include <stdio.h>
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/debris.h"
 #include "game/flow.h"
+#include "game/shots.h"
 #include "game/state.h"
-#include "render/text.h"
+#include "game/text.h"
 
 int32_t prizeCountdown = PRIZE_CLOCK_START;
 
@@ -74,19 +75,10 @@ static void GiveAward(int32_t kind)
     }
 }
 
-static int32_t HomingStep(int32_t d)
-{
-    while (d < -16 || d > 16)
-        d = d / 2;
-    return d;
-}
-
 static void BurstPrize(FieldDC dc, Entity* p)
 {
     p->counter = 0;
-    Explode(dc, p);
-    UnlinkEntity(&prizeList, p);
-    FreeEntity(p);
+    ExplodeAndFree(dc, &prizeList, p);
 }
 
 void UpdatePrizes(FieldDC dc)
@@ -111,7 +103,7 @@ void UpdatePrizes(FieldDC dc)
             continue;
         }
         if (Entity* shot = FirstShotInside(p, PRIZE_HALF_SIZE)) {
-            shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
+            SpendShot(shot);
             BurstPrize(dc, p);  // no score, no award
             continue;
         }
@@ -127,8 +119,7 @@ void UpdatePrizes(FieldDC dc)
             }
         }
 
-        p->vx = p->vx - p->vx / 16 + HomingStep(ship->x - p->x);
-        p->vy = p->vy - p->vy / 16 + HomingStep(ship->y - p->y);
+        HomeOn(p, ship->x, ship->y);
         MoveAndDraw(dc, p);
     }
 }

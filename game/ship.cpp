@@ -98,16 +98,16 @@ int HitShip(FieldDC dc, Entity* other)
 
     int32_t m = ship->mass + other->mass;
     int32_t s = ship->spin + other->spin;
-    other->spin -= MulDiv(s, ship->mass, m);
-    ship->spin -= MulDiv(s, other->mass, m);
+    other->spin -= MulDivRound(s, ship->mass, m);
+    ship->spin -= MulDivRound(s, other->mass, m);
 
     // Both bodies end near their common velocity, each axis rounded alone.
     int32_t dvx = ship->vx - other->vx;
     int32_t dvy = ship->vy - other->vy;
-    other->vx += MulDiv(dvx, ship->mass, m);
-    other->vy += MulDiv(dvy, ship->mass, m);
-    ship->vx -= MulDiv(dvx, other->mass, m);
-    ship->vy -= MulDiv(dvy, other->mass, m);
+    other->vx += MulDivRound(dvx, ship->mass, m);
+    other->vy += MulDivRound(dvy, ship->mass, m);
+    ship->vx -= MulDivRound(dvx, other->mass, m);
+    ship->vy -= MulDivRound(dvy, other->mass, m);
 
     ship->counter -= 1;
     if (ship->counter > 0) {

@@ -1,7 +1,7 @@
 // The player's shots, their bounding box and the smartbomb.
 #include "game/shots.h"
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"

@@ -7,6 +7,13 @@
 // Called by the ship's update when Fire is honoured.
 void FireShot();
 
+// A shot that hits a target: only marked, so that the next UpdateShots
+// frees it; until then it may still hit other targets in this frame.
+inline void SpendShot(Entity* shot)
+{
+    shot->counter = 1;
+}
+
 // Moves every shot and rebuilds shotBox before any target reads it.
 void UpdateShots(FieldDC dc);
 

@@ -2,12 +2,13 @@
 #include "game/splitters.h"
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/debris.h"
 #include "game/ship.h"
+#include "game/shots.h"
 #include "game/state.h"
 #include "game/transition.h"
 
@@ -61,7 +62,7 @@ void UpdateSplitters(FieldDC dc)
             HitShip(dc, s);
             s->counter = 0;
         } else if (Entity* shot = FirstShotInside(s, r)) {
-            shot->counter = 1;  // freed by the next UpdateShots; it may still hit others
+            SpendShot(shot);
             score += 25 * s->counter;
             s->counter = 0;
         }
@@ -82,11 +83,8 @@ void UpdateSplitters(FieldDC dc)
             }
             MoveAndDraw(dc, s);  // after a split this only erases the parent
         } else {
-            CountOffEnemy();
             s->color = 7;
-            Explode(dc, s);
-            UnlinkEntity(&splitterList, s);
-            FreeEntity(s);
+            DestroyEnemy(dc, &splitterList, s);
         }
     }
 }

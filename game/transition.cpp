@@ -3,11 +3,11 @@
 
 #include <stdio.h>
 
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "game/debris.h"
 #include "game/state.h"
-#include "render/text.h"
+#include "game/text.h"
 
 int32_t transitionPending;
 
@@ -58,10 +58,13 @@ void CountOffEnemy()
 void DestroyAll(FieldDC dc, EntityList* list)
 {
     while (Entity* e = list->head) {
-        CountOffEnemy();
         e->counter = 0;
-        Explode(dc, e);
-        UnlinkEntity(list, e);
-        FreeEntity(e);
+        DestroyEnemy(dc, list, e);
     }
+}
+
+void DestroyEnemy(FieldDC dc, EntityList* list, Entity* e)
+{
+    CountOffEnemy();
+    ExplodeAndFree(dc, list, e);
 }

@@ -19,5 +19,9 @@ void StartTransition(int kind);
 // level end when it was the last.
 void CountOffEnemy();
 
+// The end of every enemy destroyed: counted off, exploded, unlinked and
+// freed. e's counter must already be 0 or less.
+void DestroyEnemy(FieldDC dc, EntityList* list, Entity* e);
+
 // Explodes, unlinks and frees every member, counting each off; no points.
 void DestroyAll(FieldDC dc, EntityList* list);

@@ -13,7 +13,8 @@ const Rgb defaultColors[COLOR_COUNT] = {
     {0, 128, 128}, {0, 255, 255},   {128, 0, 128},   {255, 0, 255},
 };
 
-Rgb MonochromeOf(Rgb c)
+// Monochrome keeps black black and turns every other colour white.
+static Rgb MonochromeOf(Rgb c)
 {
     if (c.red == 0 && c.green == 0 && c.blue == 0)
         return c;

@@ -1,8 +1,6 @@
 // The logical palette, the sixteen pens and the status-cell bitmaps.
 #include "render/palette.h"
 
-#include "app/main.h"
-#include "app/settings.h"
 
 HPALETTE gamePalette;
 HPEN colorPens[PALETTE_SIZE];
@@ -21,13 +19,11 @@ static int DisplayColorCount()
     return count;
 }
 
-HPALETTE BuildPalette()
+HPALETTE BuildPalette(const PaletteSettings* settings)
 {
     monochrome = DisplayIsMonochrome(DisplayColorCount());
-    PaletteSettings settings;
-    LoadPaletteSettings(&settings);
     // The setting can only force monochrome, never take it back.
-    if (settings.mono)
+    if (settings->mono)
         monochrome = true;
 
     struct {
@@ -38,7 +34,7 @@ HPALETTE BuildPalette()
     log.version = 0x300;
     log.count = PALETTE_SIZE;
     for (int i = 0; i < PALETTE_SIZE; i++) {
-        Rgb c = PaletteEntryColor(settings.colors[i], monochrome);
+        Rgb c = PaletteEntryColor(settings->colors[i], monochrome);
         log.entries[i].peRed = c.red;
         log.entries[i].peGreen = c.green;
         log.entries[i].peBlue = c.blue;
@@ -57,10 +53,10 @@ bool CreatePens()
     return true;
 }
 
-bool LoadCellBitmaps()
+bool LoadCellBitmaps(HINSTANCE resources)
 {
     for (int i = 0; i < CELL_CODE_COUNT; i++) {
-        cellBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(CELL_BLANK + i));
+        cellBitmaps[i] = LoadBitmapA(resources, MAKEINTRESOURCEA(CELL_BLANK + i));
         if (!cellBitmaps[i])
             return false;
     }

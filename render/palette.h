@@ -14,17 +14,17 @@ extern HPEN colorPens[PALETTE_SIZE];
 extern HBITMAP cellBitmaps[CELL_CODE_COUNT];  // slot = cell code - CELL_BLANK
 extern bool monochrome;                        // every entry is black or white
 
-// Decides monochrome (the display, then the Mono setting), reads the
+// Decides monochrome (the display, then the Mono setting), takes the
 // sixteen colours from the settings and makes the palette; null when it
 // cannot be made.
-HPALETTE BuildPalette();
+HPALETTE BuildPalette(const PaletteSettings* settings);
 
 // Pen i draws in palette entry i. False at the first pen that cannot be made.
 bool CreatePens();
 
-// Bitmaps 50 to 69 from appInstance, in id order. False at the first that
-// is missing.
-bool LoadCellBitmaps();
+// Bitmaps 50 to 69 from the module resources, in id order. False at the
+// first that is missing.
+bool LoadCellBitmaps(HINSTANCE resources);
 
 // Both safe on partly built state: they skip every handle that is not set.
 void DeletePaletteAndPens();

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-// At every frame-timer tick, before the frame: applies the extra-life rule,
-// then copies the cells that changed since the last refresh. Does nothing
-// at all while the window is minimised.
+// At every frame-timer tick, after the extra-life rule and before the
+// frame (FrameTimerFired's refresh): copies the cells that changed since
+// the last refresh. Never called while the window is minimised.
 void DrawStatusLine(HWND window);

@@ -1,7 +1,6 @@
 // The painted window frame: edges, caption band and caption pictures.
 #include "render/window_frame.h"
 
-#include "app/main.h"
 #include "core/motion.h"
 #include "render/frame_layout.h"
 #include "render/palette.h"
@@ -10,7 +9,9 @@
 
 RECT statusRect;
 
-void Draw3DRect(HDC dc, const RECT* rect, HPEN firstPen, HPEN secondPen)
+// Top and left edges in firstPen, bottom and right in secondPen; the
+// top-right corner pixel is the second pen's.
+static void Draw3DRect(HDC dc, const RECT* rect, HPEN firstPen, HPEN secondPen)
 {
     SelectObject(dc, firstPen);
     MoveToEx(dc, rect->right, rect->top, nullptr);
@@ -41,7 +42,7 @@ static void PutPicture(HDC dc, HDC memory, HBITMAP bitmap, SIZE size, int x, int
     BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
 }
 
-void PaintFrame(HWND window)
+void PaintFrame(HWND window, HINSTANCE resources)
 {
     if (IsIconic(window))
         return;
@@ -57,9 +58,9 @@ void PaintFrame(HWND window)
     UpdateExtents(CW, CH);
     const bool maximized = IsZoomed(window) != 0;
 
-    HBITMAP picture = LoadBitmapA(appInstance, MAKEINTRESOURCEA(IDB_CAPTION_PICTURE));
+    HBITMAP picture = LoadBitmapA(resources, MAKEINTRESOURCEA(IDB_CAPTION_PICTURE));
     HBITMAP buttons = LoadBitmapA(
-        appInstance, MAKEINTRESOURCEA(maximized ? IDB_BUTTONS_MAXIMIZED : IDB_BUTTONS_NORMAL));
+        resources, MAKEINTRESOURCEA(maximized ? IDB_BUTTONS_MAXIMIZED : IDB_BUTTONS_NORMAL));
     const SIZE pictureSize = BitmapSize(picture);
     const SIZE buttonsSize = BitmapSize(buttons);
     const FrameLayout f = ComputeFrameLayout(W, H, CW, CH, pictureSize.cx, buttonsSize.cx);

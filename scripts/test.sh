@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds every configuration and runs every test:
-# unit and headless tests natively and under the sanitizers, bounded fuzz
+# Installs what is needed, checks that no file includes a header of a layer
+# above its own, builds every configuration and runs every test: unit and
+# headless tests natively and under the sanitizers, bounded fuzz
 # runs of the outside input, then the end-to-end tests of kravolt.exe under
 # Wine and Xvfb, those of the native Linux program under Xvfb, and the
 # browser page's in headless Chromium.
@@ -8,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+/usr/bin/python3 scripts/check-layers.py
 bash scripts/build.sh native asan win32
 
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"

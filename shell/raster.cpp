@@ -1,6 +1,6 @@
 // The rasterizer behind the seam: mapping, pens, lines and pixels into the
-// field buffer. Every operation is also tallied, as the runner's backend
-// does, so that the state lines of a game played here match the runner's.
+// field buffer. While state lines are asked for, every operation is also
+// tallied as the runner's backend does, so that they match the runner's.
 #include "shell/raster.h"
 
 #include <stdlib.h>
@@ -19,6 +19,12 @@ struct FieldContext {
 };
 
 static FieldContext fieldContext;
+static bool tallying;
+
+void SetDrawTallying(bool on)
+{
+    tallying = on;
+}
 
 bool ResizeFieldBuffer(int32_t width, int32_t height)
 {
@@ -83,6 +89,11 @@ static inline void PutPixel(int32_t x, int32_t y, uint8_t index)
 {
     if ((uint32_t)x < (uint32_t)fieldBuffer.width && (uint32_t)y < (uint32_t)fieldBuffer.height)
         fieldBuffer.pixels[(size_t)y * (size_t)fieldBuffer.width + (size_t)x] = index;
+}
+
+void SetClientPixel(int32_t x, int32_t y, uint8_t index)
+{
+    PutPixel(x, y, index);
 }
 
 // Step i of n along the major axis puts the minor axis at
@@ -157,13 +168,15 @@ void ReleaseFieldDC(FieldDC)
 
 void SysSelectPen(FieldDC dc, int index)
 {
-    TallyPen(index);
+    if (tallying)
+        TallyPen(index);
     dc->pen = (uint8_t)(index & 15);
 }
 
 void SysPolyline(FieldDC dc, const FieldPoint* points, int count)
 {
-    TallyPolyline(points, count);
+    if (tallying)
+        TallyPolyline(points, count);
     if (count < 2)
         return;
     int32_t px, py;
@@ -179,7 +192,8 @@ void SysPolyline(FieldDC dc, const FieldPoint* points, int count)
 
 void SysSetPixel(FieldDC dc, int x, int y, int index)
 {
-    TallyPixel(x, y, index);
+    if (tallying)
+        TallyPixel(x, y, index);
     int32_t px, py;
     MapPoint(dc->mapping, x, y, &px, &py);
     PutPixel(px, py, (uint8_t)(index & 15));

@@ -40,6 +40,13 @@ struct FieldMapping {
 FieldMapping MappingFor(int32_t width, int32_t height, int32_t fieldSize);
 void MapPoint(const FieldMapping& m, int32_t x, int32_t y, int32_t* px, int32_t* py);
 
+// Whether the drawing is also counted and hashed for the state lines (off
+// unless a frontend asks for them: the hash costs more than the lines).
+void SetDrawTallying(bool on);
+
+// One pixel in client pixels; dropped outside the buffer.
+void SetClientPixel(int32_t x, int32_t y, uint8_t index);
+
 // A 1-pixel line from (x0, y0) towards (x1, y1) in client pixels, the end
 // point left out as GDI's LineTo does; clipped to the buffer.
 void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t index);

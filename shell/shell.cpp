@@ -8,20 +8,15 @@
 #include <string.h>
 
 #include "app/commands.h"
+#include "app/frame_timer.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
 #include "core/draw_tally.h"
 #include "core/entity.h"
-#include "core/frame.h"
 #include "core/motion.h"
-#include "core/random.h"
-#include "core/trig.h"
-#include "game/chasers.h"
 #include "game/flow.h"
-#include "game/gunships.h"
-#include "game/prizes.h"
+#include "game/reset.h"
 #include "game/ship.h"
-#include "game/splitters.h"
 #include "game/state.h"
 #include "render/colors.h"
 #include "shell/clock.h"
@@ -53,6 +48,15 @@ const int PENDING_ROOM = 64;
 const uint8_t TRUE_BLACK = 16;
 
 static bool settingsGood = true;
+
+// What the settings gave, kept for every game started from them.
+struct LoadedSettings {
+    int32_t frameDelay;
+    int32_t fieldSize;
+    KeyBindings keys;
+    int32_t highScore;
+};
+static LoadedSettings loaded = {50, FIELD_SIZE_NORMAL, defaultKeyBindings, 0};
 static WindowSettings windowSettings;
 static PaletteSettings paletteSettings;
 static Rgba paletteRgba[256];
@@ -99,6 +103,7 @@ void ShellLoadSettings(const char* text, size_t length)
     BuildPaletteTable();
     LoadSettings();
     LoadWindowSettings(&windowSettings);
+    loaded = LoadedSettings{frameDelay, fieldSize, keyBindings, highScore};
 }
 
 bool ShellSettingsGood()
@@ -127,23 +132,16 @@ static void EmitStateLine()
         EmitStateLineTo(frames, lineSink, lineSinkUser);
 }
 
-// Start-up in the runner's order: generator and tables, settings, pool and
-// ship, spawn clocks, then the window's creation.
+// Start-up in the runner's order: the whole simulation reset and seeded,
+// the settings, then the window's creation.
 static void StartUp(uint32_t seed, int32_t width, int32_t height, int32_t delay,
-                    int32_t fieldNumber, bool defaultKeys, int32_t hiscore)
+                    int32_t fieldNumber, const KeyBindings& keys, int32_t hiscore)
 {
-    SeedRandom(seed);
-    InitTrigTables();
+    ResetToStartup(seed);
     frameDelay = delay;
     fieldSize = FieldSizeFromNumber(fieldNumber);
-    if (defaultKeys)
-        keyBindings = defaultKeyBindings;
+    keyBindings = keys;
     highScore = hiscore;
-    InitEntityPool();
-    chaserCountdown = CHASER_CLOCK_START;
-    gunshipCountdown = GUNSHIP_CLOCK_START;
-    splitterCountdown = SPLITTER_CLOCK_START;
-    prizeCountdown = PRIZE_CLOCK_START;
 
     fieldWidth = width;
     fieldHeight = height;
@@ -159,6 +157,7 @@ static void StartUp(uint32_t seed, int32_t width, int32_t height, int32_t delay,
     paused = false;
     clockRunning = false;
     started = true;
+    InvalidateStatusCache();
 
     UpdateExtents(width, height);
     BeginRound();
@@ -180,11 +179,11 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     playbackDone = false;
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
-    int32_t number = FieldSizeToNumber(fieldSize);
     // The settings loaded frameDelay, fieldSize, the keys and highScore;
     // the replay records exactly these.
-    StartUp(seed, width, height, frameDelay, number, false, highScore);
-    ReplayHeading h = {seed, 0, width, height, number, frameDelay, highScore};
+    int32_t number = FieldSizeToNumber(loaded.fieldSize);
+    StartUp(seed, width, height, loaded.frameDelay, number, loaded.keys, loaded.highScore);
+    ReplayHeading h = {seed, 0, width, height, number, loaded.frameDelay, loaded.highScore};
     BeginRecording(h);
 }
 
@@ -198,7 +197,8 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     playback = true;
     playbackDone = h.frames == 0;
     playbackFrames = h.frames;
-    StartUp(h.seed, h.width, h.height, h.drawDelay, h.field, true, h.hiscore > 0 ? h.hiscore : 0);
+    StartUp(h.seed, h.width, h.height, h.drawDelay, h.field, defaultKeyBindings,
+            h.hiscore > 0 ? h.hiscore : 0);
     // The watched game's field keeps its recorded size, whatever the window.
     ResizeFieldBuffer(h.width, h.height);
     PaintStripFrame(viewWidth / (viewScale > 0 ? viewScale : 1));
@@ -348,6 +348,11 @@ static void HoldControls(const bool held[SHELL_CONTROL_COUNT])
             ShellSetKey(keys[c], true);
 }
 
+static void RefreshStrip()
+{
+    RefreshStatusStrip();
+}
+
 static void RunFrame()
 {
     uint32_t k = (uint32_t)(frames + 1);
@@ -379,10 +384,7 @@ static void RunFrame()
         Controls(held);
         RecordControls(k, held);
     }
-    // The status line's refresh, then the frame, as at every frame-timer tick.
-    CheckExtraLife();
-    RefreshStatusStrip();
-    FrameTick();
+    FrameTimerFired(false, RefreshStrip);
     frames = k;
     AdvanceTimerClock(k + 1);
     EmitStateLine();
@@ -500,6 +502,7 @@ void ShellSetStateLineSink(StateLineSink sink, void* user)
 {
     lineSink = sink;
     lineSinkUser = user;
+    SetDrawTallying(sink != nullptr);
 }
 
 size_t ShellReplayText(char* out, size_t size)

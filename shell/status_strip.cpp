@@ -3,9 +3,6 @@
 
 #include <string.h>
 
-#include "core/entity.h"
-#include "core/motion.h"
-#include "game/state.h"
 #include "shell_cell_data.h"
 
 static_assert(sizeof embeddedCells / sizeof embeddedCells[0] == CELL_CODE_COUNT,
@@ -110,17 +107,8 @@ static void CopyCell(int place, uint8_t code)
 
 int RefreshStatusStrip()
 {
-    StatusValues v;
-    v.level = level;
-    v.fieldSize = fieldSize;
-    v.score = score;
-    v.shipCounter = ship ? ship->counter : 0;
-    v.shieldsLeft = shieldsLeft;
-    v.bombsLeft = bombsLeft;
-    uint8_t cells[MAX_STATUS_CELLS];
-    int length = BuildStatusCells(cells, &v);
     StatusDraw draws[MAX_STATUS_CELLS];
-    int count = RefreshStatusCache(cells, length, draws);
+    int count = RefreshStatusFromGame(draws);
     for (int i = 0; i < count; i++)
         CopyCell(draws[i].index, draws[i].code);
     return count;

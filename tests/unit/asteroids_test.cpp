@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/sys_record.h"

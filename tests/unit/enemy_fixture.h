@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/sys.h"
 #include "game/state.h"
 #include "tests/unit/sim_fixture.h"

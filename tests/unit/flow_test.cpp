@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "core/sys_record.h"
 #include "game/flow.h"
+#include "game/font.h"
 #include "game/state.h"
 #include "game/transition.h"
-#include "render/font.h"
 #include "tests/unit/sim_fixture.h"
 
 using Flow = SimTest;
@@ -344,6 +344,50 @@ TEST_F(Flow, NextExtraLifeCountsFromTheScoreAtTheLastOne)
     score = 230001;
     CheckExtraLife();
     EXPECT_EQ(ship->counter, 3);
+}
+
+// What the frame-timer step's status refresh saw when it was called.
+static int refreshCalls;
+static int32_t livesAtRefresh;
+static uint32_t fieldDCsAtRefresh;
+
+static void NoteRefresh()
+{
+    refreshCalls++;
+    livesAtRefresh = ship->counter;
+    fieldDCsAtRefresh = fieldDCsTaken;
+}
+
+TEST_F(Flow, FrameTimerTickAwardsThenRefreshesThenRunsTheFrame)
+{
+    ship->counter = 2;
+    score = 100001;
+    refreshCalls = 0;
+    const uint32_t before = fieldDCsTaken;
+    FrameTimerFired(false, NoteRefresh);
+    EXPECT_EQ(refreshCalls, 1);
+    EXPECT_EQ(livesAtRefresh, 3);           // the status line shows the new life
+    EXPECT_EQ(fieldDCsAtRefresh, before);  // the frame had not run yet
+    EXPECT_EQ(fieldDCsTaken - before, 1u);
+    EXPECT_EQ(ship->counter, 3);
+    EXPECT_EQ(extraLifeMark, 100001);
+}
+
+TEST_F(Flow, FrameTimerTickWhileMinimisedRunsOnlyTheFrame)
+{
+    ship->counter = 2;
+    score = 100001;
+    refreshCalls = 0;
+    const uint32_t before = fieldDCsTaken;
+    FrameTimerFired(true, NoteRefresh);
+    EXPECT_EQ(refreshCalls, 0);
+    EXPECT_EQ(ship->counter, 2);
+    EXPECT_EQ(extraLifeMark, 0);
+    EXPECT_EQ(fieldDCsTaken - before, 1u);
+
+    FrameTimerFired(false, nullptr);  // shown again: the life comes at the next tick
+    EXPECT_EQ(ship->counter, 3);
+    EXPECT_EQ(fieldDCsTaken - before, 2u);
 }
 
 TEST_F(Flow, ExtraLifeWhileWaitingIsGivenBackAtTheRestart)

@@ -1,11 +1,12 @@
 // The half-open hit square, the shots' bounding box and the frame's DC.
 #include <gtest/gtest.h>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
 #include "game/asteroids.h"
 #include "game/chasers.h"
+#include "game/frame.h"
 #include "game/state.h"
 #include "tests/unit/sim_fixture.h"
 

@@ -206,3 +206,39 @@ TEST_F(Motion, TheHeadingWrapsWithoutOverflowing)
     EXPECT_EQ(e->heading, INT32_MIN);
     EXPECT_EQ(AddHeading(INT32_MIN, -1), INT32_MAX);
 }
+
+struct HomingCase {
+    int32_t difference, step;
+};
+
+class HomingStepTest : public ::testing::TestWithParam<HomingCase> {};
+
+TEST_P(HomingStepTest, HalvesUntilWithinSixteen)
+{
+    const HomingCase& k = GetParam();
+    EXPECT_EQ(HomingStep(k.difference), k.step) << k.difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, HomingStepTest, ::testing::Values(
+    HomingCase{0, 0},
+    HomingCase{16, 16},
+    HomingCase{17, 8},
+    HomingCase{-16, -16},
+    HomingCase{-17, -8},   // halving truncates toward zero
+    HomingCase{33, 16},
+    HomingCase{34, 8},     // 17 is still too far
+    HomingCase{1000, 15},  // 500, 250, 125, 62, 31, 15
+    HomingCase{-1000, -15},
+    HomingCase{-33, -16}));
+
+TEST_F(Motion, HomingDragsASixteenthAndStepsTowardTheTarget)
+{
+    Entity* e = MakeEntity(&chaserList, 500, 20);
+    e->vx = 100;
+    e->vy = -33;
+    HomeOn(e, 1500, 3);  // differences 1000 and -17
+    EXPECT_EQ(e->vx, 100 - 6 + 15);
+    EXPECT_EQ(e->vy, -33 + 2 - 8);  // -33 / 16 truncates to -2
+    EXPECT_EQ(e->x, 500);  // only the velocity changes
+    EXPECT_EQ(e->y, 20);
+}

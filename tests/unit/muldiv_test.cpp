@@ -14,7 +14,7 @@ class MulDivTest : public ::testing::TestWithParam<MulDivCase> {};
 TEST_P(MulDivTest, RoundsHalvesAwayFromZero)
 {
     const MulDivCase& k = GetParam();
-    EXPECT_EQ(MulDiv(k.a, k.b, k.c), k.expected) << k.a << " * " << k.b << " / " << k.c;
+    EXPECT_EQ(MulDivRound(k.a, k.b, k.c), k.expected) << k.a << " * " << k.b << " / " << k.c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MulDivTest, ::testing::Values(

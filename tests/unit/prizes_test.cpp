@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/prizes.h"
 #include "game/state.h"
-#include "render/text.h"
+#include "game/text.h"
 #include "tests/unit/enemy_fixture.h"
 
 namespace {

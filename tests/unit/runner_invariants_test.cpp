@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "core/sys_record.h"
 #include "game/state.h"
 #include "tests/unit/sim_fixture.h"

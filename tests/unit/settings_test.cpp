@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_timer.h"
 #include "app/registry_memory.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
-#include "core/frame.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"

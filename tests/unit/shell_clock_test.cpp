@@ -7,10 +7,6 @@
 #include "shell/clock.h"
 #include "shell/frame_timers.h"
 
-// The message timers' ids.
-const int TIMER_LONG_MESSAGE = 2;
-const int TIMER_SHORT_MESSAGE = 3;
-
 TEST(ShellClock, FirstFrameOnePeriodAfterTheStart)
 {
     FrameClock c;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "core/frame.h"
+#include "app/frame_timer.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "core/frame.h"
 #include "core/motion.h"
 #include "core/random.h"
+#include "core/sys.h"
 #include "core/sys_record.h"
 #include "core/trig.h"
 #include "game/ship.h"

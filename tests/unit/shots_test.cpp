@@ -3,11 +3,12 @@
 
 #include <vector>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/sys_record.h"
 #include "core/trig.h"
+#include "game/frame.h"
 #include "game/ship.h"
 #include "game/shots.h"
 #include "game/state.h"

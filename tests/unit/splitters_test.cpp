@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "core/entity.h"
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "core/sys_record.h"

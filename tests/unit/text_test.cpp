@@ -9,10 +9,10 @@
 #include "core/motion.h"
 #include "core/muldiv.h"
 #include "core/sys_record.h"
+#include "game/font.h"
 #include "game/state.h"
+#include "game/text.h"
 #include "game/transition.h"
-#include "render/font.h"
-#include "render/text.h"
 #include "tests/unit/sim_fixture.h"
 
 using Text = SimTest;
@@ -35,7 +35,7 @@ static void ExpectStroke(const Entity* g, const char* stroke, int32_t half)
     for (int j = 0; j < n; j++) {
         const ShapePoint& p = fontPoints[stroke[j] - 'a'];
         EXPECT_EQ(g->shape[j].angle, p.angle) << "point " << j;
-        EXPECT_EQ(g->shape[j].radius, MulDiv(p.radius, half, 256)) << "point " << j;
+        EXPECT_EQ(g->shape[j].radius, MulDivRound(p.radius, half, 256)) << "point " << j;
     }
 }
 

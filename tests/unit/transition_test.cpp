@@ -1,7 +1,7 @@
 // Timed messages, the level-end rule and clearing enemy lists.
 #include <gtest/gtest.h>
 
-#include "core/frame.h"
+#include "app/frame_timer.h"
 #include "core/sys_record.h"
 #include "game/state.h"
 #include "game/transition.h"

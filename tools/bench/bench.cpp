@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "core/frame.h"
 #include "core/motion.h"
 #include "core/trig.h"
+#include "game/frame.h"
 #include "tools/bench/field.h"
 #ifdef KRAVOLT_BENCH_RECORD
 #include "core/sys_record.h"
@@ -26,33 +26,20 @@ static const char* const backendName = "null";
 // Frames of a level-1 batch: from BeginRound on, while the title still shows.
 const int LEVEL_ONE_FRAMES = 32;
 
-static WorldSnapshot fullPool;
-static WorldSnapshot levelOne;
-
-static void BuildFields()
+static void BuildLevelOne()
 {
-    static bool built;
-    if (built)
-        return;
-    built = true;
     StartProgram(1, 800, 600);
-    SaveWorld(&levelOne);
+}
+
+static void BuildFullPool()
+{
+    StartProgram(1, 800, 600);
     BuildFullPoolField();
-    SaveWorld(&fullPool);
 }
 
 // What a frame cannot do without, and nothing more: every record turns,
 // moves, wraps and has its outline turned into world points in a local
 // array. No erase, no drawing, no rules.
-static int32_t Wrap(int32_t v, int32_t half)
-{
-    if (v < -half)
-        return half;
-    if (v > half)
-        return -half;
-    return v;
-}
-
 static void IdealFrame()
 {
     FieldPoint p[MAX_SHAPE_POINTS];
@@ -70,13 +57,12 @@ static void IdealFrame()
     });
 }
 
-// Runs frame batch by batch, each batch from the same snapshot, so that every
-// measured frame is one of the first `frames` frames of that field.
+// Runs frame batch by batch, each batch on the field built anew, so that
+// every measured frame is one of the first `frames` frames of that field.
 template <typename Frame>
-static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int frames, Frame frame)
+static void RunBatches(benchmark::State& state, void (*build)(), int frames, Frame frame)
 {
-    BuildFields();
-    RestoreWorld(start);
+    build();
     const double entities = LiveRecords();
     const double vertices = LiveVertices();
     bool steady = true;
@@ -88,7 +74,7 @@ static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int 
         if (k == frames) {
             state.PauseTiming();
             steady = steady && LiveRecords() == entities;
-            RestoreWorld(start);
+            build();
             k = 0;
             state.ResumeTiming();
         }
@@ -121,22 +107,22 @@ static void RunBatches(benchmark::State& state, const WorldSnapshot* start, int 
 
 static void FrameTickFullPool(benchmark::State& state)
 {
-    RunBatches(state, &fullPool, FULL_POOL_FRAMES, FrameTick);
+    RunBatches(state, BuildFullPool, FULL_POOL_FRAMES, FrameTick);
 }
 
 static void IdealFullPool(benchmark::State& state)
 {
-    RunBatches(state, &fullPool, FULL_POOL_FRAMES, IdealFrame);
+    RunBatches(state, BuildFullPool, FULL_POOL_FRAMES, IdealFrame);
 }
 
 static void FrameTickLevelOne(benchmark::State& state)
 {
-    RunBatches(state, &levelOne, LEVEL_ONE_FRAMES, FrameTick);
+    RunBatches(state, BuildLevelOne, LEVEL_ONE_FRAMES, FrameTick);
 }
 
 static void IdealLevelOne(benchmark::State& state)
 {
-    RunBatches(state, &levelOne, LEVEL_ONE_FRAMES, IdealFrame);
+    RunBatches(state, BuildLevelOne, LEVEL_ONE_FRAMES, IdealFrame);
 }
 
 // The machine is shared with whatever else runs: the ratios take the best
@@ -195,12 +181,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BuildFields();
     char lists[256];
-    RestoreWorld(&fullPool);
+    BuildFullPool();
     DescribeLists(lists, sizeof lists);
     printf("full pool: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
-    RestoreWorld(&levelOne);
+    BuildLevelOne();
     DescribeLists(lists, sizeof lists);
     printf("level 1: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
     fflush(stdout);

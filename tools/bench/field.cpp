@@ -2,110 +2,23 @@
 #include "tools/bench/field.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include "core/motion.h"
-#include "core/random.h"
-#include "core/trig.h"
 #include "game/asteroids.h"
 #include "game/chasers.h"
 #include "game/debris.h"
 #include "game/flow.h"
 #include "game/gunships.h"
 #include "game/prizes.h"
+#include "game/reset.h"
 #include "game/shots.h"
 #include "game/splitters.h"
 #include "game/state.h"
-#include "render/text.h"
-
-static EntityList* const allLists[10] = {
-    &freeList,    &shotList,    &asteroidList,  &chaserList, &splitterList,
-    &gunshipList, &enemyShotList, &prizeList,   &debrisList, &glyphList,
-};
-
-void SaveWorld(WorldSnapshot* s)
-{
-    memcpy(s->pool, entityPool, sizeof entityPool);
-    s->ship = ship;
-    for (int i = 0; i < 10; i++)
-        s->lists[i] = *allLists[i];
-    s->rngState = rngState;
-    s->score = score;
-    s->highScore = highScore;
-    s->level = level;
-    s->enemyCount = enemyCount;
-    s->extraLifeMark = extraLifeMark;
-    s->transitionPending = transitionPending;
-    s->shieldsLeft = shieldsLeft;
-    s->shieldFrames = shieldFrames;
-    s->fireCooldown = fireCooldown;
-    s->bombsLeft = bombsLeft;
-    s->bombFrames = bombFrames;
-    s->chaserCountdown = chaserCountdown;
-    s->gunshipCountdown = gunshipCountdown;
-    s->splitterCountdown = splitterCountdown;
-    s->prizeCountdown = prizeCountdown;
-    s->fieldSize = fieldSize;
-    s->halfWidth = halfWidth;
-    s->halfHeight = halfHeight;
-    s->frameDelay = frameDelay;
-    s->shotBox = shotBox;
-    s->keyBindings = keyBindings;
-}
-
-void RestoreWorld(const WorldSnapshot* s)
-{
-    // The links are addresses inside the one static pool, so a plain copy
-    // puts every list back as it was.
-    memcpy(entityPool, s->pool, sizeof entityPool);
-    ship = s->ship;
-    for (int i = 0; i < 10; i++)
-        *allLists[i] = s->lists[i];
-    rngState = s->rngState;
-    score = s->score;
-    highScore = s->highScore;
-    level = s->level;
-    enemyCount = s->enemyCount;
-    extraLifeMark = s->extraLifeMark;
-    transitionPending = s->transitionPending;
-    shieldsLeft = s->shieldsLeft;
-    shieldFrames = s->shieldFrames;
-    fireCooldown = s->fireCooldown;
-    bombsLeft = s->bombsLeft;
-    bombFrames = s->bombFrames;
-    chaserCountdown = s->chaserCountdown;
-    gunshipCountdown = s->gunshipCountdown;
-    splitterCountdown = s->splitterCountdown;
-    prizeCountdown = s->prizeCountdown;
-    fieldSize = s->fieldSize;
-    halfWidth = s->halfWidth;
-    halfHeight = s->halfHeight;
-    frameDelay = s->frameDelay;
-    shotBox = s->shotBox;
-    keyBindings = s->keyBindings;
-}
+#include "game/text.h"
 
 void StartProgram(uint32_t seed, int32_t width, int32_t height)
 {
-    memset(entityPool, 0, sizeof entityPool);
-    for (EntityList* l : allLists)
-        *l = EntityList{nullptr, nullptr};
-    score = highScore = level = enemyCount = extraLifeMark = 0;
-    transitionPending = 0;
-    shieldsLeft = shieldFrames = fireCooldown = 0;
-    bombsLeft = bombFrames = 0;
-    chaserCountdown = CHASER_CLOCK_START;
-    gunshipCountdown = GUNSHIP_CLOCK_START;
-    splitterCountdown = SPLITTER_CLOCK_START;
-    prizeCountdown = PRIZE_CLOCK_START;
-    shotBox = ShotBox{32767, 32767, 32767, 32767};
-    keyBindings = defaultKeyBindings;
-    frameDelay = 50;
-    fieldSize = FIELD_SIZE_NORMAL;
-
-    SeedRandom(seed);
-    InitTrigTables();
-    InitEntityPool();
+    ResetToStartup(seed);
     UpdateExtents(width, height);
     BeginRound();
 }
@@ -261,16 +174,8 @@ int LiveVertices()
 
 void DescribeLists(char* out, int size)
 {
-    struct {
-        const char* name;
-        const EntityList* list;
-    } kinds[] = {{"shots", &shotList},       {"asteroids", &asteroidList},
-                 {"chasers", &chaserList},   {"splitters", &splitterList},
-                 {"gunships", &gunshipList}, {"enemy shots", &enemyShotList},
-                 {"prizes", &prizeList},     {"debris", &debrisList},
-                 {"glyphs", &glyphList},     {"free", &freeList}};
     int used = snprintf(out, (size_t)size, "ship 1");
-    for (const auto& k : kinds) {
+    for (const NamedList& k : entityLists) {
         int n = 0;
         for (const Entity* e = k.list->head; e; e = e->next)
             n++;

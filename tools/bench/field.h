@@ -1,39 +1,21 @@
-// Playfields for measuring: the program's start-up, a level-1 field, a field
-// that fills the whole pool, and a copy of the world to go back to.
+// Playfields for measuring: the program's start-up with a level-1 field, and
+// a field that fills the whole pool. Both are built again for every batch,
+// from the simulation's reset, so that every batch starts from the same
+// field.
 #pragma once
 
 #include <stdint.h>
 
 #include "core/entity.h"
-#include "core/frame.h"
 #include "core/sys.h"
-#include "game/ship.h"
 
 // Frames a full-pool field stays full: nothing it holds expires, splits off
 // or crashes within this many frames of BuildFullPoolField.
 const int FULL_POOL_FRAMES = 8;
 
-// Everything a frame reads or writes, kept aside so that every batch of
-// measured frames starts from the same field.
-struct WorldSnapshot {
-    Entity pool[ENTITY_POOL_SIZE];
-    Entity* ship;
-    EntityList lists[10];
-    uint32_t rngState;
-    int32_t score, highScore, level, enemyCount, extraLifeMark, transitionPending;
-    int32_t shieldsLeft, shieldFrames, fireCooldown, bombsLeft, bombFrames;
-    int32_t chaserCountdown, gunshipCountdown, splitterCountdown, prizeCountdown;
-    int32_t fieldSize, halfWidth, halfHeight, frameDelay;
-    ShotBox shotBox;
-    KeyBindings keyBindings;
-};
-
-void SaveWorld(WorldSnapshot* s);
-void RestoreWorld(const WorldSnapshot* s);
-
 // A fresh program with default settings, up to the window's creation: the
-// generator at seed, the tables, the pool and ship, the extents of a
-// width x height client area, then BeginRound (the title and level 1).
+// simulation's reset at seed, the extents of a width x height client area,
+// then BeginRound (the title and level 1).
 void StartProgram(uint32_t seed, int32_t width, int32_t height);
 
 // After StartProgram: the level-1 game stays, and every free record is
@@ -49,7 +31,8 @@ int LiveRecords();
 // positions.
 int LiveVertices();
 
-// "ship 1, shots 8, ..." : how many records each list holds, for reports.
+// "ship 1, free 0, shot 8, ..." : how many records each list holds, for
+// reports.
 void DescribeLists(char* out, int size);
 
 // Calls f on the ship and then every record in the order FrameTick visits

@@ -6,7 +6,6 @@
 
 #include "app/registry_memory.h"
 #include "app/settings.h"
-#include "core/frame.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"

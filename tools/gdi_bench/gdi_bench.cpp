@@ -6,10 +6,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "app/frame_timer.h"
 #include "app/main.h"
-#include "core/frame.h"
+#include "app/settings.h"
 #include "core/motion.h"
 #include "core/trig.h"
+#include "game/frame.h"
 #include "render/palette.h"
 #include "tools/bench/field.h"
 
@@ -22,8 +24,6 @@ static const char benchTitle[] = "Kravolt bench";
 
 const int CLIENT_WIDTH = 800;
 const int CLIENT_HEIGHT = 600;
-
-static WorldSnapshot fullPool;
 
 static LARGE_INTEGER ticksPerSecond;
 
@@ -107,15 +107,6 @@ static void AddOp(int32_t kind, int32_t value, const FieldPoint* points, int n)
     }
 }
 
-static int32_t Wrap(int32_t v, int32_t half)
-{
-    if (v < -half)
-        return half;
-    if (v > half)
-        return -half;
-    return v;
-}
-
 // Steps every record as MoveAndDraw does and notes the calls it would make.
 static void RecordBareFrame()
 {
@@ -178,7 +169,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "kravolt-gdibench: cannot open the window\n");
         return 1;
     }
-    gamePalette = BuildPalette();
+    PaletteSettings palette;
+    LoadPaletteSettings(&palette);
+    gamePalette = BuildPalette(&palette);
     if (!gamePalette || !CreatePens()) {
         fprintf(stderr, "kravolt-gdibench: cannot make the palette and pens\n");
         return 1;
@@ -186,21 +179,25 @@ int main(int argc, char** argv)
 
     RECT client;
     GetClientRect(mainWindow, &client);
-    StartProgram(1, client.right - client.left, client.bottom - client.top);
+    const int clientWidth = client.right - client.left;
+    const int clientHeight = client.bottom - client.top;
+    StartProgram(1, clientWidth, clientHeight);
     BuildFullPoolField();
-    SaveWorld(&fullPool);
     const int entities = LiveRecords();
 
     for (int f = 0; f < FULL_POOL_FRAMES; f++) {
         RecordBareFrame();
         frameOpEnd[f] = bareOpCount;
     }
+    // Built anew from the reset for every batch; its erases draw black on
+    // black, outside the measured time.
 
     // Alternate the two so that both see the same state of the display.
     double gameSeconds = 0, bareSeconds = 0;
     int liveAtEnd = entities;
     for (int b = 0; b < batches; b++) {
-        RestoreWorld(&fullPool);
+        StartProgram(1, clientWidth, clientHeight);
+        BuildFullPoolField();
         PumpMessages();
         LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);

@@ -7,11 +7,10 @@
 #include <string.h>
 
 #include "core/entity.h"
-#include "core/frame.h"
 #include "core/motion.h"
+#include "core/sys.h"
 #include "core/sys_record.h"
 #include "game/state.h"
-#include "tools/sim/sim_lists.h"
 
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))
@@ -43,11 +42,11 @@ bool CheckInvariants(char* message, size_t size)
     if (!IsPoolRecord(ship))
         return Broken(message, size, "list links: the ship is not a pool record");
     memset(owner, 0, sizeof owner);
-    int lengths[SIM_LIST_COUNT] = {};
+    int lengths[ENTITY_LIST_COUNT] = {};
 
-    for (int k = 0; k < SIM_LIST_COUNT; k++) {
-        const char* name = simLists[k].name;
-        const EntityList& list = *simLists[k].list;
+    for (int k = 0; k < ENTITY_LIST_COUNT; k++) {
+        const char* name = entityLists[k].name;
+        const EntityList& list = *entityLists[k].list;
         if ((list.head == nullptr) != (list.tail == nullptr))
             return Broken(message, size, "list links: %s list has a head or a tail but not both",
                           name);
@@ -63,7 +62,7 @@ bool CheckInvariants(char* message, size_t size)
                 return Broken(message, size, "list links: %s list reaches record %d twice", name, i);
             if (owner[i])
                 return Broken(message, size, "list links: record %d is on the %s list and the %s list",
-                              i, simLists[owner[i] - 1].name, name);
+                              i, entityLists[owner[i] - 1].name, name);
             owner[i] = (uint8_t)(k + 1);
             if (e->prev != prev)
                 return Broken(message, size,
@@ -89,8 +88,8 @@ bool CheckInvariants(char* message, size_t size)
                       ship->color, ship->pointCount);
 
     int enemies = 0;
-    for (int k = 0; k < SIM_LIST_COUNT; k++) {
-        const EntityList* l = simLists[k].list;
+    for (int k = 0; k < ENTITY_LIST_COUNT; k++) {
+        const EntityList* l = entityLists[k].list;
         if (l == &asteroidList || l == &chaserList || l == &splitterList || l == &gunshipList)
             enemies += lengths[k];
     }

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         }
         if (options.saveKeysPath && !SaveScript(options, script, error, sizeof error))
             return Refuse(error);
-        return RunSimulation(options, script);
+        return RunSimulation(options, script, stdout);
     } catch (const std::bad_alloc&) {
         return Refuse("out of memory for the key script");
     }

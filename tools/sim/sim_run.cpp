@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/frame_timer.h"
 #include "app/settings_text.h"
-#include "core/entity.h"
-#include "core/frame.h"
 #include "core/motion.h"
-#include "core/random.h"
+#include "core/sys.h"
 #include "core/sys_record.h"
-#include "core/trig.h"
-#include "game/chasers.h"
 #include "game/flow.h"
-#include "game/gunships.h"
-#include "game/prizes.h"
+#include "game/reset.h"
 #include "game/ship.h"
-#include "game/splitters.h"
 #include "game/state.h"
 #include "tools/sim/invariants.h"
 #include "tools/sim/state_line.h"
@@ -153,12 +148,26 @@ static void TakeDrawTally()
 }
 
 static char line[STATE_LINE_SIZE];
+static FILE* output;
+
+// The runner's own state as a fresh process has it, so that a second run
+// in one process starts as the first did.
+static void ResetClock()
+{
+    for (int id = 0; id < RECORD_TIMER_COUNT; id++) {
+        timerStartsSeen[id] = 0;
+        timerDue[id] = 0;
+        timerTicks[id] = 0;
+    }
+    tallyPolylines = tallyPixels = 0;
+    drawsSince = DrawSince{0, 0, 0};
+}
 
 static void PrintStateLine(uint64_t frame)
 {
     drawsSince.hash = drawTally.hash;
     size_t length = FormatStateLine(line, frame, drawsSince);
-    fwrite(line, 1, length, stdout);
+    fwrite(line, 1, length, output);
     drawsSince.polylines = 0;
     drawsSince.pixels = 0;
 }
@@ -173,33 +182,29 @@ static bool EndFrame(const SimOptions& options, uint64_t frame)
     if (options.trace || frame == options.frames || !ok)
         PrintStateLine(frame);
     if (!ok) {
-        fflush(stdout);
+        fflush(output);
         fprintf(stderr, "kravolt-sim: frame %llu: %s\n", (unsigned long long)frame, violation);
     }
     return ok;
 }
 
-int RunSimulation(const SimOptions& options, const KeyScript& script)
+int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out)
 {
+    output = out;
     Schedule schedule;
     BuildSchedule(script, &schedule);
     clientWidth = options.width;
     clientHeight = options.height;
     clockPeriod = std::max(options.drawDelay, 10);
 
-    // Start-up in the program's order: generator and tables, settings,
-    // pool and ship, spawn clocks, then the window's creation.
-    SeedRandom(options.seed);
-    InitTrigTables();
+    // Start-up in the program's order: the reset, the settings, then the
+    // window's creation.
+    ResetRecording();
+    ResetClock();
+    ResetToStartup(options.seed);
     frameDelay = options.drawDelay;
     fieldSize = FieldSizeFromNumber(options.field);
-    keyBindings = defaultKeyBindings;
     highScore = options.hiscore;
-    InitEntityPool();
-    chaserCountdown = CHASER_CLOCK_START;
-    gunshipCountdown = GUNSHIP_CLOCK_START;
-    splitterCountdown = SPLITTER_CLOCK_START;
-    prizeCountdown = PRIZE_CLOCK_START;
     UpdateExtents(clientWidth, clientHeight);
     BeginRound();
     NoteTimerStarts(1);  // anything started at creation counts as before tick 1
@@ -221,14 +226,13 @@ int RunSimulation(const SimOptions& options, const KeyScript& script)
             nextHold++;
         }
         HoldKeys(held);
-        CheckExtraLife();
-        FrameTick();
+        FrameTimerFired(false, nullptr);  // no status line, never minimised
         NoteTimerStarts(k);
         if (!EndFrame(options, k))
             return 1;
     }
-    fflush(stdout);
-    if (ferror(stdout)) {
+    fflush(output);
+    if (ferror(output)) {
         fprintf(stderr, "kravolt-sim: cannot write the state lines\n");
         return 1;
     }

@@ -4,11 +4,10 @@
 
 #include <string.h>
 
-#include "core/frame.h"
+#include "core/hit_test.h"
 #include "core/motion.h"
 #include "core/random.h"
 #include "game/state.h"
-#include "tools/sim/sim_lists.h"
 
 struct LineWriter {
     char* p;
@@ -112,13 +111,13 @@ size_t FormatStateLine(char* line, uint64_t frame, const DrawSince& draws)
     Put(&w, "]");
 
     Put(&w, ",\"lists\":{");
-    for (int k = 0; k < SIM_LIST_COUNT; k++) {
+    for (int k = 0; k < ENTITY_LIST_COUNT; k++) {
         if (k)
             Put(&w, ",");
         Put(&w, "\"");
-        Put(&w, simLists[k].name);
+        Put(&w, entityLists[k].name);
         Put(&w, "\":");
-        PutList(&w, *simLists[k].list, k != 0);
+        PutList(&w, *entityLists[k].list, k != 0);
     }
     Put(&w, "}");
 

@@ -1,12 +1,12 @@
 // Vector text: rows of glyph entities drawn with the stroke font.
-#include "render/text.h"
+#include "game/text.h"
 
 #include <string.h>
 
 #include "core/entity.h"
 #include "core/motion.h"
 #include "core/muldiv.h"
-#include "render/font.h"
+#include "game/font.h"
 
 // Makes one glyph centred at (x, y), or nullptr when the character has no
 // glyph or the pool is empty. Its drawn[] is left from the record's last
@@ -27,7 +27,7 @@ static Entity* MakeGlyph(char c, uint8_t color, int32_t x, int32_t y, int32_t vx
     int n = 0;
     for (; stroke[n] && n < MAX_SHAPE_POINTS; n++) {
         const ShapePoint& p = fontPoints[stroke[n] - 'a'];
-        g->shape[n] = ShapePoint{p.angle, MulDiv(p.radius, half, 256)};
+        g->shape[n] = ShapePoint{p.angle, MulDivRound(p.radius, half, 256)};
     }
     g->pointCount = (uint8_t)n;
     PushEntity(&glyphList, g);

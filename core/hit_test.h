@@ -1,16 +1,10 @@
-// One frame of the simulation, and the hit test every collision uses.
+// The hit test every collision uses, and the box of the player's shots that
+// lets a target skip walking them.
 #pragma once
 
 #include <stdint.h>
 
 #include "core/entity.h"
-
-// Timers of the main window.
-const int TIMER_FRAME = 1;          // periodic, frameDelay ms
-const int TIMER_LONG_MESSAGE = 2;   // one-shot, 4000 ms
-const int TIMER_SHORT_MESSAGE = 3;  // one-shot, 2500 ms
-
-extern int32_t frameDelay;  // the frame timer's period in milliseconds
 
 struct ShotBox {
     int32_t minX, minY, maxX, maxY;
@@ -20,9 +14,7 @@ struct ShotBox {
 // all 32767 while there are no shots.
 extern ShotBox shotBox;
 
-// One frame: every list updated once in the fixed order, on one field DC.
-// Called on every tick of the frame timer, after the status-line refresh.
-void FrameTick();
+const ShotBox NO_SHOT_BOX = {32767, 32767, 32767, 32767};
 
 // The first shot on shotList inside e's square of half-size r, or nullptr;
 // shotList is walked only when shotBox says a shot can be there.

@@ -1,5 +1,5 @@
-// The frame tick: the one place that fixes the order of the list updates.
-#include "core/frame.h"
+// The frame tick: the order of the list updates.
+#include "game/frame.h"
 
 #include "core/sys.h"
 #include "game/asteroids.h"
@@ -10,20 +10,7 @@
 #include "game/ship.h"
 #include "game/shots.h"
 #include "game/splitters.h"
-#include "render/text.h"
-
-int32_t frameDelay = 50;
-ShotBox shotBox = {32767, 32767, 32767, 32767};
-
-Entity* FirstShotInside(const Entity* e, int32_t r)
-{
-    if (!ShotBoxTouches(e, r))
-        return nullptr;
-    for (Entity* s = shotList.head; s; s = s->next)
-        if (InBox(s->x, s->y, e, r))
-            return s;
-    return nullptr;
-}
+#include "game/text.h"
 
 void FrameTick()
 {

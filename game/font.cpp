@@ -1,5 +1,5 @@
 // The stroke font's grid points and character strokes.
-#include "render/font.h"
+#include "game/font.h"
 
 const ShapePoint fontPoints[FONT_POINT_COUNT] = {
     {83, 572},   // a (-256, 512)

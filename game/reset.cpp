@@ -1,0 +1,38 @@
+// The reset of the whole simulation: the one place that names every global.
+#include "game/reset.h"
+
+#include "core/entity.h"
+#include "core/hit_test.h"
+#include "core/motion.h"
+#include "core/random.h"
+#include "core/trig.h"
+#include "game/chasers.h"
+#include "game/gunships.h"
+#include "game/prizes.h"
+#include "game/ship.h"
+#include "game/splitters.h"
+#include "game/state.h"
+
+void ResetToStartup(uint32_t seed)
+{
+    // The program's own order: generator, tables, then the pool.
+    SeedRandom(seed);
+    InitTrigTables();
+
+    fieldSize = FIELD_SIZE_NORMAL;
+    halfWidth = halfHeight = 0;
+    shotBox = NO_SHOT_BOX;
+    keyBindings = defaultKeyBindings;
+
+    score = highScore = level = enemyCount = extraLifeMark = 0;
+    transitionPending = 0;
+    shieldsLeft = shieldFrames = fireCooldown = 0;
+    bombsLeft = bombFrames = 0;
+    chaserCountdown = CHASER_CLOCK_START;
+    gunshipCountdown = GUNSHIP_CLOCK_START;
+    splitterCountdown = SPLITTER_CLOCK_START;
+    prizeCountdown = PRIZE_CLOCK_START;
+
+    ship = nullptr;
+    InitEntityPool();
+}
