@@ -116,11 +116,19 @@ static void StartLoop()
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 
+// The state line of every frame goes to the page, from the next start on;
+// only when asked for, since it costs the drawing tally.
+static bool stateLines;
+EMSCRIPTEN_KEEPALIVE void WebKeepStateLines(int keep)
+{
+    stateLines = keep != 0;
+}
+
 // A new game from start-up, as the program starts; the field is the canvas
 // less the strip.
 EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed, int fieldWidth, int fieldHeight)
 {
-    ShellSetStateLineSink(KeepStateLine, nullptr);
+    ShellSetStateLineSink(stateLines ? KeepStateLine : nullptr, nullptr);
     ShellStartGame(seed, fieldWidth, fieldHeight);
     repaint = true;
     StartLoop();
@@ -130,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed, int fieldWidth, int fieldH
 // reason in error when the file is not a replay.
 EMSCRIPTEN_KEEPALIVE int WebStartReplay(const char* text, int length, char* error, int errorSize)
 {
-    ShellSetStateLineSink(KeepStateLine, nullptr);
+    ShellSetStateLineSink(stateLines ? KeepStateLine : nullptr, nullptr);
     if (!ShellStartReplay(text, (size_t)length, error, (size_t)errorSize))
         return 0;
     repaint = true;
@@ -141,6 +149,11 @@ EMSCRIPTEN_KEEPALIVE int WebStartReplay(const char* text, int length, char* erro
 EMSCRIPTEN_KEEPALIVE int WebReplayFinished()
 {
     return ShellReplayFinished() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double WebFrameCount()
+{
+    return (double)ShellFrameCount();
 }
 
 EMSCRIPTEN_KEEPALIVE int WebPaused()

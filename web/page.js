@@ -6,8 +6,9 @@
 
   const SETTINGS_KEY = 'kravolt.ini';
   const params = new URLSearchParams(window.location.search);
-  // Every frame's state line is kept only when asked for: an hour of play
-  // would be some tens of megabytes.
+  // The runner's state line of every frame, for comparing a game with its
+  // replay in kravolt-sim: only when asked for, as an hour of play would be
+  // some tens of megabytes of them.
   const keepStateLines = params.has('state-lines');
 
   const canvas = document.getElementById('canvas');
@@ -257,6 +258,7 @@
   }
 
   Module.onRuntimeInitialized = function () {
+    call('WebKeepStateLines', keepStateLines ? 1 : 0);
     withText(readStoredSettings(), (p, n) => call('WebLoadSettings', p, n));
     startGame();
     if (!call('WebLicenseRead'))
@@ -298,6 +300,7 @@
   // What the tests see and do; the buttons do the same.
   window.kravolt = {
     ready: () => ready,
+    frames: () => call('WebFrameCount'),
     stateLine: () => lastLine,
     stateLines: () => lines.join(''),
     keepsStateLines: () => keepStateLines,

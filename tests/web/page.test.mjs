@@ -27,8 +27,9 @@ after(async () => {
     await server?.close();
 });
 
-// Each test in a profile of its own: its own local storage.
-async function freshPage(query = '') {
+// Each test in a profile of its own: its own local storage. The page
+// reports its state lines, which the tests read the game's state from.
+async function freshPage(query = '?state-lines') {
     const context = await chromium.browser.createBrowserContext();
     const opened = await openPage(context, server.url + query);
     return { context, ...opened };
@@ -109,14 +110,24 @@ test('the expected strip of a fresh game, written out', () => {
 
 describe('the page', () => {
     test('loads with no console error and runs frames', async () => {
-        const { context, page, errors } = await freshPage();
+        // The page as a player gets it, without the state lines.
+        const { context, page, errors } = await freshPage('');
         try {
-            const s = await waitFrames(page, 10);
-            assert.ok(s.frame >= 10);
-            assert.equal(s.level, 1);
+            const frames = () => page.evaluate(() => window.kravolt.frames());
+            await page.waitForFunction(() => window.kravolt.frames() >= 10,
+                { timeout: WAIT_MS, polling: 50 });
+            assert.ok(await frames() >= 10);
+            assert.equal(await page.evaluate(() => window.kravolt.stateLine()), '');
             assert.deepEqual(errors, []);
             assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas',
                 'the canvas has the keys on load');
+            const size = await page.$eval('#canvas', (c) => {
+                const r = c.getBoundingClientRect();
+                return { width: r.width, bottom: r.bottom, inner: window.innerWidth,
+                         innerHeight: window.innerHeight };
+            });
+            assert.equal(size.width, size.inner, 'the canvas fills the window');
+            assert.equal(size.bottom, size.innerHeight, 'the canvas fills the window');
         } finally {
             await context.close();
         }
@@ -141,7 +152,7 @@ describe('the page', () => {
         try {
             const page = await context.newPage();
             await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 2 });
-            await page.goto(server.url, { waitUntil: 'load', timeout: WAIT_MS });
+            await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
             await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
                 { timeout: WAIT_MS });
             // Every canvas pixel is a screen pixel: twice the page's size.
@@ -199,7 +210,6 @@ describe('the page', () => {
                 await waitFrames(page, 1);
                 s = await state(page);
             }
-            assert.equal(await page.evaluate(() => location.search), '', 'F5 did not reload');
             const { shown } = await statusLineSettled(page);
             assert.deepEqual(shown.line.slice(0, 3), ['level', 'digit_0', 'digit_5']);
         } finally {
