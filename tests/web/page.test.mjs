@@ -3,6 +3,7 @@
 // reload, and its buttons do what they say.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
@@ -312,6 +313,29 @@ describe('the page', () => {
             assert.ok(fieldDrawn(await screenshot(page), strip), 'the field stays hidden');
             assert.equal(await page.$eval('#message', (e) => e.style.display), 'none');
         } finally {
+            await context.close();
+        }
+    });
+
+    test('Watch replay refuses a file that is not a replay and the game goes on', async () => {
+        const { context, page, errors } = await freshPage();
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-not-a-replay-'));
+        try {
+            const file = path.join(dir, 'notes.keys');
+            fs.writeFileSync(file, '# my notes\n1-40 Fire\n');
+            const [chooser] = await Promise.all([
+                page.waitForFileChooser({ timeout: WAIT_MS }),
+                page.click('#watch-replay'),
+            ]);
+            await chooser.accept([file]);
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
+                { timeout: WAIT_MS });
+            assert.match(await page.$eval('#message', (e) => e.textContent), /^Not a replay: \S/);
+            assert.equal(await page.evaluate(() => window.kravolt.watching()), false);
+            await waitFrames(page, 3);
+            assert.deepEqual(errors, []);
+        } finally {
+            fs.rmSync(dir, { recursive: true, force: true });
             await context.close();
         }
     });
