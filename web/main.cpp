@@ -9,6 +9,7 @@
 
 #include "app/help_text.h"
 #include "app/settings.h"
+#include "game/state.h"
 #include "shell/keymap.h"
 #include "shell/shell.h"
 
@@ -174,11 +175,17 @@ EMSCRIPTEN_KEEPALIVE int WebReplayText(char* out, int size)
 }
 
 // The save at exit (the page being left or hidden). The page has no window
-// placement of its own, so the stored one is left as it is.
-EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings()
+// placement of its own, so the stored one is left as it is. Another page of
+// the game may have stored a higher score since this one started: the save
+// keeps the higher one, and the game running here goes on unchanged.
+EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings(int storedHighScore)
 {
+    const int32_t own = highScore;
+    if (storedHighScore > highScore)
+        highScore = storedHighScore;
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
     ShellSaveSettings(&w);
+    highScore = own;
     size_t length = 0;
     return ShellSettingsText(&length);
 }

@@ -55,11 +55,22 @@
     }
   }
 
+  // HiScore as the game writes it, in what another page may have stored
+  // since this one read it (the last of the name counts, as in the store).
+  function storedHighScore() {
+    let high = 0;
+    for (const m of readStoredSettings().matchAll(/^[ \t]*HiScore[ \t]*=[ \t]*dword:(\d{1,10})[ \t]*$/gim)) {
+      const n = Number(m[1]);
+      high = n <= 0x7fffffff ? n : 0;
+    }
+    return high;
+  }
+
   // The save at exit. A replay's high score is not the player's.
   function saveSettings() {
     if (!ready || watching)
       return;
-    storeSettings(UTF8ToString(call('WebSaveSettings')));
+    storeSettings(UTF8ToString(call('WebSaveSettings', storedHighScore())));
   }
 
   function showMessage(text) {
@@ -198,7 +209,7 @@
   function watchReplay(text) {
     if (!watching) {
       saveSettings();
-      playerSettings = UTF8ToString(call('WebSaveSettings'));
+      playerSettings = UTF8ToString(call('WebSaveSettings', storedHighScore()));
     }
     const errorSize = 256;
     const error = call('malloc', errorSize);

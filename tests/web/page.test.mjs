@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
     WAIT_MS, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
-    waitForDownload, waitForState, waitFrames,
+    waitForDownload, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
 import { decodePng, expectedStatusLine, loadCells, pixelAt, readStatusLine } from './pictures.mjs';
 
@@ -64,6 +64,18 @@ async function statusLineSettled(page, scale = 1) {
         if (Date.now() > deadline)
             throw new Error('the status values never held still for a screenshot');
     }
+}
+
+// Fires while turning until something is hit; a game then ends (New Game)
+// and its score becomes the high score. Returns the state that shows it.
+async function playForHighScore(page) {
+    await page.keyboard.down('Space');
+    await page.keyboard.down('ArrowLeft');
+    await waitForState(page, (s) => s.score > 0, 'a score');
+    await page.keyboard.up('ArrowLeft');
+    await page.keyboard.up('Space');
+    await page.click('#new-game');
+    return waitForState(page, (s) => s.highScore > 0, 'a high score');
 }
 
 // The ship is flying: not waiting to restart, no message pending.
@@ -221,16 +233,7 @@ describe('the page', () => {
     test('the high score survives a reload', async () => {
         const { context, page } = await freshPage();
         try {
-            // Fire while turning until something is hit; a game then ends
-            // (New Game) and its score becomes the high score.
-            await page.keyboard.down('Space');
-            await page.keyboard.down('ArrowLeft');
-            await waitForState(page, (s) => s.score > 0, 'a score');
-            await page.keyboard.up('ArrowLeft');
-            await page.keyboard.up('Space');
-            await page.click('#new-game');
-            const scored = await waitForState(page, (s) => s.highScore > 0, 'a high score');
-
+            const scored = await playForHighScore(page);
             await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
             await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
                 { timeout: WAIT_MS });
@@ -239,6 +242,28 @@ describe('the page', () => {
                 `high score ${reloaded.highScore} after the reload, ${scored.highScore} before`);
             const stored = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
             assert.match(stored, new RegExp(`^HiScore=dword:${reloaded.highScore}$`, 'm'));
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('a second page of the game, left later, keeps the first one\'s high score', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            // Both read the same empty storage; the second is left last.
+            const second = (await openPage(context, server.url + '?state-lines')).page;
+            const first = (await openPage(context, server.url + '?state-lines')).page;
+            const scored = await playForHighScore(first);
+            await first.goto('about:blank');
+            const storedHigh = async (page) => Number(/^HiScore=dword:(\d+)$/m.exec(
+                await page.evaluate(() => localStorage.getItem('kravolt.ini')))?.[1] ?? 0);
+            const high = await storedHigh(second);
+            assert.ok(high >= scored.highScore, `stored ${high}, scored ${scored.highScore}`);
+            assert.ok((await state(second)).highScore < high, 'the second page scored as high');
+            await second.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+            await waitForGame(second);
+            assert.equal(await storedHigh(second), high);
+            assert.equal((await state(second)).highScore, high);
         } finally {
             await context.close();
         }
