@@ -207,6 +207,23 @@ describe('the page', () => {
         }
     });
 
+    test('a key moved in the stored Keys settings is the one that fires', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await context.newPage();
+            // Fire on F (virtual key 70) instead of Space.
+            await page.evaluateOnNewDocument(() => localStorage.setItem('kravolt.ini',
+                '[Kravolt]\nLicenseRead=dword:1\n[Keys]\nFire=70\n'));
+            await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+            await waitForGame(page);
+            await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0);
+            const { held } = await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
+            assert.ok(held.lists.shot[0] >= 1);
+        } finally {
+            await context.close();
+        }
+    });
+
     test('F5 restarts at level 5 and the strip shows LEVEL 05', async () => {
         const { context, page } = await freshPage();
         try {
