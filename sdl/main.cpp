@@ -12,7 +12,9 @@
 #include <string>
 
 #include "app/help_text.h"
+#include "app/hiscore_text.h"
 #include "app/settings.h"
+#include "game/state.h"
 #include "shell/ini_file.h"
 #include "shell/keymap.h"
 #include "shell/shell.h"
@@ -177,8 +179,14 @@ static std::string PlainLines(const char* text)
     }
 }
 
+// The About box's lines, then its Help: the keys, then the settings.
 static void ShowHelp()
 {
+    char score[HIGH_SCORE_TEXT_SIZE];
+    std::string about = "Kravolt\nThe classic game\n\nVersion 1.95\n";
+    if (FormatHighScore(score, highScore))
+        about += std::string("\n") + score + "\n";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About", about.c_str(), window);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, KEYS_HELP_CAPTION,
                              PlainLines(KEYS_HELP).c_str(), window);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
@@ -304,6 +312,10 @@ int main(int argc, char** argv)
             fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
             return 2;
         }
+        // The window fits the watched game's field.
+        int32_t fw, fh;
+        ShellFieldSize(&fw, &fh);
+        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
         // The generator starts from the clock, as the Windows program's
         // start from the tick count.

@@ -20,7 +20,7 @@ static std::vector<RecordedLine> recordLines;
 static uint32_t holdSince[SHELL_CONTROL_COUNT];  // 0: not held
 static uint32_t recordedFrames;
 
-void BeginRecording(const ReplayHeading& heading)
+void BeginSessionRecording(const ReplayHeading& heading)
 {
     recordHeading = heading;
     recordLines.clear();
@@ -50,12 +50,12 @@ static std::string CommandName(const ShellCommand& c)
     return "";
 }
 
-void RecordCommand(uint32_t frame, const ShellCommand& command)
+void SessionRecordCommand(uint32_t frame, const ShellCommand& command)
 {
     recordLines.push_back(RecordedLine{frame, frame, CommandName(command)});
 }
 
-void RecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT])
+void SessionRecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT])
 {
     for (int c = 0; c < SHELL_CONTROL_COUNT; c++) {
         if (held[c] && !holdSince[c])
@@ -68,7 +68,7 @@ void RecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT])
     recordedFrames = frame;
 }
 
-size_t RecordingText(char* out, size_t size)
+size_t SessionReplayText(char* out, size_t size)
 {
     char line[160];
     std::string text;
@@ -99,18 +99,18 @@ size_t RecordingText(char* out, size_t size)
     return text.size();
 }
 
-bool LoadPlayback(const char*, size_t, ReplayHeading*, char* error, size_t errorSize)
+bool LoadSessionPlayback(const char*, size_t, ReplayHeading*, char* error, size_t errorSize)
 {
     snprintf(error, errorSize, "watching replays is not built yet");
     return false;
 }
 
-int PlaybackCommands(uint32_t, ShellCommand*, int)
+int SessionPlaybackCommands(uint32_t, ShellCommand*, int)
 {
     return 0;
 }
 
-void PlaybackControls(uint32_t, bool held[SHELL_CONTROL_COUNT])
+void SessionPlaybackControls(uint32_t, bool held[SHELL_CONTROL_COUNT])
 {
     memset(held, 0, SHELL_CONTROL_COUNT * sizeof held[0]);
 }

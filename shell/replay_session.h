@@ -36,17 +36,17 @@ struct ReplayHeading {
 
 // Recording: a fresh recording for a game started with heading's values
 // (its frames are counted as they are recorded).
-void BeginRecording(const ReplayHeading& heading);
+void BeginSessionRecording(const ReplayHeading& heading);
 // Before tick frame: a command delivered, in order.
-void RecordCommand(uint32_t frame, const ShellCommand& command);
+void SessionRecordCommand(uint32_t frame, const ShellCommand& command);
 // The controls held during tick frame (frames recorded in order, each once).
-void RecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT]);
+void SessionRecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT]);
 // The recording as a replay file's text.
-size_t RecordingText(char* out, size_t size);
+size_t SessionReplayText(char* out, size_t size);
 
 // Playback: false with a reason when text is not a replay.
-bool LoadPlayback(const char* text, size_t length, ReplayHeading* heading, char* error,
+bool LoadSessionPlayback(const char* text, size_t length, ReplayHeading* heading, char* error,
                   size_t errorSize);
 // The commands before tick frame, in the order written; frames asked in order.
-int PlaybackCommands(uint32_t frame, ShellCommand* out, int room);
-void PlaybackControls(uint32_t frame, bool held[SHELL_CONTROL_COUNT]);
+int SessionPlaybackCommands(uint32_t frame, ShellCommand* out, int room);
+void SessionPlaybackControls(uint32_t frame, bool held[SHELL_CONTROL_COUNT]);

@@ -184,13 +184,13 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     int32_t number = FieldSizeToNumber(loaded.fieldSize);
     StartUp(seed, width, height, loaded.frameDelay, number, loaded.keys, loaded.highScore);
     ReplayHeading h = {seed, 0, width, height, number, loaded.frameDelay, loaded.highScore};
-    BeginRecording(h);
+    BeginSessionRecording(h);
 }
 
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
 {
     ReplayHeading h;
-    if (!LoadPlayback(text, length, &h, error, errorSize))
+    if (!LoadSessionPlayback(text, length, &h, error, errorSize))
         return false;
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
@@ -294,7 +294,7 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
 static void Deliver(uint32_t k, const ShellCommand& c)
 {
     if (!playback)
-        RecordCommand(k, c);
+        SessionRecordCommand(k, c);
     switch (c.kind) {
     case COMMAND_LEVEL: {
         int32_t n = 0;
@@ -359,7 +359,7 @@ static void RunFrame()
     AdvanceTimerClock(k);
     if (playback) {
         ShellCommand commands[PENDING_ROOM];
-        int n = PlaybackCommands(k, commands, PENDING_ROOM);
+        int n = SessionPlaybackCommands(k, commands, PENDING_ROOM);
         for (int i = 0; i < n; i++)
             Deliver(k, commands[i]);
     } else {
@@ -378,11 +378,11 @@ static void RunFrame()
 
     bool held[SHELL_CONTROL_COUNT];
     if (playback) {
-        PlaybackControls(k, held);
+        SessionPlaybackControls(k, held);
         HoldControls(held);
     } else {
         Controls(held);
-        RecordControls(k, held);
+        SessionRecordControls(k, held);
     }
     FrameTimerFired(false, RefreshStrip);
     frames = k;
@@ -421,6 +421,12 @@ uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
 uint64_t ShellFrameCount()
 {
     return frames;
+}
+
+void ShellFieldSize(int32_t* width, int32_t* height)
+{
+    *width = fieldWidth;
+    *height = fieldHeight;
 }
 
 int32_t ShellFrameDelay()
@@ -507,7 +513,7 @@ void ShellSetStateLineSink(StateLineSink sink, void* user)
 
 size_t ShellReplayText(char* out, size_t size)
 {
-    return RecordingText(out, size);
+    return SessionReplayText(out, size);
 }
 
 bool ShellReplayFinished()

@@ -70,6 +70,9 @@ int ShellAdvance(uint64_t nowMs);
 uint64_t ShellMsUntilNextFrame(uint64_t nowMs);
 
 uint64_t ShellFrameCount();
+
+// The field's client area as the game knows it (a watched replay's own).
+void ShellFieldSize(int32_t* width, int32_t* height);
 int32_t ShellFrameDelay();
 
 // ---- Output ---------------------------------------------------------------

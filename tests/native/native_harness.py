@@ -105,7 +105,6 @@ class NativeGame:
     def dismiss(self, box):
         """Return on a message box: its one button."""
         self.xdotool("windowfocus", "--sync", str(box), check=False)
-        self.xdotool("key", "--window", str(box), "Return", check=False)
         self.xdotool("key", "Return", check=False)
 
         def gone():

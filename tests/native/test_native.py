@@ -202,3 +202,15 @@ def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
                          stderr=subprocess.PIPE, text=True, timeout=900)
     assert run.returncode == 0, run.stderr
     assert watched.read_text().splitlines() == played
+
+
+def test_ctrl_h_shows_about_then_the_two_help_texts(game):
+    game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n")
+    game.start()
+    wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
+    game.key("ctrl+h")
+    for title in ("About", "Kravolt help", "Kravolt.ini help"):
+        game.dismiss(game.message_box(title))
+    # Back to the game, which still answers its keys.
+    assert game.running()
+    assert game.close() == 0

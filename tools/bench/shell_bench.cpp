@@ -1,7 +1,8 @@
 // The portable frame on the shell's rasterizer against the bare rasterizer
 // work of the same lines: FrameTick at the full pool into an 800 x 600
-// indexed framebuffer, and the same erases and draws (mapping and lines,
-// nothing else) from outlines computed beforehand, with their ratio.
+// indexed framebuffer, batch after batch of the same frames, and the same
+// erases and draws of those frames (mapping and lines, nothing else) from
+// outlines recorded beforehand, with their ratio.
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
@@ -26,7 +27,8 @@ struct OutlineDraw {
     FieldPoint after[MAX_SHAPE_POINTS];
 };
 
-static std::vector<OutlineDraw> firstFrame;
+// The lines of each frame of a batch.
+static std::vector<OutlineDraw> batchFrames[FULL_POOL_FRAMES];
 
 // The same full pool again, from the simulation's reset.
 static void FreshFullPool()
@@ -44,20 +46,22 @@ static void BuildField()
     ResizeFieldBuffer(FIELD_WIDTH, FIELD_HEIGHT);
     FreshFullPool();
 
-    // The lines of the first frame: what drawn[] holds before it and after.
-    ForEachLive([](Entity* e) {
-        OutlineDraw d;
-        d.count = e->pointCount;
-        d.color = e->color;
-        std::copy(e->drawn, e->drawn + e->pointCount, d.before);
-        firstFrame.push_back(d);
-    });
-    FrameTick();
-    size_t i = 0;
-    ForEachLive([&i](Entity* e) {
-        std::copy(e->drawn, e->drawn + e->pointCount, firstFrame[i].after);
-        i++;
-    });
+    // The lines of every frame of a batch: what drawn[] holds before it and after.
+    for (std::vector<OutlineDraw>& frame : batchFrames) {
+        ForEachLive([&frame](Entity* e) {
+            OutlineDraw d;
+            d.count = e->pointCount;
+            d.color = e->color;
+            std::copy(e->drawn, e->drawn + e->pointCount, d.before);
+            frame.push_back(d);
+        });
+        FrameTick();
+        size_t i = 0;
+        ForEachLive([&frame, &i](Entity* e) {
+            std::copy(e->drawn, e->drawn + e->pointCount, frame[i].after);
+            i++;
+        });
+    }
     FreshFullPool();
 }
 
@@ -78,11 +82,11 @@ static void MapAndDraw(const FieldMapping& m, const FieldPoint* p, int n, uint8_
     }
 }
 
-// The rasterizer's share of the first frame and nothing else.
-static void BareFrame()
+// The rasterizer's share of frame k of a batch and nothing else.
+static void BareFrame(int k)
 {
     FieldMapping m = MappingFor(fieldBuffer.width, fieldBuffer.height, fieldSize);
-    for (const OutlineDraw& d : firstFrame) {
+    for (const OutlineDraw& d : batchFrames[k]) {
         MapAndDraw(m, d.before, d.count, 0);
         MapAndDraw(m, d.after, d.count, d.color);
     }
@@ -123,9 +127,13 @@ static void ShellFrameTalliedFullPool(benchmark::State& state)
 static void BareRasterFullPool(benchmark::State& state)
 {
     BuildField();
-    for (auto _ : state)
-        BareFrame();
-    state.counters["entities"] = (double)firstFrame.size();
+    ClearFieldBuffer(0);
+    int k = 0;
+    for (auto _ : state) {
+        BareFrame(k);
+        k = (k + 1) % FULL_POOL_FRAMES;
+    }
+    state.counters["entities"] = (double)batchFrames[0].size();
 }
 
 static double Best(const std::vector<double>& v)
