@@ -2,7 +2,7 @@
 # the unit tests.
 
 add_library(kravolt_record STATIC core/sys_record.cpp)
-target_link_libraries(kravolt_record PUBLIC kravolt_options)
+target_link_libraries(kravolt_record PUBLIC kravolt_options kravolt_draw_tally)
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -22,11 +22,9 @@ gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60)
 # under the sanitizers).
 add_library(kravolt_runner STATIC
   tools/sim/invariants.cpp
-  tools/sim/key_script.cpp
   tools/sim/random_keys.cpp
   tools/sim/sim_options.cpp
   tools/sim/sim_run.cpp
-  tools/sim/state_line.cpp
 )
 target_link_libraries(kravolt_runner PUBLIC kravolt_shell kravolt_sim kravolt_record)
 add_executable(kravolt-sim tools/sim/main.cpp)
@@ -38,9 +36,15 @@ target_link_libraries(kravolt_tests PRIVATE kravolt_runner)
 add_executable(kravolt-sim-after-games tests/sim/after_games.cpp)
 target_link_libraries(kravolt-sim-after-games PRIVATE kravolt_runner)
 
+# The runner with an invariant broken through its loop's seam for the
+# tests: --check must report it.
+add_executable(kravolt-sim-violation tests/sim/violation.cpp)
+target_link_libraries(kravolt-sim-violation PRIVATE kravolt_runner)
+
 add_test(NAME kravolt_sim_tests
   COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
           KRAVOLT_SIM_AFTER_GAMES=$<TARGET_FILE:kravolt-sim-after-games>
+          KRAVOLT_SIM_VIOLATION=$<TARGET_FILE:kravolt-sim-violation>
           /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/sim
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 

@@ -31,4 +31,4 @@ add_library(kravolt_portable_shell OBJECT
   ${KRAVOLT_CELL_HEADER}
 )
 target_include_directories(kravolt_portable_shell PRIVATE ${KRAVOLT_GENERATED_DIR})
-target_link_libraries(kravolt_portable_shell PUBLIC kravolt_shell kravolt_sim)
+target_link_libraries(kravolt_portable_shell PUBLIC kravolt_shell kravolt_sim kravolt_draw_tally)

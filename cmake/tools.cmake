@@ -73,7 +73,7 @@ if(TARGET kravolt-sim AND NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script reader. Only
+# settings readers over the in-memory registry, the key-script and replay readers. Only
 # with clang (scripts/fuzz.sh configures build/fuzz for them). The code
 # under test is compiled into each target, so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
@@ -94,10 +94,15 @@ if(KRAVOLT_FUZZ)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
   kravolt_fuzz_target(kravolt-fuzz-key-script
-    tools/fuzz/key_script_fuzz.cpp tools/sim/key_script.cpp)
+    tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
+
+  kravolt_fuzz_target(kravolt-fuzz-ini
+    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/frame_timer.cpp app/settings.cpp
+    app/settings_text.cpp render/colors.cpp)
+  target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
 endif()
 
 # The release package, built by scripts/release.sh with its own Windows

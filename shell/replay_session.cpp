@@ -1,116 +1,103 @@
-// Recording the session's replay and playing one back.
+// Recording the session's replay and playing one back, over the key-script
+// and replay format the runner reads.
 #include "shell/replay_session.h"
 
-#include <stdio.h>
 #include <string.h>
 
-#include <string>
-#include <vector>
+#include "shell/key_script.h"
+#include "shell/replay.h"
 
-static const char* const CONTROL_NAMES[SHELL_CONTROL_COUNT] = {
-    "Shield", "Clockwise", "CtrClockwise", "Thrust", "RevThrust", "Fire", "Bomb"};
+static_assert(SHELL_CONTROL_COUNT == CONTROL_COUNT, "the seven controls in the same order");
 
-struct RecordedLine {
-    uint32_t first, last;
-    std::string names;
-};
+static ReplayOptions recordOptions;
+static ScriptRecorder recorder;
+static KeyScript playbackScript;
+static ScriptPlayer player;
 
-static ReplayHeading recordHeading;
-static std::vector<RecordedLine> recordLines;
-static uint32_t holdSince[SHELL_CONTROL_COUNT];  // 0: not held
-static uint32_t recordedFrames;
-
-void BeginSessionRecording(const ReplayHeading& heading)
+void BeginSessionRecording(const ReplayHeading& h)
 {
-    recordHeading = heading;
-    recordLines.clear();
-    memset(holdSince, 0, sizeof holdSince);
-    recordedFrames = 0;
+    recordOptions = ReplayOptions{h.seed, 0, h.width, h.height, h.field, h.drawDelay, h.hiscore};
+    StartRecording(&recorder);
 }
 
-static std::string CommandName(const ShellCommand& c)
+static uint8_t ScriptNameOf(const ShellCommand& c)
 {
-    char text[32];
     switch (c.kind) {
     case COMMAND_LEVEL:
-        snprintf(text, sizeof text, "F%d", (int)c.value + 1);
-        return text;
+        return (uint8_t)(NAME_F1 + c.value);
     case COMMAND_SMALLER:
-        return "+";
+        return NAME_SMALLER;
     case COMMAND_LARGER:
-        return "-";
+        return NAME_LARGER;
     case COMMAND_NORMAL:
-        return "n";
+        return NAME_NORMAL;
     case COMMAND_NEW_GAME:
-        return "NewGame";
+        return NAME_NEW_GAME;
     case COMMAND_SIZE:
-        snprintf(text, sizeof text, "Size=%dx%d", (int)c.width, (int)c.height);
-        return text;
+        break;
     }
-    return "";
+    return NAME_SIZE;
 }
 
-void SessionRecordCommand(uint32_t frame, const ShellCommand& command)
+void SessionRecordCommand(uint32_t frame, const ShellCommand& c)
 {
-    recordLines.push_back(RecordedLine{frame, frame, CommandName(command)});
+    if (c.kind == COMMAND_SIZE)
+        RecordSize(&recorder, frame, c.width, c.height);
+    else
+        RecordCommand(&recorder, frame, ScriptNameOf(c));
 }
 
 void SessionRecordControls(uint32_t frame, const bool held[SHELL_CONTROL_COUNT])
 {
-    for (int c = 0; c < SHELL_CONTROL_COUNT; c++) {
-        if (held[c] && !holdSince[c])
-            holdSince[c] = frame;
-        if (!held[c] && holdSince[c]) {
-            recordLines.push_back(RecordedLine{holdSince[c], frame - 1, CONTROL_NAMES[c]});
-            holdSince[c] = 0;
-        }
-    }
-    recordedFrames = frame;
+    RecordControls(&recorder, frame, held);
 }
 
 size_t SessionReplayText(char* out, size_t size)
 {
-    char line[160];
-    std::string text;
-    snprintf(line, sizeof line,
-             "# kravolt replay: --seed %u --frames %u --width %d --height %d --field %d "
-             "--draw-delay %d --hiscore %d\n",
-             (unsigned)recordHeading.seed, (unsigned)recordedFrames, (int)recordHeading.width,
-             (int)recordHeading.height, (int)recordHeading.field, (int)recordHeading.drawDelay,
-             (int)recordHeading.hiscore);
-    text += line;
-    std::vector<RecordedLine> lines = recordLines;
-    for (int c = 0; c < SHELL_CONTROL_COUNT; c++)
-        if (holdSince[c])
-            lines.push_back(RecordedLine{holdSince[c], recordedFrames, CONTROL_NAMES[c]});
-    for (const RecordedLine& l : lines) {
-        if (l.first == l.last)
-            snprintf(line, sizeof line, "%u %s\n", (unsigned)l.first, l.names.c_str());
-        else
-            snprintf(line, sizeof line, "%u-%u %s\n", (unsigned)l.first, (unsigned)l.last,
-                     l.names.c_str());
-        text += line;
+    // The controls still held close at the last frame in a copy: the
+    // recording goes on.
+    ScriptRecorder finished = recorder;
+    FinishRecording(&finished);
+    ReplayOptions options = recordOptions;
+    options.frames = finished.lastFrame;
+    return FormatReplay(out, size, options, finished.script);
+}
+
+bool LoadSessionPlayback(const char* text, size_t length, ReplayHeading* h, char* error,
+                         size_t errorSize)
+{
+    ReplayOptions o;
+    KeyScript script;
+    if (!ParseReplay(text, length, &o, &script, error, errorSize))
+        return false;
+    playbackScript = script;
+    StartPlayback(playbackScript, &player);
+    *h = ReplayHeading{o.seed, o.frames, o.width, o.height, o.field, o.drawDelay, o.hiscore};
+    return true;
+}
+
+int SessionPlaybackCommands(uint32_t frame, ShellCommand* out, int room)
+{
+    int n = 0;
+    ScriptItem item;
+    while (n < room && NextCommand(&player, frame, &item)) {
+        ShellCommand c = {COMMAND_NEW_GAME, 0, 0, 0};
+        if (item.name >= NAME_F1 && item.name <= NAME_F12)
+            c = ShellCommand{COMMAND_LEVEL, item.name - NAME_F1, 0, 0};
+        else if (item.name == NAME_SMALLER)
+            c.kind = COMMAND_SMALLER;
+        else if (item.name == NAME_LARGER)
+            c.kind = COMMAND_LARGER;
+        else if (item.name == NAME_NORMAL)
+            c.kind = COMMAND_NORMAL;
+        else if (item.name == NAME_SIZE)
+            c = ShellCommand{COMMAND_SIZE, 0, item.width, item.height};
+        out[n++] = c;
     }
-    if (size > 0) {
-        size_t n = text.size() < size - 1 ? text.size() : size - 1;
-        memcpy(out, text.data(), n);
-        out[n] = '\0';
-    }
-    return text.size();
+    return n;
 }
 
-bool LoadSessionPlayback(const char*, size_t, ReplayHeading*, char* error, size_t errorSize)
+void SessionPlaybackControls(uint32_t frame, bool held[SHELL_CONTROL_COUNT])
 {
-    snprintf(error, errorSize, "watching replays is not built yet");
-    return false;
-}
-
-int SessionPlaybackCommands(uint32_t, ShellCommand*, int)
-{
-    return 0;
-}
-
-void SessionPlaybackControls(uint32_t, bool held[SHELL_CONTROL_COUNT])
-{
-    memset(held, 0, SHELL_CONTROL_COUNT * sizeof held[0]);
+    HeldControls(&player, frame, held);
 }

@@ -55,7 +55,7 @@ BAD = [
     ("render/colors.cpp", '#include "app/settings.h"', "app/settings.h"),
     ("render/colors.h", '#include "shell/clock.h"', "shell/clock.h"),
     ("render/status_cells.cpp", '#include "web/canvas.h"', "web/canvas.h"),
-    ("app/settings.cpp", '#include "tools/sim/state_line.h"', "tools/sim/state_line.h"),
+    ("app/settings.cpp", '#include "tools/sim/sim_run.h"', "tools/sim/sim_run.h"),
 ]
 
 

@@ -5,7 +5,7 @@
 // anything of an earlier game behind.
 #include <stdio.h>
 
-#include "tools/sim/key_script.h"
+#include "shell/key_script.h"
 #include "tools/sim/random_keys.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"

@@ -52,6 +52,17 @@ BAD_ARGUMENTS = [
     (["--frames", "\x1b[2J"], "'?[2J'"),
     (["--keys", "/nonexistent/kravolt/a\nb.txt"], "'/nonexistent/kravolt/a?b.txt'"),
     (["--random-keys", "1", "--save-keys", "/nonexistent/kravolt/\n"], "cannot write"),
+    (["--replay"], "--replay needs a value"),
+    (["--replay", ""], "--replay needs a file name"),
+    (["--replay", "/nonexistent/kravolt/game.replay"], "cannot read replay"),
+    (["--replay", "."], "cannot read replay"),
+    (["--replay", "a", "--replay", "b"], "twice"),
+] + [
+    # The replay's heading holds the game's options; nothing else may set them.
+    (["--replay", "game.replay", option, value], f"not {option}")
+    for option, value in [("--seed", "1"), ("--frames", "10"), ("--width", "800"),
+                          ("--height", "600"), ("--field", "0"), ("--draw-delay", "50"),
+                          ("--hiscore", "0"), ("--keys", "k.txt"), ("--random-keys", "1")]
 ]
 
 
@@ -107,6 +118,24 @@ BAD_SCRIPTS = [
     ("1 Fire\n#" + "x" * 2000 + "\n", 2, "longer than 1024"),
     ("1 " + "Fire," * 300 + "Fire", 1, "longer than 1024"),
     ("1 Fire\n2 Bogus", 2, "unknown name"),
+    ("3 Size=0x600\n", 1, "'Size=0x600' is not Size=WxH with W and H in 1..32767"),
+    ("3 Size=800x0\n", 1, "'Size=800x0' is not Size=WxH"),
+    ("3 Size=32768x600\n", 1, "'Size=32768x600' is not Size=WxH"),
+    ("3 Size=800x32768\n", 1, "'Size=800x32768' is not Size=WxH"),
+    ("3 Size=99999999999x600\n", 1, "is not Size=WxH"),
+    ("3 Size=800\n", 1, "'Size=800' is not Size=WxH"),
+    ("3 Size=800x\n", 1, "'Size=800x' is not Size=WxH"),
+    ("3 Size=x600\n", 1, "'Size=x600' is not Size=WxH"),
+    ("3 Size=\n", 1, "'Size=' is not Size=WxH"),
+    ("3 Size=800X600\n", 1, "'Size=800X600' is not Size=WxH"),
+    ("3 Size=800x600x2\n", 1, "'Size=800x600x2' is not Size=WxH"),
+    ("3 Size=+800x600\n", 1, "'Size=+800x600' is not Size=WxH"),
+    ("3 Size=-800x600\n", 1, "'Size=-800x600' is not Size=WxH"),
+    ("3 Size = 800x600\n", 1, "unknown name 'Size'"),
+    ("3 Size\n", 1, "unknown name 'Size'"),
+    ("3 size=800x600\n", 1, "unknown name 'size=800x600'"),
+    ("3-5 Size=800x600\n", 1, "command Size takes a single frame"),
+    ("1 Fire\n2 Size=800x600,Size=1x\n", 2, "'Size=1x' is not Size=WxH"),
 ]
 
 
@@ -147,6 +176,9 @@ GOOD_SCRIPTS = [
     "5 Fire\n1 Fire\n",
     "1 Shield,Clockwise,CtrClockwise,Thrust,RevThrust,Fire,Bomb\n",
     "1 Fire#" + "y" * 1000 + "\n",
+    "3 Size=800x600\n",
+    "3 Size=1x32767,Size=32767x1,Fire\n",
+    "3 Size=0800x0600\n",
 ]
 
 

@@ -1,5 +1,5 @@
-// The runner's key script reader: what it makes of a script, and that it
-// stays inside the buffer it is given.
+// The key script reader: what it makes of a script, and that it stays
+// inside the buffer it is given.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/sim/key_script.h"
+#include "shell/key_script.h"
 
 // The text in a heap block of exactly its size, no terminator, so that the
 // address sanitizer catches any read past the end.
@@ -25,7 +25,8 @@ static bool ParseExact(const std::string& text, KeyScript* script, std::string* 
 
 static bool operator==(const ScriptItem& a, const ScriptItem& b)
 {
-    return a.first == b.first && a.last == b.last && a.name == b.name;
+    return a.first == b.first && a.last == b.last && a.name == b.name && a.width == b.width &&
+           a.height == b.height;
 }
 
 TEST(KeyScript, ReadsRangesNamesAndCommandsInOrder)

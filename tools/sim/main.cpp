@@ -1,4 +1,5 @@
-// kravolt-sim: the game's simulation with no window, driven by a key script.
+// kravolt-sim: the game's simulation with no window, driven by a key script
+// or a replay.
 // Everything that can be wrong with the input is found before the first
 // state line is printed.
 #include <errno.h>
@@ -8,7 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "tools/sim/key_script.h"
+#include "shell/key_script.h"
+#include "shell/replay.h"
 #include "tools/sim/random_keys.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
@@ -24,15 +26,16 @@ static int Refuse(const char* reason)
     return 2;
 }
 
-static bool ReadScriptText(const char* path, std::vector<char>* text, char* error,
-                           size_t errorSize)
+// what is "key script" or "replay", for the messages.
+static bool ReadScriptText(const char* path, const char* what, std::vector<char>* text,
+                           char* error, size_t errorSize)
 {
     bool fromStdin = strcmp(path, "-") == 0;
     char quoted[PATH_SHOWN + 4];
     QuoteArgument(path, PATH_SHOWN, quoted);
     FILE* in = fromStdin ? stdin : fopen(path, "rb");
     if (!in) {
-        snprintf(error, errorSize, "cannot read key script '%s': %s", quoted, strerror(errno));
+        snprintf(error, errorSize, "cannot read %s '%s': %s", what, quoted, strerror(errno));
         return false;
     }
     char chunk[8192];
@@ -40,7 +43,7 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
     for (;;) {
         size_t n = fread(chunk, 1, sizeof chunk, in);
         if (text->size() + n > KEY_SCRIPT_MAX_BYTES) {
-            snprintf(error, errorSize, "key script '%s' is larger than %u bytes", quoted,
+            snprintf(error, errorSize, "%s '%s' is larger than %u bytes", what, quoted,
                      (unsigned)KEY_SCRIPT_MAX_BYTES);
             ok = false;
             break;
@@ -48,7 +51,7 @@ static bool ReadScriptText(const char* path, std::vector<char>* text, char* erro
         text->insert(text->end(), chunk, chunk + n);
         if (n < sizeof chunk) {
             if (ferror(in)) {
-                snprintf(error, errorSize, "cannot read key script '%s': %s", quoted,
+                snprintf(error, errorSize, "cannot read %s '%s': %s", what, quoted,
                          strerror(errno));
                 ok = false;
             }
@@ -65,9 +68,14 @@ static bool SaveScript(const SimOptions& o, const KeyScript& script, char* error
 {
     // The heading is a comment line of the saved script: a line break in a
     // file name would end the comment and start a line of keys.
-    char heading[256];
+    char heading[REPLAY_HEADING_SIZE + PATH_SHOWN];
     char quoted[PATH_SHOWN + 4];
-    if (o.randomKeys) {
+    if (o.replayPath) {
+        // Saved from a replay, it is a replay again.
+        const ReplayOptions r = {o.seed, o.frames, o.width, o.height, o.field, o.drawDelay,
+                                 o.hiscore};
+        FormatReplayHeading(r, heading);
+    } else if (o.randomKeys) {
         snprintf(heading, sizeof heading, "kravolt-sim key script: --random-keys %u, %u frames",
                  (unsigned)o.randomKeysSeed, (unsigned)o.frames);
     } else if (o.keysPath) {
@@ -99,9 +107,23 @@ int main(int argc, char** argv)
 
     KeyScript script;
     try {
-        if (options.keysPath) {
+        if (options.replayPath) {
             std::vector<char> text;
-            if (!ReadScriptText(options.keysPath, &text, error, sizeof error))
+            if (!ReadScriptText(options.replayPath, "replay", &text, error, sizeof error))
+                return Refuse(error);
+            ReplayOptions r;
+            if (!ParseReplay(text.data(), text.size(), &r, &script, error, sizeof error))
+                return Refuse(error);
+            options.seed = r.seed;
+            options.frames = r.frames;
+            options.width = r.width;
+            options.height = r.height;
+            options.field = r.field;
+            options.drawDelay = r.drawDelay;
+            options.hiscore = r.hiscore > 0 ? r.hiscore : 0;  // as the command line takes it
+        } else if (options.keysPath) {
+            std::vector<char> text;
+            if (!ReadScriptText(options.keysPath, "key script", &text, error, sizeof error))
                 return Refuse(error);
             if (!ParseKeyScript(text.data(), text.size(), &script, error, sizeof error))
                 return Refuse(error);

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "tools/sim/key_script.h"
+#include "shell/key_script.h"
 
 // Appends a script for frames 1..frames. The runner's own generator: the
 // game's rngState is neither read nor advanced.

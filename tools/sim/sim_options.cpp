@@ -4,60 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/settings_text.h"
+#include "shell/replay.h"
 
 static const char* const usage =
     "usage: kravolt-sim [--seed N] [--frames N] [--width W] [--height H] [--field V] "
     "[--draw-delay MS] [--hiscore N] [--keys FILE] [--random-keys SEED] [--save-keys FILE] "
-    "[--trace] [--check]";
-
-static bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Whole text an optional sign (when allowed) and at least one digit,
-// nothing else.
-static bool IsInteger(const char* text, bool sign)
-{
-    const char* p = text;
-    if (sign && (*p == '-' || *p == '+'))
-        p++;
-    if (!IsDigit(*p))
-        return false;
-    while (IsDigit(*p))
-        p++;
-    return *p == '\0';
-}
-
-// Digits only, value within 0..max; no overflow however long the text.
-static bool ReadUnsigned(const char* text, uint64_t max, uint64_t* value)
-{
-    if (!IsInteger(text, false))
-        return false;
-    uint64_t v = 0;
-    for (const char* p = text; *p; p++) {
-        v = v * 10 + (uint64_t)(*p - '0');
-        if (v > max)
-            return false;
-    }
-    *value = v;
-    return true;
-}
-
-static bool ReadSigned(const char* text, int64_t min, int64_t max, int64_t* value)
-{
-    if (!IsInteger(text, true))
-        return false;
-    bool negative = text[0] == '-';
-    const char* digits = (text[0] == '-' || text[0] == '+') ? text + 1 : text;
-    uint64_t limit = negative ? (min < 0 ? (uint64_t)(-min) : 0) : (max > 0 ? (uint64_t)max : 0);
-    uint64_t v;
-    if (!ReadUnsigned(digits, limit, &v))
-        return false;
-    *value = negative ? -(int64_t)v : (int64_t)v;
-    return *value >= min && *value <= max;
-}
+    "[--trace] [--check], or kravolt-sim --replay FILE [--trace] [--check] [--save-keys FILE]";
 
 void QuoteArgument(const char* text, size_t shown, char* out)
 {
@@ -73,29 +25,39 @@ void QuoteArgument(const char* text, size_t shown, char* out)
     out[n] = '\0';
 }
 
-enum OptionKind { OPT_UNSIGNED, OPT_SIGNED, OPT_ANY_INTEGER, OPT_PATH, OPT_FLAG };
+// The game's options are the replay heading's (their rules and order come
+// from there); the runner's own follow them.
+enum OptionKind { OPT_VALUE, OPT_PATH, OPT_FLAG };
 
-struct OptionRule {
+struct RunnerOption {
     const char* name;
     OptionKind kind;
-    int64_t min, max;
 };
 
-static const OptionRule optionRules[] = {
-    {"--seed", OPT_UNSIGNED, 0, UINT32_MAX},
-    {"--frames", OPT_UNSIGNED, 0, UINT32_MAX},
-    {"--width", OPT_SIGNED, 1, 32767},
-    {"--height", OPT_SIGNED, 1, 32767},
-    {"--field", OPT_ANY_INTEGER, 0, 0},
-    {"--draw-delay", OPT_SIGNED, INT32_MIN, INT32_MAX},
-    {"--hiscore", OPT_SIGNED, INT32_MIN, INT32_MAX},
-    {"--keys", OPT_PATH, 0, 0},
-    {"--random-keys", OPT_UNSIGNED, 0, UINT32_MAX},
-    {"--save-keys", OPT_PATH, 0, 0},
-    {"--trace", OPT_FLAG, 0, 0},
-    {"--check", OPT_FLAG, 0, 0},
+static const RunnerOption runnerOptions[] = {
+    {"--keys", OPT_PATH},    {"--random-keys", OPT_VALUE}, {"--save-keys", OPT_PATH},
+    {"--trace", OPT_FLAG},   {"--check", OPT_FLAG},        {"--replay", OPT_PATH},
 };
-const int OPTION_COUNT = (int)(sizeof optionRules / sizeof optionRules[0]);
+const int RUNNER_OPTION_COUNT = (int)(sizeof runnerOptions / sizeof runnerOptions[0]);
+const int OPTION_COUNT = REPLAY_OPTION_COUNT + RUNNER_OPTION_COUNT;
+
+static const OptionValueRule randomKeysRule = {"--random-keys", VALUE_UNSIGNED, 0, UINT32_MAX};
+
+static const char* OptionName(int which)
+{
+    return which < REPLAY_OPTION_COUNT ? replayOptionRules[which].name
+                                       : runnerOptions[which - REPLAY_OPTION_COUNT].name;
+}
+
+static OptionKind KindOf(int which)
+{
+    return which < REPLAY_OPTION_COUNT ? OPT_VALUE : runnerOptions[which - REPLAY_OPTION_COUNT].kind;
+}
+
+static const OptionValueRule& ValueRule(int which)
+{
+    return which < REPLAY_OPTION_COUNT ? replayOptionRules[which] : randomKeysRule;
+}
 
 static void Store(SimOptions* o, int which, int64_t number, const char* text)
 {
@@ -112,7 +74,14 @@ static void Store(SimOptions* o, int which, int64_t number, const char* text)
     case 9: o->saveKeysPath = text; break;
     case 10: o->trace = true; break;
     case 11: o->check = true; break;
+    case 12: o->replayPath = text; break;
     }
+}
+
+// Beside --replay, which takes the game's options from its heading.
+static bool GoesWithReplay(int which)
+{
+    return which == 9 || which == 10 || which == 11 || which == 12;
 }
 
 bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, char* error,
@@ -123,7 +92,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
         const char* arg = argv[a];
         int which = -1;
         for (int k = 0; k < OPTION_COUNT; k++) {
-            if (strcmp(arg, optionRules[k].name) == 0)
+            if (strcmp(arg, OptionName(k)) == 0)
                 which = k;
         }
         if (which < 0) {
@@ -132,52 +101,36 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
             snprintf(error, errorSize, "unknown argument '%s' (%s)", quoted, usage);
             return false;
         }
-        const OptionRule& rule = optionRules[which];
+        const char* name = OptionName(which);
+        const OptionKind kind = KindOf(which);
         if (seen[which]) {
-            snprintf(error, errorSize, "%s given twice", rule.name);
+            snprintf(error, errorSize, "%s given twice", name);
             return false;
         }
         seen[which] = true;
-        if (rule.kind == OPT_FLAG) {
+        if (kind == OPT_FLAG) {
             Store(options, which, 0, nullptr);
             continue;
         }
         if (a + 1 >= argc) {
-            snprintf(error, errorSize, "%s needs a value", rule.name);
+            snprintf(error, errorSize, "%s needs a value", name);
             return false;
         }
         const char* value = argv[++a];
         int64_t number = 0;
-        bool ok = true;
-        switch (rule.kind) {
-        case OPT_UNSIGNED: {
-            uint64_t u;
-            ok = ReadUnsigned(value, (uint64_t)rule.max, &u);
-            number = (int64_t)u;
-            break;
-        }
-        case OPT_SIGNED:
-            ok = ReadSigned(value, rule.min, rule.max, &number);
-            break;
-        case OPT_ANY_INTEGER:
-            // Any size of number, saturated, as the settings text converts it.
-            ok = IsInteger(value, true);
-            number = ok ? DecimalFromText(value, strlen(value)) : 0;
-            break;
-        default:
-            ok = value[0] != '\0';
-            break;
-        }
+        bool ok = kind == OPT_PATH ? value[0] != '\0'
+                                   : ReadOptionValue(ValueRule(which), value, strlen(value), &number);
         if (!ok) {
             char quoted[68];
             QuoteArgument(value, 64, quoted);
-            if (rule.kind == OPT_PATH)
-                snprintf(error, errorSize, "%s needs a file name", rule.name);
-            else if (rule.kind == OPT_ANY_INTEGER)
-                snprintf(error, errorSize, "%s: '%s' is not an integer", rule.name, quoted);
+            const OptionValueRule& rule = ValueRule(which);
+            if (kind == OPT_PATH)
+                snprintf(error, errorSize, "%s needs a file name", name);
+            else if (rule.kind == VALUE_ANY_INTEGER)
+                snprintf(error, errorSize, "%s: '%s' is not an integer", name, quoted);
             else
-                snprintf(error, errorSize, "%s: '%s' is not an integer in %lld..%lld",
-                         rule.name, quoted, (long long)rule.min, (long long)rule.max);
+                snprintf(error, errorSize, "%s: '%s' is not an integer in %lld..%lld", name,
+                         quoted, (long long)rule.min, (long long)rule.max);
             return false;
         }
         Store(options, which, number, value);
@@ -185,6 +138,17 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, cha
     if (options->keysPath && options->randomKeys) {
         snprintf(error, errorSize, "--keys and --random-keys cannot be used together");
         return false;
+    }
+    if (options->replayPath) {
+        for (int k = 0; k < OPTION_COUNT; k++) {
+            if (seen[k] && !GoesWithReplay(k)) {
+                snprintf(error, errorSize,
+                         "--replay takes the game's options from its heading: only --trace, "
+                         "--check and --save-keys go beside it, not %s",
+                         OptionName(k));
+                return false;
+            }
+        }
     }
     return true;
 }

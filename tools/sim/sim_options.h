@@ -18,6 +18,7 @@ struct SimOptions {
     const char* saveKeysPath = nullptr;
     bool trace = false;
     bool check = false;
+    const char* replayPath = nullptr;  // the game's options come from its heading
 };
 
 // On failure returns false with a one-line reason in error (terminated,

@@ -5,7 +5,6 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "app/commands.h"
 #include "app/frame_timer.h"
@@ -18,36 +17,7 @@
 #include "game/ship.h"
 #include "game/state.h"
 #include "tools/sim/invariants.h"
-#include "tools/sim/state_line.h"
-
-// A control pressed (+1) or released (-1) before a tick; overlapping
-// ranges add up, so a control is held while its count is above 0.
-struct HoldChange {
-    uint64_t frame;
-    uint8_t control;
-    int8_t delta;
-};
-
-struct Schedule {
-    std::vector<HoldChange> holds;    // by frame
-    std::vector<ScriptItem> commands;  // by frame, then as written
-};
-
-static void BuildSchedule(const KeyScript& script, Schedule* s)
-{
-    for (const ScriptItem& item : script.items) {
-        if (IsControl(item.name)) {
-            s->holds.push_back(HoldChange{item.first, item.name, 1});
-            s->holds.push_back(HoldChange{(uint64_t)item.last + 1, item.name, -1});
-        } else {
-            s->commands.push_back(item);
-        }
-    }
-    std::stable_sort(s->holds.begin(), s->holds.end(),
-                     [](const HoldChange& a, const HoldChange& b) { return a.frame < b.frame; });
-    std::stable_sort(s->commands.begin(), s->commands.end(),
-                     [](const ScriptItem& a, const ScriptItem& b) { return a.first < b.first; });
-}
+#include "shell/state_line.h"
 
 static int32_t clientWidth, clientHeight;
 static int64_t clockPeriod;  // P: frameDelay, but never below 10 ms
@@ -100,9 +70,17 @@ static void FireDueTimers(uint64_t k)
 }
 
 // The window procedure's command keys, through the same decisions it
-// makes, and the system menu's New Game.
-static void Deliver(uint8_t name)
+// makes, the system menu's New Game, and a resize of the window with the
+// repaint that follows it.
+static void Deliver(const ScriptItem& command)
 {
+    const uint8_t name = command.name;
+    if (name == NAME_SIZE) {
+        clientWidth = command.width;
+        clientHeight = command.height;
+        UpdateExtents(clientWidth, clientHeight);
+        return;
+    }
     if (name >= NAME_F1 && name <= NAME_F12) {
         int32_t n = 0;
         if (KeyDownCommand(KEY_F1 + (name - NAME_F1), transitionPending != 0, &n) ==
@@ -121,7 +99,7 @@ static void Deliver(uint8_t name)
     }
 }
 
-static void HoldKeys(const int32_t held[CONTROL_COUNT])
+static void HoldKeys(const bool held[CONTROL_COUNT])
 {
     const int32_t keys[CONTROL_COUNT] = {keyBindings.shield, keyBindings.clockwise,
                                          keyBindings.ctrClockwise, keyBindings.thrust,
@@ -129,7 +107,7 @@ static void HoldKeys(const int32_t held[CONTROL_COUNT])
                                          keyBindings.bomb};
     ReleaseAllKeys();
     for (int c = 0; c < CONTROL_COUNT; c++) {
-        if (held[c] > 0)
+        if (held[c])
             SetKeyHeld(keys[c], true);
     }
 }
@@ -175,8 +153,10 @@ static void PrintStateLine(uint64_t frame)
 static char violation[256];
 
 // Prints the frame's line when asked to, or when the run ends at it.
-static bool EndFrame(const SimOptions& options, uint64_t frame)
+static bool EndFrame(const SimOptions& options, uint64_t frame, AfterFrameHook afterFrame)
 {
+    if (afterFrame)
+        afterFrame(frame);
     TakeDrawTally();
     bool ok = !options.check || CheckInvariants(violation, sizeof violation);
     if (options.trace || frame == options.frames || !ok)
@@ -188,11 +168,12 @@ static bool EndFrame(const SimOptions& options, uint64_t frame)
     return ok;
 }
 
-int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out)
+int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out,
+                  AfterFrameHook afterFrame)
 {
     output = out;
-    Schedule schedule;
-    BuildSchedule(script, &schedule);
+    ScriptPlayer player;
+    StartPlayback(script, &player);
     clientWidth = options.width;
     clientHeight = options.height;
     clockPeriod = std::max(options.drawDelay, 10);
@@ -208,27 +189,21 @@ int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out)
     UpdateExtents(clientWidth, clientHeight);
     BeginRound();
     NoteTimerStarts(1);  // anything started at creation counts as before tick 1
-    if (!EndFrame(options, 0))
+    if (!EndFrame(options, 0, afterFrame))
         return 1;
 
-    int32_t held[CONTROL_COUNT] = {};
-    size_t nextHold = 0;
-    size_t nextCommand = 0;
-    const size_t holdCount = schedule.holds.size();
-    const size_t commandCount = schedule.commands.size();
+    bool held[CONTROL_COUNT];
+    ScriptItem command;
     for (uint64_t k = 1; k <= options.frames; k++) {
-        while (nextCommand < commandCount && schedule.commands[nextCommand].first <= k)
-            Deliver(schedule.commands[nextCommand++].name);
+        while (NextCommand(&player, k, &command))
+            Deliver(command);
         NoteTimerStarts(k);
         FireDueTimers(k);
-        while (nextHold < holdCount && schedule.holds[nextHold].frame <= k) {
-            held[schedule.holds[nextHold].control] += schedule.holds[nextHold].delta;
-            nextHold++;
-        }
+        HeldControls(&player, k, held);
         HoldKeys(held);
         FrameTimerFired(false, nullptr);  // no status line, never minimised
         NoteTimerStarts(k);
-        if (!EndFrame(options, k))
+        if (!EndFrame(options, k, afterFrame))
             return 1;
     }
     fflush(output);

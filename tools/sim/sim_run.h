@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "tools/sim/key_script.h"
+#include "shell/key_script.h"
 #include "tools/sim/sim_options.h"
 
 // Starts the game as the program's start-up and the window's creation do,
@@ -13,4 +13,10 @@
 // finds an invariant broken (the frame's line is printed, then the reason
 // on standard error). Everything is allocated before start-up; the loop
 // allocates nothing.
-int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out);
+//
+// afterFrame, for the tests only (the program passes none): called after
+// start-up with frame 0 and after every tick with its frame, before the
+// frame's invariants are checked, so that a test can break one.
+typedef void (*AfterFrameHook)(uint64_t frame);
+int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out,
+                  AfterFrameHook afterFrame = nullptr);

@@ -1,6 +1,6 @@
 // Formats the state line by hand: no printf machinery, nothing allocated,
 // and every number an integer.
-#include "tools/sim/state_line.h"
+#include "shell/state_line.h"
 
 #include <string.h>
 
