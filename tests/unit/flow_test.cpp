@@ -358,12 +358,23 @@ static void NoteRefresh()
     fieldDCsAtRefresh = fieldDCsTaken;
 }
 
-TEST_F(Flow, FrameTimerTickAwardsThenRefreshesThenRunsTheFrame)
+// A score just past the mark, two lives, and the field DCs counted from here.
+class FrameTimerTick : public SimTest {
+protected:
+    uint32_t before = 0;
+
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        ship->counter = 2;
+        score = 100001;
+        refreshCalls = 0;
+        before = fieldDCsTaken;
+    }
+};
+
+TEST_F(FrameTimerTick, AwardsThenRefreshesThenRunsTheFrame)
 {
-    ship->counter = 2;
-    score = 100001;
-    refreshCalls = 0;
-    const uint32_t before = fieldDCsTaken;
     FrameTimerFired(false, NoteRefresh);
     EXPECT_EQ(refreshCalls, 1);
     EXPECT_EQ(livesAtRefresh, 3);           // the status line shows the new life
@@ -373,12 +384,8 @@ TEST_F(Flow, FrameTimerTickAwardsThenRefreshesThenRunsTheFrame)
     EXPECT_EQ(extraLifeMark, 100001);
 }
 
-TEST_F(Flow, FrameTimerTickWhileMinimisedRunsOnlyTheFrame)
+TEST_F(FrameTimerTick, WhileMinimisedRunsOnlyTheFrame)
 {
-    ship->counter = 2;
-    score = 100001;
-    refreshCalls = 0;
-    const uint32_t before = fieldDCsTaken;
     FrameTimerFired(true, NoteRefresh);
     EXPECT_EQ(refreshCalls, 0);
     EXPECT_EQ(ship->counter, 2);

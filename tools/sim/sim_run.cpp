@@ -16,8 +16,8 @@
 #include "game/reset.h"
 #include "game/ship.h"
 #include "game/state.h"
-#include "tools/sim/invariants.h"
 #include "shell/state_line.h"
+#include "tools/sim/invariants.h"
 
 static int32_t clientWidth, clientHeight;
 static int64_t clockPeriod;  // P: frameDelay, but never below 10 ms
