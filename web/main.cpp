@@ -5,7 +5,6 @@
 #include <emscripten/html5.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "app/help_text.h"
 #include "app/settings.h"
