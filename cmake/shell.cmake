@@ -24,7 +24,6 @@ add_library(kravolt_portable_shell OBJECT
   shell/ini_store.cpp
   shell/keymap.cpp
   shell/raster.cpp
-  shell/replay_session.cpp
   shell/shell.cpp
   shell/state_lines.cpp
   shell/status_strip.cpp

@@ -37,9 +37,10 @@ if(benchmark_FOUND)
       target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
     endif()
   endforeach()
-  # The frame on the portable shell's rasterizer against its bare drawing.
-  add_executable(kravolt-bench-shell tools/bench/shell_bench.cpp tools/bench/field.cpp)
+  # The same on the portable shell's rasterizer, and against its bare drawing.
+  add_executable(kravolt-bench-shell tools/bench/bench.cpp tools/bench/field.cpp)
   target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
+  target_compile_definitions(kravolt-bench-shell PRIVATE KRAVOLT_BENCH_SHELL)
 endif()
 
 # Speed work must not change behaviour: every state line of a few random

@@ -73,6 +73,9 @@ static uint64_t MonotonicMs()
     return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
 }
 
+// A replay larger than this is no game anyone played (the runner's limit).
+const size_t REPLAY_MAX_BYTES = 16u << 20;
+
 static bool ReadWholeFile(const char* path, std::string* text)
 {
     FILE* in = fopen(path, "rb");
@@ -80,9 +83,15 @@ static bool ReadWholeFile(const char* path, std::string* text)
         return false;
     char chunk[8192];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
+    bool ok = true;
+    while (ok && (n = fread(chunk, 1, sizeof chunk, in)) > 0) {
         text->append(chunk, n);
-    bool ok = !ferror(in);
+        if (text->size() > REPLAY_MAX_BYTES) {
+            errno = EFBIG;
+            ok = false;
+        }
+    }
+    ok = ok && !ferror(in);
     fclose(in);
     return ok;
 }

@@ -24,7 +24,8 @@
 #include "shell/ini_store.h"
 #include "shell/keymap.h"
 #include "shell/raster.h"
-#include "shell/replay_session.h"
+#include "shell/key_script.h"
+#include "shell/replay.h"
 #include "shell/state_lines.h"
 #include "shell/status_strip.h"
 
@@ -74,7 +75,13 @@ static int64_t period;
 static int32_t viewWidth, viewHeight, viewScale = 1;
 static int32_t fieldWidth, fieldHeight;  // the field's client area as the game knows it
 
-static ShellCommand pending[PENDING_ROOM];
+static ScriptItem pending[PENDING_ROOM];  // frames are given at delivery
+
+// The session's recording and the replay being watched.
+static ReplayOptions recordOptions;
+static ScriptRecorder recorder;
+static KeyScript playbackScript;
+static ScriptPlayer player;
 static int pendingCount;
 static bool sizePending;
 
@@ -179,19 +186,26 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     playbackDone = false;
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
+    // A blank field of the size the game is told, as the window's first
+    // background erase leaves it (a watched replay may have left another).
+    ResizeFieldBuffer(width, height);
     // The settings loaded frameDelay, fieldSize, the keys and highScore;
     // the replay records exactly these.
     int32_t number = FieldSizeToNumber(loaded.fieldSize);
     StartUp(seed, width, height, loaded.frameDelay, number, loaded.keys, loaded.highScore);
-    ReplayHeading h = {seed, 0, width, height, number, loaded.frameDelay, loaded.highScore};
-    BeginSessionRecording(h);
+    recordOptions = ReplayOptions{seed, 0, width, height, number, loaded.frameDelay,
+                                  loaded.highScore};
+    StartRecording(&recorder);
 }
 
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
 {
-    ReplayHeading h;
-    if (!LoadSessionPlayback(text, length, &h, error, errorSize))
+    ReplayOptions h;
+    KeyScript script;
+    if (!ParseReplay(text, length, &h, &script, error, errorSize))
         return false;
+    playbackScript = script;
+    StartPlayback(playbackScript, &player);
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
     playback = true;
@@ -205,12 +219,12 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     return true;
 }
 
-static void Queue(const ShellCommand& c)
+static void Queue(uint8_t name)
 {
     if (!started || paused || playback)
         return;
     if (pendingCount < PENDING_ROOM)
-        pending[pendingCount++] = c;
+        pending[pendingCount++] = ScriptItem{0, 0, name};
 }
 
 void ShellKeyDown(int virtualKey, bool repeat)
@@ -224,7 +238,7 @@ void ShellKeyDown(int virtualKey, bool repeat)
     // Function keys repeat as WM_KEYDOWN does; the game ignores them
     // while a message is pending.
     if (virtualKey >= VK_F1_KEY && virtualKey <= VK_F12_KEY)
-        Queue(ShellCommand{COMMAND_LEVEL, virtualKey - VK_F1_KEY, 0, 0});
+        Queue((uint8_t)(NAME_F1 + virtualKey - VK_F1_KEY));
 }
 
 void ShellKeyUp(int virtualKey)
@@ -241,21 +255,21 @@ void ShellChar(uint32_t character)
 {
     switch (character) {
     case '+':
-        Queue(ShellCommand{COMMAND_SMALLER, 0, 0, 0});
+        Queue(NAME_SMALLER);
         break;
     case '-':
-        Queue(ShellCommand{COMMAND_LARGER, 0, 0, 0});
+        Queue(NAME_LARGER);
         break;
     case 'n':
     case 'N':
-        Queue(ShellCommand{COMMAND_NORMAL, 0, 0, 0});
+        Queue(NAME_NORMAL);
         break;
     }
 }
 
 void ShellNewGame()
 {
-    Queue(ShellCommand{COMMAND_NEW_GAME, 0, 0, 0});
+    Queue(NAME_NEW_GAME);
 }
 
 void ShellTogglePause()
@@ -291,22 +305,27 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
         sizePending = true;
 }
 
-static void Deliver(uint32_t k, const ShellCommand& c)
+// A command before tick k, as the window procedure would have taken it.
+static void Deliver(uint32_t k, const ScriptItem& c)
 {
-    if (!playback)
-        SessionRecordCommand(k, c);
-    switch (c.kind) {
-    case COMMAND_LEVEL: {
+    if (!playback) {
+        if (c.name == NAME_SIZE)
+            RecordSize(&recorder, k, c.width, c.height);
+        else
+            RecordCommand(&recorder, k, c.name);
+    }
+    if (c.name >= NAME_F1 && c.name <= NAME_F12) {
         int32_t n = 0;
-        if (KeyDownCommand(KEY_F1 + (uint32_t)c.value, transitionPending != 0, &n) ==
+        if (KeyDownCommand(KEY_F1 + (uint32_t)(c.name - NAME_F1), transitionPending != 0, &n) ==
             KEYDOWN_RESTART)
             RestartAtLevel(n);
         return;
     }
-    case COMMAND_NEW_GAME:
+    switch (c.name) {
+    case NAME_NEW_GAME:
         NewGame();
         return;
-    case COMMAND_SIZE:
+    case NAME_SIZE:
         fieldWidth = c.width;
         fieldHeight = c.height;
         UpdateExtents(fieldWidth, fieldHeight);
@@ -314,12 +333,14 @@ static void Deliver(uint32_t k, const ShellCommand& c)
         if (playback)
             ResizeFieldBuffer(fieldWidth, fieldHeight);
         return;
-    case COMMAND_SMALLER:
-    case COMMAND_LARGER:
-    case COMMAND_NORMAL:
+    case NAME_SMALLER:
+    case NAME_LARGER:
+    case NAME_NORMAL:
         break;
+    default:
+        return;
     }
-    const uint32_t character = c.kind == COMMAND_SMALLER ? '+' : c.kind == COMMAND_LARGER ? '-' : 'n';
+    const uint32_t character = c.name == NAME_SMALLER ? '+' : c.name == NAME_LARGER ? '-' : 'n';
     if (CharCommand(character, &fieldSize) == CHAR_RESIZE) {
         UpdateExtents(fieldWidth, fieldHeight);
         // True black, not palette entry 0, until the next background erase.
@@ -328,22 +349,22 @@ static void Deliver(uint32_t k, const ShellCommand& c)
     }
 }
 
-static void Controls(bool held[SHELL_CONTROL_COUNT])
+static void Controls(bool held[CONTROL_COUNT])
 {
-    const int32_t keys[SHELL_CONTROL_COUNT] = {
+    const int32_t keys[CONTROL_COUNT] = {
         keyBindings.shield, keyBindings.clockwise, keyBindings.ctrClockwise, keyBindings.thrust,
         keyBindings.revThrust, keyBindings.fire, keyBindings.bomb};
-    for (int c = 0; c < SHELL_CONTROL_COUNT; c++)
+    for (int c = 0; c < CONTROL_COUNT; c++)
         held[c] = SysKeyHeld(keys[c]);
 }
 
-static void HoldControls(const bool held[SHELL_CONTROL_COUNT])
+static void HoldControls(const bool held[CONTROL_COUNT])
 {
-    const int32_t keys[SHELL_CONTROL_COUNT] = {
+    const int32_t keys[CONTROL_COUNT] = {
         keyBindings.shield, keyBindings.clockwise, keyBindings.ctrClockwise, keyBindings.thrust,
         keyBindings.revThrust, keyBindings.fire, keyBindings.bomb};
     ShellReleaseKeys();
-    for (int c = 0; c < SHELL_CONTROL_COUNT; c++)
+    for (int c = 0; c < CONTROL_COUNT; c++)
         if (held[c])
             ShellSetKey(keys[c], true);
 }
@@ -358,17 +379,16 @@ static void RunFrame()
     uint32_t k = (uint32_t)(frames + 1);
     AdvanceTimerClock(k);
     if (playback) {
-        ShellCommand commands[PENDING_ROOM];
-        int n = SessionPlaybackCommands(k, commands, PENDING_ROOM);
-        for (int i = 0; i < n; i++)
-            Deliver(k, commands[i]);
+        ScriptItem command;
+        while (NextCommand(&player, k, &command))
+            Deliver(k, command);
     } else {
         if (sizePending) {
             int32_t w, h;
             FieldFromView(&w, &h);
             sizePending = false;
             if (w != fieldWidth || h != fieldHeight)
-                Deliver(k, ShellCommand{COMMAND_SIZE, 0, w, h});
+                Deliver(k, ScriptItem{k, k, NAME_SIZE, w, h});
         }
         for (int i = 0; i < pendingCount; i++)
             Deliver(k, pending[i]);
@@ -376,13 +396,13 @@ static void RunFrame()
     }
     FireDueFrameTimers(k, MessageTimerExpired);
 
-    bool held[SHELL_CONTROL_COUNT];
+    bool held[CONTROL_COUNT];
     if (playback) {
-        SessionPlaybackControls(k, held);
+        HeldControls(&player, k, held);
         HoldControls(held);
     } else {
         Controls(held);
-        SessionRecordControls(k, held);
+        RecordControls(&recorder, k, held);
     }
     FrameTimerFired(false, RefreshStrip);
     frames = k;
@@ -513,7 +533,13 @@ void ShellSetStateLineSink(StateLineSink sink, void* user)
 
 size_t ShellReplayText(char* out, size_t size)
 {
-    return SessionReplayText(out, size);
+    // The controls still held are closed at the last frame in a copy: the
+    // recording goes on.
+    ScriptRecorder finished = recorder;
+    FinishRecording(&finished);
+    ReplayOptions options = recordOptions;
+    options.frames = finished.lastFrame;
+    return FormatReplay(out, size, options, finished.script);
 }
 
 bool ShellReplayFinished()

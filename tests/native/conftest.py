@@ -8,20 +8,21 @@ import pytest
 import native_harness as nh
 
 
+def built(variable, default, what):
+    exe = nh.program_path(variable, default)
+    if not exe.is_file():
+        pytest.fail("no %s at %s: run scripts/build.sh native" % (what, exe), pytrace=False)
+    return exe
+
+
 @pytest.fixture(scope="session")
 def program():
-    exe = nh.program_path("KRAVOLT_NATIVE", nh.DEFAULT_PROGRAM)
-    if not exe.is_file():
-        pytest.fail("no native program at %s: run scripts/build.sh native" % exe, pytrace=False)
-    return exe
+    return built("KRAVOLT_NATIVE", nh.DEFAULT_PROGRAM, "native program")
 
 
 @pytest.fixture(scope="session")
 def sim():
-    exe = nh.program_path("KRAVOLT_SIM", nh.DEFAULT_SIM)
-    if not exe.is_file():
-        pytest.fail("no kravolt-sim at %s: run scripts/build.sh native" % exe, pytrace=False)
-    return exe
+    return built("KRAVOLT_SIM", nh.DEFAULT_SIM, "kravolt-sim")
 
 
 @pytest.fixture(scope="session")

@@ -214,3 +214,18 @@ def test_ctrl_h_shows_about_then_the_two_help_texts(game):
     # Back to the game, which still answers its keys.
     assert game.running()
     assert game.close() == 0
+
+
+def test_bad_options_and_replays_are_refused_with_a_message(game, tmp_path):
+    bad = tmp_path / "not-a-replay.txt"
+    bad.write_text("1-40 Fire\n")
+    for args, message in ((["--bogus"], "unknown option '--bogus'"),
+                          (["--replay"], "missing file after '--replay'"),
+                          (["--replay", str(tmp_path / "missing.txt")], "cannot read the replay"),
+                          (["--replay", str(bad)], "replay line 1")):
+        run = subprocess.run([str(game.program), *args], env=game.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, timeout=120)
+        assert run.returncode == 2, args
+        assert message in run.stderr, run.stderr
+    # None of them wrote the settings.
+    assert game.ini.read_text() == "[Kravolt]\nLicenseRead=dword:1\n"

@@ -211,8 +211,8 @@ class ShellIniFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kravolt-ini-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = ::testing::TempDir() + "kravolt-ini-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         dir = pattern;
     }
     void TearDown() override

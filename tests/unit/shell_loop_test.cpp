@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/motion.h"
 #include "game/state.h"
@@ -174,4 +175,88 @@ TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
             lit += s->rgba[(y * 800 + x) * 4] | s->rgba[(y * 800 + x) * 4 + 1];
     EXPECT_EQ(lit, 0);
     ShellTogglePause();
+}
+
+namespace {
+
+// The colour of the field's pixel at (x, y) of the field, as painted.
+std::vector<uint8_t> FieldColour(int x, int y)
+{
+    const ShellScreen* s = ShellPaint();
+    const uint8_t* p = s->rgba + (size_t)(y + ShellStripHeight(1)) * s->pitch + 4 * x;
+    return {p[0], p[1], p[2]};
+}
+
+void StartWith(const std::string& ini)
+{
+    ShellLoadSettings(ini.data(), ini.size());
+    ShellSetViewSize(800, 620, 1);
+    ShellStartGame(7, 800, 600);
+    now = 1000;
+    ShellAdvance(now);
+}
+
+}  // namespace
+
+TEST(ShellLoop, PaletteComesFromTheSettingsAndTheSizeClearIsTrueBlack)
+{
+    StartWith("[Palette]\nBlack=0,0,128\n");
+    Frames(1);
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{0, 0, 128}));  // the background
+    ShellChar('+');
+    Frames(1);
+    // The size change clears in true black, not palette entry 0.
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(ShellLoop, MonochromeTurnsEveryColourButBlackWhite)
+{
+    StartWith("[Palette]\nMono=1\nBlack=0,0,128\n");
+    Frames(1);
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{255, 255, 255}));
+    StartWith("[Palette]\nMono=1\n");
+    Frames(2);
+    // The yellow title shows white.
+    const ShellScreen* s = ShellPaint();
+    int white = 0, other = 0;
+    for (int y = ShellStripHeight(1); y < s->height; y++)
+        for (int x = 0; x < s->width; x++) {
+            const uint8_t* p = s->rgba + (size_t)y * s->pitch + 4 * x;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255)
+                white++;
+            else if (p[0] || p[1] || p[2])
+                other++;
+        }
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(ShellLoop, StripIsScaledByWholeFactors)
+{
+    ShellLoadSettings(nullptr, 0);
+    ShellSetViewSize(900, 3 * 20 + 600, 3);
+    ShellStartGame(7, 900, 600);
+    now = 1000;
+    ShellAdvance(now);
+    Frames(1);
+    const ShellScreen* s = ShellPaint();
+    ASSERT_EQ(ShellStripHeight(3), 60);
+    // Every strip pixel is one of a 3 x 3 block of the same colour, and the
+    // LEVEL cell's black outline is in it.
+    int dark = 0;
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 900; x++) {
+            const uint8_t* p = s->rgba + (size_t)y * s->pitch + 4 * x;
+            const uint8_t* corner = s->rgba + (size_t)(y / 3 * 3) * s->pitch + 4 * (x / 3 * 3);
+            ASSERT_EQ(p[0], corner[0]) << x << "," << y;
+            ASSERT_EQ(p[1], corner[1]) << x << "," << y;
+            ASSERT_EQ(p[2], corner[2]) << x << "," << y;
+            dark += p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+    EXPECT_GT(dark, 9 * 40);
+    // The field starts right under the strip.
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 600);
 }

@@ -35,30 +35,42 @@ int CountSet()
 
 }  // namespace
 
-TEST(ShellRaster, LineLeavesOutItsEndPoint)
+struct Line {
+    int32_t x0, y0, x1, y1;
+    uint8_t index;
+};
+
+struct LineCase {
+    const char* what;
+    int32_t width, height;
+    std::vector<Line> lines;
+    std::vector<std::string> picture;
+};
+
+class ShellLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ShellLines, DrawTheirPixels)
 {
-    ASSERT_TRUE(ResizeFieldBuffer(8, 4));
-    DrawClientLine(1, 1, 6, 1, 5);
-    DrawClientLine(0, 3, 0, 0, 7);
-    EXPECT_EQ(Picture(), (std::vector<std::string>{
-                             "........",
-                             "755555..",
-                             "7.......",
-                             "7.......",
-                         }));
+    const LineCase& c = GetParam();
+    ASSERT_TRUE(ResizeFieldBuffer(c.width, c.height));
+    for (const Line& l : c.lines)
+        DrawClientLine(l.x0, l.y0, l.x1, l.y1, l.index);
+    EXPECT_EQ(Picture(), c.picture) << c.what;
 }
 
-TEST(ShellRaster, ShallowLineStepsAtTheHalfWay)
-{
-    ASSERT_TRUE(ResizeFieldBuffer(7, 3));
-    // 6 across and 2 down: the minor axis moves at the halves (steps 1.5, 4.5 rounded up).
-    DrawClientLine(0, 0, 6, 2, 3);
-    EXPECT_EQ(Picture(), (std::vector<std::string>{
-                             "33.....",
-                             "..333..",
-                             ".....3.",
-                         }));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellLines,
+    ::testing::Values(
+        LineCase{"the end point is left out, across and upward",
+                 8, 4, {{1, 1, 6, 1, 5}, {0, 3, 0, 0, 7}},
+                 {"........", "755555..", "7.......", "7......."}},
+        // 6 across and 2 down: the minor axis moves at the halves, 1.5 and 4.5 rounded up.
+        LineCase{"a shallow line steps at the halfway points", 7, 3, {{0, 0, 6, 2, 3}},
+                 {"33.....", "..333..", ".....3."}},
+        LineCase{"drawn backwards, the halves round away from its own start", 7, 3,
+                 {{6, 2, 0, 0, 3}}, {".3.....", "..333..", ".....33"}},
+        LineCase{"a diagonal", 4, 4, {{0, 3, 4, -1, 2}}, {"...2", "..2.", ".2..", "2..."}},
+        LineCase{"a zero-length line draws nothing", 3, 1, {{1, 0, 1, 0, 4}}, {"..."}}));
 
 TEST(ShellRaster, SteepLineAndItsReverseCoverTheirOwnPixelsWhenErased)
 {
