@@ -1,10 +1,11 @@
 """The release packages: for Windows exactly kravolt.exe and README.txt, the
 program a 32-bit Windows GUI program for i386, the guide the player's
 README; for Linux a folder with the native program, a 64-bit x86 ELF
-executable, and its README.
+executable, and its README; for the browser exactly the page's three files.
 
-KRAVOLT_ZIP and KRAVOLT_TAR name packages already built; without them the
-packages are built here by scripts/release.sh into a temporary directory."""
+KRAVOLT_ZIP, KRAVOLT_TAR and KRAVOLT_WEB_ZIP name packages already built;
+without them the packages are built here by scripts/release.sh into a
+temporary directory."""
 
 import os
 import struct
@@ -28,8 +29,10 @@ IMAGE_FILE_DLL = 0x2000
 @pytest.fixture(scope="module")
 def built(tmp_path_factory):
     """The packages release.sh writes, by their kind, in the order it names them."""
-    if os.environ.get("KRAVOLT_ZIP") and os.environ.get("KRAVOLT_TAR"):
-        return {"zip": Path(os.environ["KRAVOLT_ZIP"]), "tar": Path(os.environ["KRAVOLT_TAR"])}
+    given = {kind: os.environ.get(name) for kind, name in
+             (("zip", "KRAVOLT_ZIP"), ("tar", "KRAVOLT_TAR"), ("web", "KRAVOLT_WEB_ZIP"))}
+    if all(given.values()):
+        return {kind: Path(path) for kind, path in given.items()}
     out = tmp_path_factory.mktemp("dist")
     result = subprocess.run(["bash", str(REPO_ROOT / "scripts" / "release.sh"), str(out)],
                             cwd=REPO_ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -38,8 +41,9 @@ def built(tmp_path_factory):
     named = [Path(line) for line in result.stdout.decode().split()]
     zip_path = out / ("kravolt-%s-win32.zip" % VERSION)
     tar_path = out / ("kravolt-%s-linux-x86_64.tar.gz" % VERSION)
-    assert zip_path in named and tar_path in named
-    return {"zip": zip_path, "tar": tar_path}
+    web_path = out / ("kravolt-%s-web.zip" % VERSION)
+    assert zip_path in named and tar_path in named and web_path in named
+    return {"zip": zip_path, "tar": tar_path, "web": web_path}
 
 
 @pytest.fixture(scope="module")
@@ -50,6 +54,11 @@ def package(built):
 @pytest.fixture(scope="module")
 def linux_package(built):
     return built["tar"]
+
+
+@pytest.fixture(scope="module")
+def web_package(built):
+    return built["web"]
 
 
 def read_member(package, name):
@@ -175,3 +184,19 @@ def test_linux_readme_is_the_native_guide(linux_package):
                  b"$XDG_CONFIG_HOME/kravolt/kravolt.ini", b"~/.config/kravolt/kravolt.ini",
                  b"[Palette]", b"[Keys]", b"FieldSize", b"DrawDelay", b"HiScore"):
         assert line in text
+
+
+def test_web_package_holds_exactly_the_page(web_package):
+    assert web_package.name == "kravolt-%s-web.zip" % VERSION
+    with zipfile.ZipFile(web_package) as z:
+        assert z.testzip() is None
+        assert sorted(z.namelist()) == ["index.html", "kravolt.js", "kravolt.wasm"]
+
+
+def test_web_page_loads_its_module_by_a_relative_name(web_package):
+    page = read_member(web_package, "index.html").decode()
+    assert '<script src="kravolt.js"></script>' in page
+    assert '<canvas id="canvas"' in page
+    assert read_member(web_package, "kravolt.wasm")[:8] == b"\0asm\x01\0\0\0"
+    # The module finds its wasm beside itself, wherever the page is served.
+    assert b'"kravolt.wasm"' in read_member(web_package, "kravolt.js")
