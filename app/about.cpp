@@ -2,64 +2,10 @@
 // shows the keys and then the settings.
 #include "app/about.h"
 
+#include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "game/state.h"
 #include "resources/resource.h"
-
-// The help texts name the default keys and the registry values as they
-// always were: they are not built from the current settings.
-static const char KEYS_HELP_CAPTION[] = "Kravolt help";
-static const char KEYS_HELP[] =
-    "The following keys control your ship:\r\n"
-    "\r\n"
-    "    Left, Right Arrow .... spin left or right\r\n"
-    "    Down, Up Arrow ..... forward or reverse thrust\r\n"
-    "    Space Bar .............. fire!\r\n"
-    "    Tab ........................ shields\r\n"
-    "    S ............................ smartbomb\r\n"
-    "\r\n"
-    "The following keys control the game:\r\n"
-    "\r\n"
-    "    Esc ......................... pause/boss key\r\n"
-    "    F1-F12 .................... restart game at level 1-12\r\n"
-    "    -,+ ........................... shrink or expand all objects\r\n"
-    "    n, N ........................ restore object size to normal\r\n"
-    "\r\n"
-    "Note: You have 3 lives, unlimited fuel and firepower, 3 shields and 3 smartbombs. "
-    "Your ship gets darker when you lose a life, but you keep on playing (unless you hit an "
-    "asteroid). You get an extra life every 100,000 points. When you lose the game, you "
-    "start over immediately and can finish off the current level (which should now be 0) "
-    "before starting over at level 1 (There is no waiting around between games).\r\n"
-    "\r\n"
-    "New features in version 1.95: You can choose a level to play (1-12). You can also "
-    "choose the size of the playing field, either compressing it, making all objects "
-    "smaller, or expand it, bringing everything up close.";
-
-static const char SETTINGS_HELP_CAPTION[] = "Kravolt.ini help";
-static const char SETTINGS_HELP[] =
-    "The Register keys for Kravolt can be modified to change the default settings. \r\n"
-    "The basic key is found at HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Kravolt\\. \r\n"
-    "\r\n"
-    "Here are some of the items you can set:\r\n"
-    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n"
-    "     Maximized = <0/1>\r\n"
-    "     {WindowX,WindowY,WindowW,WindowH} = <n>\r\n"
-    "     DrawDelay = <ms> ;microseconds/frame\r\n"
-    "\r\n"
-    "Under the subkey Palette, you may set the following values:\r\n"
-    "     Mono = <0/1>\r\n"
-    "     {Black,DkGrey,Grey,White,\r\n"
-    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n"
-    "      DkYellow,Yellow,DkCyan,Cyan,\r\n"
-    "      DkMagenta,Magenta} = <r,g,b>\r\n"
-    "\r\n"
-    "Under the subkey Keys, you may set the following values:\r\n"
-    "     {Shield,Clockwise,CtrClockwise,\r\n"
-    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n"
-    "\r\n"
-    "Virtual keycodes usually match the key's ASCII value.\r\n"
-    "\r\n"
-    "IMPORTANT: All keys should be created as string values.";
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {

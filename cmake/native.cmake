@@ -2,13 +2,15 @@
 # the unit tests.
 
 add_library(kravolt_record STATIC core/sys_record.cpp)
-target_link_libraries(kravolt_record PUBLIC kravolt_options)
+target_link_libraries(kravolt_record PUBLIC kravolt_options kravolt_draw_tally)
 
 enable_testing()
 find_package(GTest REQUIRED)
 
 # Every tests/unit/*_test.cpp is a part of the one unit-test program.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*_test.cpp)
+# The shell's tests link the shell's own backend and registry instead.
+list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/shell_[^/]*_test\\.cpp$")
 add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp
   app/registry_memory.cpp)
 target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_record GTest::gtest_main)
@@ -66,3 +68,16 @@ foreach(seed 1 2 3 4 5 6 7 8)
   set_tests_properties(kravolt_sim_soak_${seed} PROPERTIES LABELS soak)
 endforeach()
 include(cmake/tools.cmake)
+
+# The portable shell's unit tests: a program of their own, since the shell
+# brings its own backend of the seam and its own registry.
+file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/shell_*_test.cpp)
+add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES})
+target_link_libraries(kravolt_shell_tests PRIVATE kravolt_portable_shell GTest::gtest_main)
+target_include_directories(kravolt_shell_tests PRIVATE ${KRAVOLT_GENERATED_DIR})
+gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60)
+
+# The native Linux program.
+find_package(SDL2 REQUIRED)
+add_executable(kravolt sdl/main.cpp)
+target_link_libraries(kravolt PRIVATE kravolt_portable_shell SDL2::SDL2)

@@ -38,6 +38,10 @@ foreach(backend record null)
     target_compile_definitions(${bench} PRIVATE KRAVOLT_BENCH_RECORD)
   endif()
 endforeach()
+# The same on the portable shell's rasterizer, and against its bare drawing.
+add_executable(kravolt-bench-shell tools/bench/bench.cpp tools/bench/field.cpp)
+target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
+target_compile_definitions(kravolt-bench-shell PRIVATE KRAVOLT_BENCH_SHELL)
 
 # Speed work must not change behaviour: every state line of a few random
 # games, draw counts and drawing hash included, against golden traces.
@@ -91,8 +95,13 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-key-script
     tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
 
+  kravolt_fuzz_target(kravolt-fuzz-ini
+    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/frame_timer.cpp app/settings.cpp
+    app/settings_text.cpp render/colors.cpp)
+  target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
+
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
 endif()
 
 # The release package, built by scripts/release.sh with its own Windows
@@ -101,6 +110,7 @@ endif()
 if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
   add_test(NAME kravolt_release_package
     COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32
+            RELEASE_NATIVE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-native
             /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/release
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endif()

@@ -5,10 +5,6 @@
 
 #include "core/sys.h"
 
-const uint32_t FNV_OFFSET_BASIS = 2166136261u;
-const uint32_t FNV_PRIME = 16777619u;
-
-DrawTally drawTally = {0, 0, FNV_OFFSET_BASIS};
 RecordedOp recordLog[RECORD_LOG_SIZE];
 int recordLogCount;
 int openFieldDCs;
@@ -17,15 +13,6 @@ RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 
 static bool keysHeld[256];
 static int fieldContextTag;
-
-static void HashInt(int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    for (int i = 0; i < 4; i++) {
-        drawTally.hash ^= (u >> (8 * i)) & 0xFF;
-        drawTally.hash *= FNV_PRIME;
-    }
-}
 
 static RecordedOp* KeepOp(int32_t kind)
 {
@@ -36,14 +23,6 @@ static RecordedOp* KeepOp(int32_t kind)
     op->index = 0;
     op->count = 0;
     return op;
-}
-
-// Back to no drawing at all: counts 0, the hash at its offset basis.
-static void ResetDrawTally()
-{
-    drawTally.polylines = 0;
-    drawTally.pixels = 0;
-    drawTally.hash = FNV_OFFSET_BASIS;
 }
 
 void ClearRecordLog()
@@ -91,21 +70,14 @@ void ReleaseFieldDC(FieldDC)
 
 void SysSelectPen(FieldDC, int index)
 {
-    HashInt(RECORD_PEN);
-    HashInt(index);
+    TallyPen(index);
     if (RecordedOp* op = KeepOp(RECORD_PEN))
         op->index = index;
 }
 
 void SysPolyline(FieldDC, const FieldPoint* points, int count)
 {
-    drawTally.polylines++;
-    HashInt(RECORD_POLYLINE);
-    HashInt(count);
-    for (int i = 0; i < count; i++) {
-        HashInt(points[i].x);
-        HashInt(points[i].y);
-    }
+    TallyPolyline(points, count);
     if (RecordedOp* op = KeepOp(RECORD_POLYLINE)) {
         op->count = count;
         for (int i = 0; i < count && i < MAX_SHAPE_POINTS; i++)
@@ -115,11 +87,7 @@ void SysPolyline(FieldDC, const FieldPoint* points, int count)
 
 void SysSetPixel(FieldDC, int x, int y, int index)
 {
-    drawTally.pixels++;
-    HashInt(RECORD_PIXEL);
-    HashInt(x);
-    HashInt(y);
-    HashInt(index);
+    TallyPixel(x, y, index);
     if (RecordedOp* op = KeepOp(RECORD_PIXEL)) {
         op->index = index;
         op->points[0].x = x;

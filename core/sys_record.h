@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "core/draw_tally.h"
 #include "core/entity.h"
 
 enum RecordedKind { RECORD_PEN = 1, RECORD_POLYLINE = 2, RECORD_PIXEL = 3 };
@@ -16,16 +17,9 @@ struct RecordedOp {
     FieldPoint points[MAX_SHAPE_POINTS];  // a pixel's position is points[0]
 };
 
-struct DrawTally {
-    uint32_t polylines;
-    uint32_t pixels;
-    uint32_t hash;  // FNV-1a over every operation since the last reset
-};
-
 const int RECORD_LOG_SIZE = 8192;
 const int RECORD_TIMER_COUNT = 4;
 
-extern DrawTally drawTally;
 extern RecordedOp recordLog[RECORD_LOG_SIZE];
 extern int recordLogCount;  // operations kept; later ones are only tallied
 extern int openFieldDCs;    // taken and not yet released

@@ -3,7 +3,9 @@
 
 #include <string.h>
 
+#include "core/entity.h"
 #include "core/motion.h"
+#include "game/state.h"
 
 uint8_t statusCache[MAX_STATUS_CELLS];
 int statusCacheLength;
@@ -123,6 +125,20 @@ int RefreshStatusCache(const uint8_t* cells, int length, StatusDraw draws[MAX_ST
     }
     statusCacheLength = length;
     return count;
+}
+
+int RefreshStatusFromGame(StatusDraw draws[MAX_STATUS_CELLS])
+{
+    StatusValues v;
+    v.level = level;
+    v.fieldSize = fieldSize;
+    v.score = score;
+    v.shipCounter = ship ? ship->counter : 0;
+    v.shieldsLeft = shieldsLeft;
+    v.bombsLeft = bombsLeft;
+    uint8_t cells[MAX_STATUS_CELLS];
+    int length = BuildStatusCells(cells, &v);
+    return RefreshStatusCache(cells, length, draws);
 }
 
 // Only the places the line covers now; past them the cache keeps what it

@@ -61,6 +61,10 @@ struct StatusDraw {
 // many draws it wrote (never more than MAX_STATUS_CELLS).
 int RefreshStatusCache(const uint8_t* cells, int length, StatusDraw draws[MAX_STATUS_CELLS]);
 
+// The game's present values as the status line shows them, compared with
+// statusCache as RefreshStatusCache does: the draws a refresh must make.
+int RefreshStatusFromGame(StatusDraw draws[MAX_STATUS_CELLS]);
+
 // After a frame paint has covered the cells: the next refresh draws every
 // cell of its line.
 void InvalidateStatusCache();

@@ -1,26 +1,14 @@
 // Drawing the status line's changed cells.
 #include "render/status_line.h"
 
-#include "core/entity.h"
-#include "core/motion.h"
-#include "game/state.h"
 #include "render/palette.h"
 #include "render/status_cells.h"
 #include "render/window_frame.h"
 
 void DrawStatusLine(HWND window)
 {
-    StatusValues v;
-    v.level = level;
-    v.fieldSize = fieldSize;
-    v.score = score;
-    v.shipCounter = ship ? ship->counter : 0;
-    v.shieldsLeft = shieldsLeft;
-    v.bombsLeft = bombsLeft;
-    uint8_t cells[MAX_STATUS_CELLS];
-    int length = BuildStatusCells(cells, &v);
     StatusDraw draws[MAX_STATUS_CELLS];
-    int count = RefreshStatusCache(cells, length, draws);
+    int count = RefreshStatusFromGame(draws);
     if (count == 0)
         return;
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the three configurations: native (tests, headless runner), native
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows
-# program. Usage: scripts/build.sh [native|asan|win32]...  (default: all)
+# Builds the configurations: native (tests, headless runner), native with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows program, and
+# the browser page (web, with Emscripten).
+# Usage: scripts/build.sh [native|asan|win32|web]...  (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 configs=("$@")
-[ "${#configs[@]}" -gt 0 ] || configs=(native asan win32)
+[ "${#configs[@]}" -gt 0 ] || configs=(native asan win32 web)
 
 for config in "${configs[@]}"; do
   case "$config" in
@@ -18,8 +19,14 @@ for config in "${configs[@]}"; do
     win32)
       cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    web)
+      # Debian's emscripten runs its JavaScript optimiser with Node, which
+      # finds Debian's acorn module there only when told (a Node not from
+      # Debian does not look in /usr/share/nodejs).
+      export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+      emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release ;;
     *)
-      echo "build.sh: unknown configuration '$config' (native, asan or win32)" >&2
+      echo "build.sh: unknown configuration '$config' (native, asan, win32 or web)" >&2
       exit 2 ;;
   esac
   cmake --build "build/$config"

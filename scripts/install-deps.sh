@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game under Wine and the tests need.
+# Installs every Debian package the build, the game under Wine, the browser
+# build and the tests need.
 # Safe to run again; does nothing that is already done.
 set -euo pipefail
 
@@ -17,9 +18,11 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 wine64 fonts-wine
+  libsdl2-dev libx11-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
   python3 python3-pytest python3-pil
   file zip unzip
+  emscripten chromium
 )
 
 missing=()
@@ -30,4 +33,11 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' driver comes from npm. A machine may already have a Node
+# of its own with npm inside; only without one does Debian's come in.
+if ! command -v npm >/dev/null 2>&1; then
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
 fi

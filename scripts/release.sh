@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Builds the release package: dist/kravolt-<version>-win32.zip holding
+# Builds the release packages: dist/kravolt-<version>-win32.zip holding
 # kravolt.exe (the Windows build, stripped) and README.txt (the player's
-# guide, docs/player-readme.txt with Windows line ends).
+# guide, docs/player-readme.txt with Windows line ends), and
+# dist/kravolt-<version>-linux-x86_64.tar.gz holding kravolt-<version>/
+# with kravolt (the native SDL2 build, stripped) and README.txt
+# (docs/player-readme-linux.txt), and dist/kravolt-<version>-web.zip, the
+# browser page (index.html, kravolt.js, kravolt.wasm) for any static web
+# server. Prints each package's path.
 # Usage: scripts/release.sh [output directory]   (default dist)
-# RELEASE_BUILD_DIR names the build directory (default build/release-win32).
+# RELEASE_BUILD_DIR names the Windows build directory (default
+# build/release-win32), RELEASE_NATIVE_BUILD_DIR the native one (default
+# build/release-native), RELEASE_WEB_BUILD_DIR the page's (default
+# release-web beside the Windows one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
 out="${1:-dist}"
 build="${RELEASE_BUILD_DIR:-build/release-win32}"
+native_build="${RELEASE_NATIVE_BUILD_DIR:-build/release-native}"
 version="$(sed -n 's/^project(Kravolt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
 
@@ -18,7 +27,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" --target kravolt >/dev/null
 
 stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
+native_stage="$(mktemp -d)"
+web_stage="$(mktemp -d)"
+trap 'rm -rf "$stage" "$native_stage" "$web_stage"' EXIT
 i686-w64-mingw32-strip -o "$stage/kravolt.exe" "$build/kravolt.exe"
 sed 's/\r*$/\r/' docs/player-readme.txt >"$stage/README.txt"
 
@@ -32,3 +43,34 @@ zip_path="$out/kravolt-$version-win32.zip"
 rm -f "$zip_path"
 (cd "$stage" && zip -X -q -9 "$zip_path" kravolt.exe README.txt)
 echo "$zip_path"
+
+# The native Linux program.
+cmake -S . -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$native_build" --target kravolt >/dev/null
+dir="kravolt-$version"
+mkdir "$native_stage/$dir"
+strip -o "$native_stage/$dir/kravolt" "$native_build/kravolt"
+cp docs/player-readme-linux.txt "$native_stage/$dir/README.txt"
+chmod 755 "$native_stage/$dir/kravolt"
+chmod 644 "$native_stage/$dir/README.txt"
+tar_path="$out/kravolt-$version-linux-x86_64.tar.gz"
+rm -f "$tar_path"
+tar -C "$native_stage" --sort=name --owner=0 --group=0 --numeric-owner \
+  --mtime="@$(git log -1 --format=%ct 2>/dev/null || echo 1577836800)" -cf - "$dir" \
+  | gzip -n -9 >"$tar_path"
+echo "$tar_path"
+
+# The browser page. Debian's emscripten needs Node to find Debian's acorn.
+web_build="${RELEASE_WEB_BUILD_DIR:-$(dirname "$build")/release-web}"
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S . -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$web_build" --target kravolt-web >/dev/null
+web_files=(index.html kravolt.js kravolt.wasm)
+for f in "${web_files[@]}"; do
+  cp "$web_build/$f" "$web_stage/$f"
+  touch -t "$stamp" "$web_stage/$f"
+done
+web_zip="$out/kravolt-$version-web.zip"
+rm -f "$web_zip"
+(cd "$web_stage" && zip -X -q -9 "$web_zip" "${web_files[@]}")
+echo "$web_zip"

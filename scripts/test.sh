@@ -3,7 +3,8 @@
 # above its own, builds every configuration and runs every test: unit and
 # headless tests natively and under the sanitizers, bounded fuzz
 # runs of the outside input, then the end-to-end tests of kravolt.exe under
-# Wine and Xvfb.
+# Wine and Xvfb, those of the native Linux program under Xvfb, and the
+# browser page's in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,5 @@ ctest --test-dir build/native --no-tests=error --output-on-failure -j "$(nproc)"
 ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh
 KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
+bash scripts/native-e2e.sh
+bash scripts/web-test.sh

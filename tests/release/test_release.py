@@ -1,12 +1,16 @@
-"""The release package: exactly kravolt.exe and README.txt, the program a
-32-bit Windows GUI program for i386, the guide the player's README.
+"""The release packages: for Windows exactly kravolt.exe and README.txt, the
+program a 32-bit Windows GUI program for i386, the guide the player's
+README; for Linux a folder with the native program, a 64-bit x86 ELF
+executable, and its README; for the browser exactly the page's three files.
 
-KRAVOLT_ZIP names a package already built; without it the package is built
-here by scripts/release.sh into a temporary directory."""
+KRAVOLT_ZIP, KRAVOLT_TAR and KRAVOLT_WEB_ZIP name packages already built;
+without them the packages are built here by scripts/release.sh into a
+temporary directory."""
 
 import os
 import struct
 import subprocess
+import tarfile
 import zipfile
 from pathlib import Path
 
@@ -23,18 +27,38 @@ IMAGE_FILE_DLL = 0x2000
 
 
 @pytest.fixture(scope="module")
-def package(tmp_path_factory):
-    given = os.environ.get("KRAVOLT_ZIP")
-    if given:
-        return Path(given)
+def built(tmp_path_factory):
+    """The packages release.sh writes, by their kind, in the order it names them."""
+    given = {kind: os.environ.get(name) for kind, name in
+             (("zip", "KRAVOLT_ZIP"), ("tar", "KRAVOLT_TAR"), ("web", "KRAVOLT_WEB_ZIP"))}
+    if all(given.values()):
+        return {kind: Path(path) for kind, path in given.items()}
     out = tmp_path_factory.mktemp("dist")
     result = subprocess.run(["bash", str(REPO_ROOT / "scripts" / "release.sh"), str(out)],
                             cwd=REPO_ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             check=False)
     assert result.returncode == 0, result.stderr.decode(errors="replace")
-    path = out / ("kravolt-%s-win32.zip" % VERSION)
-    assert Path(result.stdout.decode().strip()) == path
-    return path
+    named = [Path(line) for line in result.stdout.decode().split()]
+    zip_path = out / ("kravolt-%s-win32.zip" % VERSION)
+    tar_path = out / ("kravolt-%s-linux-x86_64.tar.gz" % VERSION)
+    web_path = out / ("kravolt-%s-web.zip" % VERSION)
+    assert zip_path in named and tar_path in named and web_path in named
+    return {"zip": zip_path, "tar": tar_path, "web": web_path}
+
+
+@pytest.fixture(scope="module")
+def package(built):
+    return built["zip"]
+
+
+@pytest.fixture(scope="module")
+def linux_package(built):
+    return built["tar"]
+
+
+@pytest.fixture(scope="module")
+def web_package(built):
+    return built["web"]
 
 
 def read_member(package, name):
@@ -122,3 +146,57 @@ def test_readme_names_the_keys_and_the_settings_key(package):
                  "F1 ... F12", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Kravolt\\", "FieldSize",
                  "DrawDelay", "Palette", "Keys", "wine kravolt.exe"):
         assert line in text
+
+
+LINUX_DIR = "kravolt-%s" % VERSION
+
+
+def test_linux_package_holds_the_program_and_its_readme_in_one_folder(linux_package):
+    assert linux_package.name == "kravolt-%s-linux-x86_64.tar.gz" % VERSION
+    with tarfile.open(linux_package, "r:gz") as t:
+        members = {m.name: m for m in t.getmembers()}
+    assert sorted(members) == [LINUX_DIR, LINUX_DIR + "/README.txt", LINUX_DIR + "/kravolt"]
+    program = members[LINUX_DIR + "/kravolt"]
+    assert program.isfile() and program.mode & 0o111 == 0o111
+    assert members[LINUX_DIR + "/README.txt"].isfile()
+    assert all(m.uid == 0 and m.gid == 0 for m in members.values())
+
+
+def test_linux_program_is_a_64_bit_x86_elf_executable_needing_sdl2(linux_package):
+    with tarfile.open(linux_package, "r:gz") as t:
+        exe = t.extractfile(LINUX_DIR + "/kravolt").read()
+    assert exe[:4] == b"\x7fELF"
+    assert exe[4] == 2  # 64-bit
+    assert exe[5] == 1  # little-endian
+    (machine,) = struct.unpack_from("<H", exe, 18)
+    assert machine == 0x3E  # x86-64
+    (kind,) = struct.unpack_from("<H", exe, 16)
+    assert kind in (2, 3)  # executable, or position-independent
+    assert b"libSDL2-2.0.so.0" in exe
+    assert b".debug_info" not in exe  # stripped
+
+
+def test_linux_readme_is_the_native_guide(linux_package):
+    with tarfile.open(linux_package, "r:gz") as t:
+        text = t.extractfile(LINUX_DIR + "/README.txt").read()
+    assert text == (REPO_ROOT / "docs" / "player-readme-linux.txt").read_bytes()
+    for line in (b"Left arrow", b"Space", b"Tab", b"Esc", b"Ctrl+N", b"Ctrl+H", b"F1 ... F12",
+                 b"$XDG_CONFIG_HOME/kravolt/kravolt.ini", b"~/.config/kravolt/kravolt.ini",
+                 b"[Palette]", b"[Keys]", b"FieldSize", b"DrawDelay", b"HiScore"):
+        assert line in text
+
+
+def test_web_package_holds_exactly_the_page(web_package):
+    assert web_package.name == "kravolt-%s-web.zip" % VERSION
+    with zipfile.ZipFile(web_package) as z:
+        assert z.testzip() is None
+        assert sorted(z.namelist()) == ["index.html", "kravolt.js", "kravolt.wasm"]
+
+
+def test_web_page_loads_its_module_by_a_relative_name(web_package):
+    page = read_member(web_package, "index.html").decode()
+    assert '<script src="kravolt.js"></script>' in page
+    assert '<canvas id="canvas"' in page
+    assert read_member(web_package, "kravolt.wasm")[:8] == b"\0asm\x01\0\0\0"
+    # The module finds its wasm beside itself, wherever the page is served.
+    assert b'"kravolt.wasm"' in read_member(web_package, "kravolt.js")

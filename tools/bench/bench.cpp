@@ -1,5 +1,7 @@
 // The simulation benchmark: FrameTick on a full pool and on a level-1 field,
-// against the ideal kernel of the same frame, and their ratio.
+// against the ideal kernel of the same frame, and their ratio. On the
+// portable shell's rasterizer also against the bare rasterizer work of the
+// same frames' lines.
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/motion.h"
 #include "core/trig.h"
@@ -16,9 +19,14 @@
 #ifdef KRAVOLT_BENCH_RECORD
 #include "core/sys_record.h"
 #endif
+#ifdef KRAVOLT_BENCH_SHELL
+#include "shell/raster.h"
+#endif
 
-#ifdef KRAVOLT_BENCH_RECORD
+#if defined(KRAVOLT_BENCH_RECORD)
 static const char* const backendName = "recording";
+#elif defined(KRAVOLT_BENCH_SHELL)
+static const char* const backendName = "shell rasterizer";
 #else
 static const char* const backendName = "null";
 #endif
@@ -125,6 +133,85 @@ static void IdealLevelOne(benchmark::State& state)
     RunBatches(state, BuildLevelOne, LEVEL_ONE_FRAMES, IdealFrame);
 }
 
+#ifdef KRAVOLT_BENCH_SHELL
+// The same frames with the drawing counted and hashed, as while a frontend
+// writes state lines.
+static void FrameTickTalliedFullPool(benchmark::State& state)
+{
+    SetDrawTallying(true);
+    RunBatches(state, BuildFullPool, FULL_POOL_FRAMES, FrameTick);
+    SetDrawTallying(false);
+}
+
+// One entity's share of a frame: its old outline erased, its new one drawn.
+struct OutlineDraw {
+    int count;
+    uint8_t color;
+    FieldPoint before[MAX_SHAPE_POINTS];
+    FieldPoint after[MAX_SHAPE_POINTS];
+};
+
+// The lines of each frame of a full-pool batch, as drawn[] holds them
+// before the frame and after it.
+static std::vector<OutlineDraw> batchFrames[FULL_POOL_FRAMES];
+
+static void RecordBatchLines()
+{
+    BuildFullPool();
+    for (std::vector<OutlineDraw>& frame : batchFrames) {
+        frame.clear();
+        ForEachLive([&frame](Entity* e) {
+            OutlineDraw d;
+            d.count = e->pointCount;
+            d.color = e->color;
+            std::copy(e->drawn, e->drawn + e->pointCount, d.before);
+            frame.push_back(d);
+        });
+        FrameTick();
+        size_t i = 0;
+        ForEachLive([&frame, &i](Entity* e) {
+            std::copy(e->drawn, e->drawn + e->pointCount, frame[i++].after);
+        });
+    }
+}
+
+static void MapAndDraw(const FieldMapping& m, const FieldPoint* p, int n, uint8_t index)
+{
+    int32_t px, py;
+    MapPoint(m, p[0].x, p[0].y, &px, &py);
+    if (n == 1) {
+        SetClientPixel(px, py, index);
+        return;
+    }
+    for (int i = 1; i < n; i++) {
+        int32_t qx, qy;
+        MapPoint(m, p[i].x, p[i].y, &qx, &qy);
+        DrawClientLine(px, py, qx, qy, index);
+        px = qx;
+        py = qy;
+    }
+}
+
+// The rasterizer's share of the batch's frames and nothing else: the same
+// erases and draws through the same mapping, no simulation, no seam.
+static void BareRasterFullPool(benchmark::State& state)
+{
+    RecordBatchLines();
+    ClearFieldBuffer(0);
+    int k = 0;
+    for (auto _ : state) {
+        FieldMapping m = MappingFor(fieldBuffer.width, fieldBuffer.height, fieldSize);
+        for (const OutlineDraw& d : batchFrames[k]) {
+            MapAndDraw(m, d.before, d.count, 0);
+            MapAndDraw(m, d.after, d.count, d.color);
+        }
+        benchmark::DoNotOptimize(fieldBuffer.pixels[0]);
+        k = (k + 1) % FULL_POOL_FRAMES;
+    }
+    state.counters["entities"] = (double)batchFrames[0].size();
+}
+#endif
+
 // The machine is shared with whatever else runs: the ratios take the best
 // of several repetitions, which is the least disturbed.
 static double Best(const std::vector<double>& v)
@@ -139,6 +226,10 @@ KRAVOLT_BENCHMARK(FrameTickFullPool);
 KRAVOLT_BENCHMARK(IdealFullPool);
 KRAVOLT_BENCHMARK(FrameTickLevelOne);
 KRAVOLT_BENCHMARK(IdealLevelOne);
+#ifdef KRAVOLT_BENCH_SHELL
+KRAVOLT_BENCHMARK(FrameTickTalliedFullPool);
+KRAVOLT_BENCHMARK(BareRasterFullPool);
+#endif
 
 // Keeps the best time per frame of every benchmark, for the ratios: the
 // "min" statistic, or the best single run when repetitions are turned off.
@@ -162,14 +253,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatio(const char* label, const char* frame, const char* ideal)
+    void PrintRatio(const char* label, const char* frame, const char* ideal,
+                    const char* idealName = "ideal")
     {
         auto f = best.find(frame);
         auto i = best.find(ideal);
         if (f == best.end() || i == best.end() || i->second <= 0)
             return;
-        printf("frame/ideal %s, %s backend: %.2f (frame %.2f us, ideal %.2f us)\n", label,
-               backendName, f->second / i->second, f->second * 1e6, i->second * 1e6);
+        printf("frame/%s %s, %s backend: %.2f (frame %.2f us, %s %.2f us)\n", idealName, label,
+               backendName, f->second / i->second, f->second * 1e6, idealName,
+               i->second * 1e6);
     }
 
 private:
@@ -182,6 +275,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     char lists[256];
+#ifdef KRAVOLT_BENCH_SHELL
+    ResizeFieldBuffer(800, 600);  // the client area the fields are built for
+#endif
     BuildFullPool();
     DescribeLists(lists, sizeof lists);
     printf("full pool: %s (%d records, %d vertices)\n", lists, LiveRecords(), LiveVertices());
@@ -196,6 +292,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("full pool", "FrameTickFullPool", "IdealFullPool");
     reporter.PrintRatio("level 1", "FrameTickLevelOne", "IdealLevelOne");
+#ifdef KRAVOLT_BENCH_SHELL
+    reporter.PrintRatio("full pool", "FrameTickFullPool", "BareRasterFullPool", "bare raster");
+    reporter.PrintRatio("full pool, state-line tally on", "FrameTickTalliedFullPool",
+                        "BareRasterFullPool", "bare raster");
+#endif
     fflush(stdout);
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,41 @@
+# The browser build: the game compiled to WebAssembly as a static page,
+# index.html, kravolt.js (the module, with the page's script in front) and
+# kravolt.wasm, all in the build directory. Nothing is fetched: html5.h
+# for the keys, the canvas drawn from the shell's picture.
+
+set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+
+add_executable(kravolt-web web/main.cpp)
+target_link_libraries(kravolt-web PRIVATE kravolt_portable_shell)
+set_target_properties(kravolt-web PROPERTIES
+  OUTPUT_NAME kravolt
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LINK_DEPENDS ${WEB_PAGE_SCRIPT})
+target_link_options(kravolt-web PRIVATE
+  --pre-js ${WEB_PAGE_SCRIPT}
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+
+configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The benchmark page (tools/web_bench), beside the game's page and not part
+# of it: frames per second at the full pool.
+set(WEB_BENCH_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/tools/web_bench/bench_page.js)
+add_executable(kravolt-web-bench tools/web_bench/bench.cpp tools/bench/field.cpp)
+target_link_libraries(kravolt-web-bench PRIVATE kravolt_portable_shell)
+set_target_properties(kravolt-web-bench PROPERTIES
+  OUTPUT_NAME bench
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+  LINK_DEPENDS ${WEB_BENCH_SCRIPT})
+target_link_options(kravolt-web-bench PRIVATE
+  --pre-js ${WEB_BENCH_SCRIPT}
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+configure_file(tools/web_bench/bench.html ${CMAKE_BINARY_DIR}/bench/bench.html COPYONLY)

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the end-to-end tests of the native Linux program on a virtual X
+# display. KRAVOLT_NATIVE names the program (default build/native/kravolt)
+# and KRAVOLT_SIM the headless runner the replays are checked with
+# (default build/native/kravolt-sim); further arguments go to pytest.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo"
+
+export KRAVOLT_NATIVE="${KRAVOLT_NATIVE:-build/native/kravolt}"
+export KRAVOLT_SIM="${KRAVOLT_SIM:-build/native/kravolt-sim}"
+for program in "$KRAVOLT_NATIVE" "$KRAVOLT_SIM"; do
+  if [ ! -x "$program" ]; then
+    echo "native-e2e: no program at $program; run scripts/build.sh native first" >&2
+    exit 1
+  fi
+done
+
+basetemp="${NATIVE_E2E_TMP:-$repo/build/native-e2e-tmp}"
+exec /usr/bin/python3 -m pytest tests/native -v -p no:cacheprovider --basetemp "$basetemp" "$@"

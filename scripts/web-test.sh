@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the browser tests: the page of build/web in headless Chromium (the
+# installed one, or KRAVOLT_CHROMIUM), driven by puppeteer-core installed
+# from the committed lockfile; the replay test plays the page's replay in
+# build/native/kravolt-sim. Builds both first. Arguments go to node --test.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo"
+
+bash scripts/build.sh native web
+
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+export KRAVOLT_WEB_DIR="$repo/build/web"
+export KRAVOLT_SIM="$repo/build/native/kravolt-sim"
+cd tests/web
+if [ "$#" -gt 0 ]; then
+  exec node --test --test-concurrency=1 "$@"
+fi
+exec node --test --test-concurrency=1 ./*.test.mjs

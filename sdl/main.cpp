@@ -1,0 +1,401 @@
+// The native Linux program: an SDL2 window around the portable shell.
+// Keys, time and the window's size go in; the shell's pixels come out.
+//
+//   kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]
+#include <SDL.h>
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <string>
+
+#include "app/help_text.h"
+#include "app/hiscore_text.h"
+#include "app/settings.h"
+#include "game/state.h"
+#include "shell/ini_file.h"
+#include "shell/keymap.h"
+#include "shell/shell.h"
+
+struct Options {
+    const char* replayPath = nullptr;
+    const char* saveReplayPath = nullptr;
+    const char* stateLinesPath = nullptr;
+};
+
+static const char USAGE[] =
+    "usage: kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]\n"
+    "  --replay FILE       play a saved replay at game speed, then exit\n"
+    "  --save-replay FILE  write the replay of the game played, at New Game and at exit\n"
+    "  --state-lines FILE  write the headless runner's state line for every frame\n";
+
+// The window the shell starts in when no size is stored: an 800 x 600 field.
+const int DEFAULT_FIELD_WIDTH = 800;
+const int DEFAULT_FIELD_HEIGHT = 600;
+
+static SDL_Window* window;
+static SDL_Renderer* renderer;
+static SDL_Texture* texture;
+static int textureWidth, textureHeight;
+static Options options;
+static std::string settingsPath;
+static bool settingsFileSpoilt;  // unreadable or not an INI file: kept aside at the save
+
+static bool ParseOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        const char** target = strcmp(a, "--replay") == 0        ? &options.replayPath
+                              : strcmp(a, "--save-replay") == 0 ? &options.saveReplayPath
+                              : strcmp(a, "--state-lines") == 0 ? &options.stateLinesPath
+                                                                : nullptr;
+        if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
+            fputs(USAGE, stdout);
+            exit(0);
+        }
+        if (!target || i + 1 >= argc || *target) {
+            fprintf(stderr, "kravolt: %s '%s'\n%s",
+                    !target ? "unknown option" : i + 1 >= argc ? "missing file after" : "repeated option",
+                    a, USAGE);
+            return false;
+        }
+        *target = argv[++i];
+    }
+    return true;
+}
+
+static uint64_t MonotonicMs()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
+}
+
+// A replay larger than this is no game anyone played (the runner's limit).
+const size_t REPLAY_MAX_BYTES = 16u << 20;
+
+static bool ReadWholeFile(const char* path, std::string* text)
+{
+    FILE* in = fopen(path, "rb");
+    if (!in)
+        return false;
+    char chunk[8192];
+    size_t n;
+    bool ok = true;
+    while (ok && (n = fread(chunk, 1, sizeof chunk, in)) > 0) {
+        text->append(chunk, n);
+        if (text->size() > REPLAY_MAX_BYTES) {
+            errno = EFBIG;
+            ok = false;
+        }
+    }
+    ok = ok && !ferror(in);
+    fclose(in);
+    return ok;
+}
+
+static void LoadSettingsFile()
+{
+    settingsPath = SettingsFilePath();
+    std::string text;
+    IniRead r = settingsPath.empty() ? INI_FILE_MISSING : ReadSettingsFile(settingsPath, &text);
+    if (r == INI_FILE_UNREADABLE) {
+        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
+        settingsFileSpoilt = true;
+        text.clear();
+    }
+    ShellLoadSettings(text.data(), text.size());
+    if (!ShellSettingsGood()) {
+        fprintf(stderr, "kravolt: %s is not a settings file (%s): the defaults are used\n",
+                settingsPath.c_str(), ShellSettingsError());
+        settingsFileSpoilt = true;
+    }
+}
+
+static void SaveReplayFile()
+{
+    if (!options.saveReplayPath || ShellPlayingReplay())
+        return;
+    size_t length = ShellReplayText(nullptr, 0);
+    std::string text(length + 1, '\0');
+    ShellReplayText(&text[0], text.size());
+    text.resize(length);
+    if (!WriteFileAtomic(options.saveReplayPath, text.data(), text.size()))
+        fprintf(stderr, "kravolt: cannot write the replay %s: %s\n", options.saveReplayPath,
+                strerror(errno));
+}
+
+static void SaveSettingsFile()
+{
+    WindowPlacement p = {WINDOW_NORMAL, 0, 0, 0, 0};
+    Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & SDL_WINDOW_MINIMIZED) {
+        p.state = WINDOW_MINIMIZED;
+    } else if (flags & SDL_WINDOW_MAXIMIZED) {
+        p.state = WINDOW_MAXIMIZED;
+    } else {
+        int x, y, w, h;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        p.left = x;
+        p.top = y;
+        p.right = x + w;
+        p.bottom = y + h;
+    }
+    ShellSaveSettings(&p);
+    if (settingsPath.empty())
+        return;
+    // What could not be read is kept beside the new file, not lost.
+    if (settingsFileSpoilt) {
+        std::string aside = settingsPath + ".bad";
+        rename(settingsPath.c_str(), aside.c_str());
+    }
+    size_t length = 0;
+    const char* text = ShellSettingsText(&length);
+    if (!WriteFileAtomic(settingsPath, text, length))
+        fprintf(stderr, "kravolt: cannot save the settings to %s\n", settingsPath.c_str());
+}
+
+// Message boxes take "\n" line ends and do not wrap long lines themselves.
+static std::string PlainLines(const char* text)
+{
+    const size_t WIDTH = 76;
+    std::string s, line;
+    for (;; text++) {
+        if (*text == '\r')
+            continue;
+        if (*text == '\n' || *text == '\0') {
+            // Breaks at the last blank that keeps the line within WIDTH,
+            // keeping a line's leading blanks (the help's indents).
+            while (line.size() > WIDTH) {
+                size_t cut = line.rfind(' ', WIDTH);
+                size_t lead = line.find_first_not_of(' ');
+                if (cut == std::string::npos || cut <= lead)
+                    break;
+                s += line.substr(0, cut) + "\n";
+                line = line.substr(cut + 1);
+            }
+            s += line;
+            line.clear();
+            if (*text == '\0')
+                return s;
+            s += "\n";
+            continue;
+        }
+        line.push_back(*text);
+    }
+}
+
+// The About box's lines, then its Help: the keys, then the settings.
+static void ShowHelp()
+{
+    char score[HIGH_SCORE_TEXT_SIZE];
+    std::string about = "Kravolt\nThe classic game\n\nVersion 1.95\n";
+    if (FormatHighScore(score, highScore))
+        about += std::string("\n") + score + "\n";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About", about.c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, KEYS_HELP_CAPTION,
+                             PlainLines(KEYS_HELP).c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
+                             PlainLines(SETTINGS_HELP).c_str(), window);
+}
+
+// The drawable in device pixels, and the strip's whole factor from the
+// screen's density.
+static void UpdateViewSize()
+{
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_GetWindowSize(window, &ww, &wh);
+    int scale = ww > 0 ? w / ww : 1;
+    ShellSetViewSize(w, h, scale > 0 ? scale : 1);
+}
+
+static void Present()
+{
+    const ShellScreen* s = ShellPaint();
+    if (s->width <= 0 || s->height <= 0)
+        return;
+    if (!texture || textureWidth != s->width || textureHeight != s->height) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    s->width, s->height);
+        textureWidth = s->width;
+        textureHeight = s->height;
+        if (!texture)
+            return;
+    }
+    SDL_UpdateTexture(texture, nullptr, s->rgba, s->pitch);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+static void WriteStateLine(const char* line, size_t length, void* user)
+{
+    fwrite(line, 1, length, (FILE*)user);
+}
+
+static bool HandleKeyDown(const SDL_KeyboardEvent& key)
+{
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
+        if (!key.repeat) {
+            SaveReplayFile();
+            ShellNewGame();
+        }
+        return true;
+    }
+    if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
+        if (!key.repeat)
+            ShowHelp();
+        return true;
+    }
+    ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
+    return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
+int main(int argc, char** argv)
+{
+    if (!ParseOptions(argc, argv))
+        return 2;
+    std::string replay;
+    if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
+        fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
+                strerror(errno));
+        return 2;
+    }
+    FILE* stateLines = nullptr;
+    if (options.stateLinesPath) {
+        stateLines = fopen(options.stateLinesPath, "w");
+        if (!stateLines) {
+            fprintf(stderr, "kravolt: cannot write %s: %s\n", options.stateLinesPath,
+                    strerror(errno));
+            return 2;
+        }
+        // A line at a time, so that a test can follow the game as it runs.
+        setvbuf(stateLines, nullptr, _IOLBF, 1 << 16);
+        ShellSetStateLineSink(WriteStateLine, stateLines);
+    }
+
+    LoadSettingsFile();
+    const WindowSettings* ws = ShellWindowSettings();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "kravolt: %s\n", SDL_GetError());
+        return 1;
+    }
+    int w = ws->width != PLACEMENT_DEFAULT && ws->width > 0 ? ws->width : DEFAULT_FIELD_WIDTH;
+    int h = ws->height != PLACEMENT_DEFAULT && ws->height > 0
+                ? ws->height
+                : DEFAULT_FIELD_HEIGHT + ShellStripHeight(1);
+    int x = ws->x != PLACEMENT_DEFAULT ? ws->x : (int)SDL_WINDOWPOS_UNDEFINED;
+    int y = ws->y != PLACEMENT_DEFAULT ? ws->y : (int)SDL_WINDOWPOS_UNDEFINED;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (ws->maximized)
+        flags |= SDL_WINDOW_MAXIMIZED;
+    window = SDL_CreateWindow("Kravolt", x, y, w, h, flags);
+    if (!window) {
+        fprintf(stderr, "kravolt: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 64, ShellStripHeight(1) + 16);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        fprintf(stderr, "kravolt: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    UpdateViewSize();
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    int scale = ww > 0 && dw / ww > 0 ? dw / ww : 1;
+    if (options.replayPath) {
+        char error[256];
+        if (!ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) {
+            fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
+            return 2;
+        }
+        // The window fits the watched game's field.
+        int32_t fw, fh;
+        ShellFieldSize(&fw, &fh);
+        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
+    } else {
+        // The generator starts from the clock, as the Windows program's
+        // start from the tick count.
+        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+    }
+    SDL_SetWindowTitle(window, ShellWindowTitle());
+    Present();
+    if (!ws->licenseRead && !options.replayPath) {
+        std::string notice = PlainLines(ShellFirstRunNotice(
+            "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
+        ShellLicenseShown();
+    }
+
+    bool running = true;
+    std::string title = ShellWindowTitle();
+    while (running) {
+        bool repaint = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateViewSize();
+                    repaint = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ShellReleaseAllKeys();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    repaint = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (HandleKeyDown(e.key))
+                    repaint = true;
+                break;
+            case SDL_KEYUP:
+                ShellKeyUp(VirtualKeyFromUsage((uint32_t)e.key.keysym.scancode));
+                break;
+            case SDL_TEXTINPUT:
+                if (!(SDL_GetModState() & KMOD_CTRL))
+                    for (const char* c = e.text.text; *c; c++)
+                        ShellChar((unsigned char)*c);
+                break;
+            }
+        }
+        if (!running)
+            break;
+        uint64_t now = MonotonicMs();
+        if (ShellAdvance(now))
+            repaint = true;
+        if (title != ShellWindowTitle()) {
+            title = ShellWindowTitle();
+            SDL_SetWindowTitle(window, title.c_str());
+        }
+        if (repaint)
+            Present();
+        if (ShellReplayFinished())
+            break;
+        uint64_t wait = ShellMsUntilNextFrame(MonotonicMs());
+        SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
+    }
+
+    SaveReplayFile();
+    // Watching a replay changes nothing that is kept.
+    if (!options.replayPath)
+        SaveSettingsFile();
+    if (stateLines && fclose(stateLines) != 0)
+        fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
+    SDL_Quit();
+    return 0;
+}

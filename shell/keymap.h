@@ -1,0 +1,19 @@
+// Physical keys to Windows virtual-key codes, so that the Keys settings
+// mean the same key on every build. The position on the keyboard counts,
+// not the character it types.
+#pragma once
+
+#include <stdint.h>
+
+// A KeyboardEvent.code string ("ArrowLeft", "KeyS", "Space", "F5", ...);
+// 0 when the key has no virtual-key code here.
+int VirtualKeyFromCode(const char* code);
+
+// A USB HID keyboard usage id (page 7), which is also an SDL scancode; 0
+// when unknown.
+int VirtualKeyFromUsage(uint32_t usage);
+
+// Virtual-key codes the shell itself looks at.
+const int VK_ESCAPE_KEY = 0x1B;
+const int VK_F1_KEY = 0x70;
+const int VK_F12_KEY = 0x7B;

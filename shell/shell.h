@@ -1,0 +1,119 @@
+// The game loop both frontends share: start-up in the runner's order, the
+// frame clock, the command keys, the status strip and the field, replay
+// recording and playback, and the state line of every frame. A frontend
+// feeds keys, time and the view's size in, and shows ShellPaint's pixels.
+// Portable: no window system, no files.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "app/settings.h"
+
+// ---- Settings, before the game starts -------------------------------------
+
+// The INI text (the settings file, the page's storage); nullptr or an
+// empty text when there is none. A bad text gives every default. Reads
+// the palette and the settings the game starts with.
+void ShellLoadSettings(const char* iniText, size_t length);
+
+// False after ShellLoadSettings found the text bad; why in ShellSettingsError.
+bool ShellSettingsGood();
+const char* ShellSettingsError();
+
+// The placement, HiScore (into highScore) and first-run flag, as the
+// Windows program reads them when it creates its window.
+const WindowSettings* ShellWindowSettings();
+
+// ---- Starting -------------------------------------------------------------
+
+// A new game from the settings: seed for the generator, the field's client
+// area in pixels. Recording of its replay starts.
+void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
+
+// Plays a replay at game speed instead: the heading gives seed, frames,
+// field size, frame delay and high score; the player's controls and game
+// commands are ignored while it plays. False (with a one-line reason) when
+// the text is not a replay.
+bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize);
+
+// ---- Input, between frames ------------------------------------------------
+
+// Virtual-key codes (shell/keymap.h). Controls are polled per frame; F1..F12
+// restart at a level, Esc pauses and hides the field (again to resume).
+void ShellKeyDown(int virtualKey, bool repeat);
+void ShellKeyUp(int virtualKey);
+void ShellReleaseAllKeys();  // the window lost the keyboard
+
+// Typed characters: "+", "-", "n", "N" change the field's size.
+void ShellChar(uint32_t character);
+
+void ShellNewGame();
+void ShellTogglePause();
+bool ShellPaused();
+
+// The drawable's whole size in device pixels, and the whole factor the
+// status strip is drawn at. The field is width x (height - strip). Called
+// at start and after every change; a change after start reaches the game
+// before the next frame.
+void ShellSetViewSize(int32_t width, int32_t height, int32_t scale);
+int32_t ShellStripHeight(int32_t scale);
+
+// ---- Time -----------------------------------------------------------------
+
+// The clock starts at the first call. Runs one frame when one is due at
+// nowMs (monotonic milliseconds): commands, due message timers, the
+// extra-life check and the frame, the status strip. 1 when a frame ran.
+int ShellAdvance(uint64_t nowMs);
+
+// Milliseconds until the next frame is due.
+uint64_t ShellMsUntilNextFrame(uint64_t nowMs);
+
+uint64_t ShellFrameCount();
+
+// The field's client area as the game knows it (a watched replay's own).
+void ShellFieldSize(int32_t* width, int32_t* height);
+int32_t ShellFrameDelay();
+
+// ---- Output ---------------------------------------------------------------
+
+struct ShellScreen {
+    const uint8_t* rgba;  // bytes red, green, blue, alpha
+    int32_t width, height;
+    int32_t pitch;  // bytes per row
+};
+
+// The strip and the field (black while paused) composed for the screen.
+const ShellScreen* ShellPaint();
+
+// The window's caption: the title, and the keys for New Game and Help.
+const char* ShellWindowTitle();
+
+// The first-run notice, with the frontend's sentence on where New Game and
+// the help are; after it is dismissed, ShellLicenseShown.
+const char* ShellFirstRunNotice(const char* howToReachHelp);
+void ShellLicenseShown();
+
+// ---- Replays and state lines ----------------------------------------------
+
+// Called with the runner's state line (newline included) after start-up
+// and after every frame; nullptr to stop.
+typedef void (*StateLineSink)(const char* line, size_t length, void* user);
+void ShellSetStateLineSink(StateLineSink sink, void* user);
+
+// The replay of the game recorded so far: heading and key-script lines.
+// Writes at most size bytes (terminated when room) and returns the length
+// the whole text needs, so that a call with size 0 measures it.
+size_t ShellReplayText(char* out, size_t size);
+
+// True once a played replay has run all its frames; the game then stands.
+bool ShellReplayFinished();
+bool ShellPlayingReplay();
+
+// ---- Exit -----------------------------------------------------------------
+
+// The values to keep, as the Windows program saves them at exit.
+void ShellSaveSettings(const WindowPlacement* window);
+
+// The INI text to store after ShellSaveSettings.
+const char* ShellSettingsText(size_t* length);

@@ -1,0 +1,198 @@
+"""Drives the native Linux program on a virtual X display: its settings
+file, the process, its window, keys through XTEST, screenshots, and the
+state lines it writes for every frame."""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from PIL import Image
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
+
+import kravolt_e2e as e2e  # noqa: E402  (the X server, the cells, waiting)
+
+DEFAULT_PROGRAM = Path("build/native/kravolt")
+DEFAULT_SIM = Path("build/native/kravolt-sim")
+
+E2EError = e2e.E2EError
+wait_until = e2e.wait_until
+
+
+def program_path(variable, default):
+    path = Path(os.environ.get(variable) or default)
+    return path if path.is_absolute() else REPO_ROOT / path
+
+
+class NativeGame:
+    """One run of the program with its own settings folder."""
+
+    def __init__(self, program, display, workdir, xclose):
+        self.program = program
+        self.display = display
+        self.workdir = Path(workdir)
+        self.xclose = xclose
+        self.config = self.workdir / "config"
+        self.ini = self.config / "kravolt" / "kravolt.ini"
+        self.state_lines = self.workdir / "state-lines.jsonl"
+        self.replay = self.workdir / "replay.txt"
+        self.proc = None
+        self.window = None
+        self.shots = 0
+        self.env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(self.config),
+                        HOME=str(self.workdir), SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    # settings ---------------------------------------------------------------
+
+    def write_ini(self, text):
+        self.ini.parent.mkdir(parents=True, exist_ok=True)
+        self.ini.write_text(text)
+
+    def read_ini(self):
+        """section -> {name: value} of the settings file as it is now."""
+        sections, current = {}, None
+        for line in self.ini.read_text().splitlines():
+            line = line.strip()
+            if not line or line[0] in ";#":
+                continue
+            if line.startswith("["):
+                current = sections.setdefault(line[1:-1], {})
+            elif "=" in line and current is not None:
+                name, value = line.split("=", 1)
+                current[name.strip()] = value.strip()
+        return sections
+
+    # process ----------------------------------------------------------------
+
+    def start(self, *args):
+        log = open(self.workdir / "program.log", "ab")
+        self.proc = subprocess.Popen([str(self.program), "--state-lines", str(self.state_lines),
+                                      "--save-replay", str(self.replay), *args],
+                                     env=self.env, cwd=str(self.workdir), stdout=log,
+                                     stderr=log, start_new_session=True)
+        log.close()
+        self.window = self.wait_window()
+        return self
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_window(self, timeout=60):
+        def find():
+            if not self.running():
+                raise E2EError("the program exited with %r before showing its window"
+                               % self.proc.returncode)
+            out = self.xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid),
+                               check=False).stdout.split()
+            return int(out[0]) if out else None
+        return wait_until(find, timeout, "the program's window")
+
+    def message_box(self, title, timeout=60):
+        """The window of a message box the program shows, by its exact title."""
+        def find():
+            out = self.xdotool("search", "--onlyvisible", "--classname", ".*",
+                               check=False).stdout.split()
+            return [int(w) for w in out if int(w) != self.window and self.xdotool(
+                "getwindowname", w, check=False).stdout.strip() == title]
+        return wait_until(find, timeout, "the message box %r" % title)[0]
+
+    def dismiss(self, box, timeout=60):
+        """Return on a message box, sent to that box alone, again until it
+        closes: a box that is mapped may not take keys yet. The next box
+        may come in the same X window, under its own title."""
+        title = self.xdotool("getwindowname", str(box), check=False).stdout.strip()
+
+        def gone():
+            out = self.xdotool("search", "--onlyvisible", "--classname", ".*",
+                               check=False).stdout
+            return str(box) not in out.split() or self.xdotool(
+                "getwindowname", str(box), check=False).stdout.strip() != title
+
+        def press():
+            if gone():
+                return True
+            self.xdotool("key", "--window", str(box), "Return", check=False)
+            time.sleep(0.5)
+            return gone()
+        wait_until(press, timeout, "the message box to close", interval=0.5)
+
+    def close(self, timeout=60):
+        """The window's close button, as a window manager sends it."""
+        e2e.run([str(self.xclose), str(self.window)], env=self.env)
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EError("the program did not exit within %d s of the close" % timeout)
+
+    def cleanup(self):
+        if self.running():
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+    # input ------------------------------------------------------------------
+
+    def xdotool(self, *args, check=True):
+        return subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, timeout=60, check=check)
+
+    def focus(self):
+        self.xdotool("windowfocus", "--sync", str(self.window), check=False)
+
+    def key(self, *keys):
+        self.focus()
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def key_down(self, key):
+        self.focus()
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def type(self, text):
+        self.focus()
+        self.xdotool("type", "--delay", "30", text)
+
+    # what it shows ------------------------------------------------------------
+
+    def screenshot(self, name=None):
+        self.shots += 1
+        path = self.workdir / ("%s-%02d.png" % (name or "shot", self.shots))
+        e2e.run(["import", "-window", str(self.window), str(path)], env=self.env)
+        return Image.open(path).convert("RGB")
+
+    def lines(self):
+        """Every complete state line written so far, parsed."""
+        if not self.state_lines.exists():
+            return []
+        text = self.state_lines.read_text()
+        complete = text[:text.rfind("\n") + 1]
+        return [json.loads(line) for line in complete.splitlines()]
+
+    def last_line(self):
+        lines = self.lines()
+        return lines[-1] if lines else None
+
+    def wait_line(self, test, timeout, what):
+        """The first new state line from now on for which test holds."""
+        seen = len(self.lines())
+
+        def probe():
+            lines = self.lines()
+            for line in lines[seen:]:
+                if test(line):
+                    return line
+            return None
+        return wait_until(probe, timeout, what)
+
+
+def build_xclose(out_dir):
+    exe = Path(out_dir) / "xclose"
+    e2e.run(["cc", "-O1", "-o", str(exe), str(Path(__file__).parent / "xclose.c"), "-lX11"])
+    return exe

@@ -1,0 +1,231 @@
+"""The native Linux program under Xvfb: the window and its status cells,
+the controls, a restart key, the settings file at exit, and the replay of a
+played game against the headless runner."""
+
+import random
+import subprocess
+
+import native_harness as nh
+from native_harness import e2e, wait_until
+
+# Generous: a loaded machine may run the game far slower than its clock.
+STARTUP = 60
+LONG = 120
+
+
+def status(game):
+    image = game.screenshot("status")
+    return e2e.parse_status(game_cells().read(image)), image
+
+
+_cells = None
+
+
+def game_cells():
+    global _cells
+    if _cells is None:
+        _cells = e2e.CellSet()
+    return _cells
+
+
+def test_window_shows_the_status_cells(game):
+    game.start()
+    # The first frames draw the whole line: level 1, normal size, score 0,
+    # three lives, shields and bombs.
+    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
+                       "the status cells")
+    expected = e2e.expected_cells()
+    assert codes[:len(expected)] == expected, e2e.describe(codes)
+    # The strip's grey beyond the line reads as blank cells, never as others.
+    assert set(codes[len(expected):]) <= {e2e.CELL_BLANK}, e2e.describe(codes)
+    title = game.xdotool("getwindowname", str(game.window)).stdout.strip()
+    assert title.startswith("Kravolt"), title
+    assert "Ctrl+N" in title and "Ctrl+H" in title, title
+
+
+def test_left_arrow_turns_the_ship_and_space_fires(game):
+    game.start()
+    # Whether alive or waiting to restart, a held turn key turns the ship
+    # in the frame it is polled; a crash in between only delays the check.
+    first = game.wait_line(lambda line: True, STARTUP, "the first frame")
+    game.key_down("Left")
+    try:
+        turned = game.wait_line(
+            lambda line: line["ship"][5] != 0 or line["ship"][4] != first["ship"][4], LONG,
+            "the ship to turn while Left is held")
+    finally:
+        game.key_up("Left")
+    assert turned["ship"][4] != first["ship"][4] or turned["ship"][5] != 0
+
+    game.key_down("space")
+    try:
+        fired = game.wait_line(lambda line: line["lists"]["shot"][0] > 0, LONG,
+                               "a shot while Space is held")
+        # The shots are on the screen too: they start Cyan.
+        seen = wait_until(lambda: e2e.shots_visible(game.screenshot("shots")), LONG,
+                          "the shots on the screen")
+    finally:
+        game.key_up("space")
+    assert fired["lists"]["shot"][0] > 0 and seen
+
+
+def test_f5_restarts_at_level_5(game):
+    game.start()
+    # F5 is ignored while a message is showing: press it whenever none is
+    # pending until the restart takes.
+    def restarted():
+        line = game.last_line()
+        if not line or line["transitionPending"] == 0:
+            game.key("F5")
+        found, _ = status(game)
+        return found if found and found["level"] == 5 else None
+    found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=1.0)
+    assert found["level"] == 5 and found["score"] == 0
+
+
+def test_settings_file_holds_field_size_and_high_score_after_closing(game):
+    game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n[Keys]\nUnknown=7\n")
+    game.start()
+    wait_until(lambda: game_cells().read(game.screenshot("before")), STARTUP, "the status cells")
+    game.type("+")
+    found = wait_until(lambda: (lambda s: s if s and s["size"] == 1 else None)(status(game)[0]),
+                       LONG, "SIZE +1 in the status cells")
+    assert found["size"] == 1
+    assert game.close() == 0
+    ini = game.read_ini()
+    assert ini["Kravolt"]["HiScore"] == "dword:4321"
+    assert ini["Kravolt"]["FieldSize"] == "1"
+    assert ini["Kravolt"]["LicenseRead"] == "dword:1"
+    w, h = int(ini["Kravolt"]["WindowW"]), int(ini["Kravolt"]["WindowH"])
+    assert (w, h) == (800, 620)
+    assert ini["Keys"]["Unknown"] == "7"  # a value the game does not know is kept
+
+
+def test_window_size_is_kept_across_runs(game):
+    game.write_ini("[Kravolt]\nLicenseRead=dword:1\nWindowW=640\nWindowH=500\n")
+    game.start()
+    geometry = game.xdotool("getwindowgeometry", str(game.window)).stdout
+    assert "640x500" in geometry, geometry
+    game.xdotool("windowsize", "--sync", str(game.window), "700", "540")
+    wait_until(lambda: "700x540" in game.xdotool("getwindowgeometry",
+                                                 str(game.window)).stdout, STARTUP,
+               "the new size")
+    assert game.close() == 0
+    ini = game.read_ini()["Kravolt"]
+    assert (ini["WindowW"], ini["WindowH"]) == ("700", "540")
+
+
+def test_first_run_shows_the_notice_once(fresh_game):
+    game = fresh_game
+    game.start()
+    game.dismiss(game.message_box("Kravolt"))
+    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
+                       "the status cells")
+    assert codes[:3] == [e2e.CELL_LEVEL, e2e.CELL_DIGIT_0, e2e.CELL_DIGIT_0 + 1]
+    assert game.close() == 0
+    assert game.read_ini()["Kravolt"]["LicenseRead"] == "dword:1"
+
+
+def test_unreadable_settings_give_defaults_and_are_kept_aside(game):
+    game.write_ini("this is not\x01 a settings file\n")
+    game.start()
+    # The defaults: a first run, so the notice comes first.
+    game.dismiss(game.message_box("Kravolt"))
+    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
+                       "the status cells")
+    assert e2e.parse_status(codes)["size"] == 0
+    # The bad file is still there while the game runs.
+    assert game.ini.read_text() == "this is not\x01 a settings file\n"
+    assert game.close() == 0
+    assert (game.ini.parent / "kravolt.ini.bad").read_text() == \
+        "this is not\x01 a settings file\n"
+    assert game.read_ini()["Kravolt"]["FieldSize"] == "0"
+
+
+def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
+    # A quick clock, so that a few thousand frames take a minute.
+    game.write_ini("[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\n")
+    game.start()
+    game.wait_line(lambda line: True, STARTUP, "the first frame")
+    rng = random.Random(11)
+    controls = ["Tab", "Left", "Right", "Down", "Up", "space", "s"]
+    commands = [("key", "F3"), ("key", "F7"), ("type", "+"), ("type", "-"), ("type", "n"),
+                ("type", "N"), ("key", "ctrl+n")]
+    target = 3000
+    step = 0
+    while True:
+        line = game.last_line()
+        if line and line["frame"] >= target and step > 40:
+            break
+        step += 1
+        # Every control held for a while, alone or with others.
+        held = rng.sample(controls, rng.randint(1, 3))
+        for k in held:
+            game.key_down(k)
+        game.wait_line(lambda line: True, LONG, "frames while keys are held")
+        for k in held:
+            game.key_up(k)
+        if step % 5 == 0:
+            kind, k = commands[(step // 5) % len(commands)]
+            game.key(k) if kind == "key" else game.type(k)
+        if step == 12:
+            # Paused frames are no frames: the replay must not see the pause.
+            game.key("Escape")
+            game.key("F9")  # dropped while paused
+            game.key("Escape")
+        if step == 20:
+            game.xdotool("windowsize", "--sync", str(game.window), "700", "500")
+        if step == 30:
+            game.xdotool("windowsize", "--sync", str(game.window), "820", "640")
+    assert game.close() == 0
+
+    played = game.state_lines.read_text().splitlines()
+    replay = game.replay.read_text()
+    assert replay.startswith("# kravolt replay: ")
+    for name in ("Shield", "Clockwise", "CtrClockwise", "Thrust", "RevThrust", "Fire", "Bomb",
+                 "F3", "F7", "+", "-", " n", "NewGame", "Size=700x480", "Size=820x620"):
+        assert name in replay, name
+    result = subprocess.run([str(sim), "--replay", str(game.replay), "--trace"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=600)
+    assert result.returncode == 0, result.stderr
+    replayed = result.stdout.splitlines()
+    assert len(played) >= target
+    assert len(replayed) == len(played)
+    for i, (a, b) in enumerate(zip(played, replayed)):
+        assert a == b, "frame %d differs:\nplayed   %s\nreplayed %s" % (i, a, b)
+
+    # Watched in the program itself, the replay gives the same lines again.
+    watched = tmp_path / "watched.jsonl"
+    run = subprocess.run([str(game.program), "--replay", str(game.replay), "--state-lines",
+                          str(watched)], env=game.env, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, timeout=900)
+    assert run.returncode == 0, run.stderr
+    assert watched.read_text().splitlines() == played
+
+
+def test_ctrl_h_shows_about_then_the_two_help_texts(game):
+    game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n")
+    game.start()
+    wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
+    game.key("ctrl+h")
+    for title in ("About", "Kravolt help", "Kravolt.ini help"):
+        game.dismiss(game.message_box(title))
+    # Back to the game, which still answers its keys.
+    assert game.running()
+    assert game.close() == 0
+
+
+def test_bad_options_and_replays_are_refused_with_a_message(game, tmp_path):
+    bad = tmp_path / "not-a-replay.txt"
+    bad.write_text("1-40 Fire\n")
+    for args, message in ((["--bogus"], "unknown option '--bogus'"),
+                          (["--replay"], "missing file after '--replay'"),
+                          (["--replay", str(tmp_path / "missing.txt")], "cannot read the replay"),
+                          (["--replay", str(bad)], "replay line 1")):
+        run = subprocess.run([str(game.program), *args], env=game.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, timeout=120)
+        assert run.returncode == 2, args
+        assert message in run.stderr, run.stderr
+    # None of them wrote the settings.
+    assert game.ini.read_text() == "[Kravolt]\nLicenseRead=dword:1\n"

@@ -1,0 +1,52 @@
+// Physical keys to virtual-key codes: the DOM codes and the HID usages
+// agree, and the bindings' defaults are where a player expects them.
+#include <gtest/gtest.h>
+
+#include "shell/keymap.h"
+
+struct KeyCase {
+    const char* code;
+    uint32_t usage;
+    int virtualKey;
+};
+
+class ShellKeyMap : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ShellKeyMap, CodeAndUsageGiveTheVirtualKey)
+{
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(VirtualKeyFromCode(c.code), c.virtualKey) << c.code;
+    EXPECT_EQ(VirtualKeyFromUsage(c.usage), c.virtualKey) << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellKeyMap,
+    ::testing::Values(
+        // The seven default bindings.
+        KeyCase{"Tab", 43, 9}, KeyCase{"ArrowLeft", 80, 37}, KeyCase{"ArrowRight", 79, 39},
+        KeyCase{"ArrowDown", 81, 40}, KeyCase{"ArrowUp", 82, 38}, KeyCase{"Space", 44, 32},
+        KeyCase{"KeyS", 22, 83},
+        // Runs: letters, digits, function keys, the keypad.
+        KeyCase{"KeyA", 4, 'A'}, KeyCase{"KeyZ", 29, 'Z'}, KeyCase{"Digit1", 30, '1'},
+        KeyCase{"Digit9", 38, '9'}, KeyCase{"Digit0", 39, '0'}, KeyCase{"F1", 58, 0x70},
+        KeyCase{"F5", 62, 0x74}, KeyCase{"F12", 69, 0x7B}, KeyCase{"F13", 104, 0x7C},
+        KeyCase{"F24", 115, 0x87}, KeyCase{"Numpad0", 98, 0x60}, KeyCase{"Numpad1", 89, 0x61},
+        KeyCase{"Numpad9", 97, 0x69},
+        // Named keys.
+        KeyCase{"Escape", 41, 27}, KeyCase{"Enter", 40, 13}, KeyCase{"Minus", 45, 0xBD},
+        KeyCase{"Equal", 46, 0xBB}, KeyCase{"NumpadAdd", 87, 0x6B},
+        KeyCase{"NumpadSubtract", 86, 0x6D}, KeyCase{"ShiftLeft", 225, 0xA0},
+        KeyCase{"ControlRight", 228, 0xA3}, KeyCase{"AltLeft", 226, 0xA4},
+        KeyCase{"Insert", 73, 0x2D}, KeyCase{"Delete", 76, 0x2E}, KeyCase{"Home", 74, 0x24}));
+
+TEST(ShellKeyMapEdges, UnknownKeysHaveNoCode)
+{
+    const char* unknown[] = {"", "Key", "KeyAA", "Keya", "F0", "F25", "F01", "F123", "Digit",
+                             "Digit10", "Numpad10", "arrowleft", "Unidentified", "F"};
+    for (const char* c : unknown)
+        EXPECT_EQ(VirtualKeyFromCode(c), 0) << "'" << c << "'";
+    EXPECT_EQ(VirtualKeyFromCode(nullptr), 0);
+    const uint32_t usages[] = {0, 1, 2, 3, 50, 116, 223, 232, 255, 0x10000, 0xFFFFFFFFu};
+    for (uint32_t u : usages)
+        EXPECT_EQ(VirtualKeyFromUsage(u), 0) << u;
+}

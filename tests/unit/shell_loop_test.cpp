@@ -1,0 +1,262 @@
+// The shared game loop: the clock drives one frame per due tick, commands
+// reach the game before the next frame and are recorded in the replay with
+// that frame, the controls held are recorded as ranges, a pause is no
+// frames at all, a window resize is a Size command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/motion.h"
+#include "game/state.h"
+#include "shell/shell.h"
+
+namespace {
+
+const int VK_LEFT = 0x25;
+const int VK_SPACE = 0x20;
+const int VK_F5 = 0x74;
+const int VK_ESCAPE = 0x1B;
+
+uint64_t now;
+
+// A game from the default settings in an 800 x 620 view (an 800 x 600 field).
+void Start()
+{
+    ShellLoadSettings(nullptr, 0);
+    ShellSetViewSize(800, 620, 1);
+    ShellStartGame(7, 800, 600);
+    now = 1000;
+    ShellAdvance(now);  // starts the clock
+}
+
+// Runs until n more frames have run, 50 ms apart.
+void Frames(int n)
+{
+    for (int i = 0; i < n; i++) {
+        now += 50;
+        ASSERT_EQ(ShellAdvance(now), 1);
+    }
+}
+
+std::string Replay()
+{
+    size_t n = ShellReplayText(nullptr, 0);
+    std::string text(n + 1, '\0');
+    EXPECT_EQ(ShellReplayText(&text[0], text.size()), n);
+    text.resize(n);
+    return text;
+}
+
+// The lines after the heading.
+std::string Body()
+{
+    std::string r = Replay();
+    return r.substr(r.find('\n') + 1);
+}
+
+}  // namespace
+
+TEST(ShellLoop, HeadingNamesTheStartAndTheFramesPlayed)
+{
+    Start();
+    Frames(3);
+    std::string r = Replay();
+    EXPECT_EQ(r.substr(0, r.find('\n')),
+              "# kravolt replay: --seed 7 --frames 3 --width 800 --height 600 --field 0 "
+              "--draw-delay 50 --hiscore 0");
+}
+
+TEST(ShellLoop, ControlsHeldAreRecordedAsTheFramesTheyWereHeldIn)
+{
+    Start();
+    Frames(2);
+    ShellKeyDown(VK_LEFT, false);
+    Frames(3);  // frames 3, 4, 5
+    ShellKeyUp(VK_LEFT);
+    ShellKeyDown(VK_SPACE, false);
+    Frames(1);  // frame 6, still held when the replay is taken
+    EXPECT_EQ(Body(), "3-5 Clockwise\n6 Fire\n");
+}
+
+TEST(ShellLoop, CommandsGoToTheNextFrameInTheOrderGiven)
+{
+    Start();
+    Frames(100);  // past the title's message
+    ASSERT_EQ(transitionPending, 0);
+    ShellKeyDown(VK_F5, false);
+    ShellChar('+');
+    ShellChar('N');
+    ShellChar('x');  // no command
+    ShellNewGame();
+    EXPECT_EQ(level, 1);  // nothing happens before the frame
+    Frames(1);
+    EXPECT_EQ(Body(), "101 F5\n101 +\n101 n\n101 NewGame\n");
+    EXPECT_EQ(fieldSize, FIELD_SIZE_NORMAL);  // "+" then "n"
+}
+
+TEST(ShellLoop, PauseRunsNoFramesAndDropsCommands)
+{
+    Start();
+    Frames(2);
+    ShellKeyDown(VK_ESCAPE, false);
+    EXPECT_TRUE(ShellPaused());
+    ShellKeyDown(VK_F5, false);
+    ShellNewGame();
+    for (int i = 0; i < 20; i++) {
+        now += 50;
+        EXPECT_EQ(ShellAdvance(now), 0);
+    }
+    EXPECT_EQ(ShellFrameCount(), 2u);
+    ShellKeyDown(VK_ESCAPE, true);  // a held Esc does not flip it back
+    EXPECT_TRUE(ShellPaused());
+    ShellKeyDown(VK_ESCAPE, false);
+    EXPECT_FALSE(ShellPaused());
+    // The clock starts again a whole period after the game comes back.
+    EXPECT_EQ(ShellAdvance(now), 0);
+    Frames(1);
+    EXPECT_EQ(ShellFrameCount(), 3u);
+    EXPECT_EQ(Body(), "");  // F5 and New Game were dropped
+}
+
+TEST(ShellLoop, NoBurstOfFramesAfterAStall)
+{
+    Start();
+    Frames(1);
+    now += 60000;  // a minute asleep
+    EXPECT_EQ(ShellAdvance(now), 1);
+    EXPECT_EQ(ShellAdvance(now), 0);
+    EXPECT_EQ(ShellAdvance(now + 49), 0);
+    EXPECT_EQ(ShellAdvance(now + 50), 1);
+    EXPECT_EQ(ShellFrameCount(), 3u);
+}
+
+TEST(ShellLoop, ResizeIsASizeCommandBeforeTheNextFrame)
+{
+    Start();
+    Frames(1);
+    int32_t before = halfWidth;
+    ShellSetViewSize(500, 420, 1);
+    ShellSetViewSize(640, 520, 1);  // only the last size counts
+    EXPECT_EQ(halfWidth, before);
+    Frames(1);
+    EXPECT_EQ(Body(), "2 Size=640x500\n");
+    EXPECT_EQ(halfWidth, 640 * fieldSize / 500);
+    EXPECT_EQ(halfHeight, fieldSize);
+    // The same size again, or a view with no field: no command.
+    ShellSetViewSize(640, 520, 1);
+    ShellSetViewSize(640, 10, 1);
+    ShellSetViewSize(640, 520, 1);
+    Frames(1);
+    EXPECT_EQ(Body(), "2 Size=640x500\n");
+}
+
+TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
+{
+    Start();
+    Frames(2);
+    const ShellScreen* s = ShellPaint();
+    ASSERT_EQ(s->width, 800);
+    ASSERT_EQ(s->height, 620);
+    ASSERT_EQ(s->pitch, 800 * 4);
+    // The strip's grey at its top left corner, then the field.
+    EXPECT_EQ(s->rgba[0], 192);
+    EXPECT_EQ(s->rgba[3], 255);
+    int fieldPixels = 0;
+    for (int y = ShellStripHeight(1); y < 620; y++)
+        for (int x = 0; x < 800; x++)
+            fieldPixels += s->rgba[(y * 800 + x) * 4 + 1] != 0;  // the title is yellow
+    EXPECT_GT(fieldPixels, 20);
+    ShellTogglePause();
+    s = ShellPaint();
+    int lit = 0;
+    for (int y = ShellStripHeight(1); y < 620; y++)
+        for (int x = 0; x < 800; x++)
+            lit += s->rgba[(y * 800 + x) * 4] | s->rgba[(y * 800 + x) * 4 + 1];
+    EXPECT_EQ(lit, 0);
+    ShellTogglePause();
+}
+
+namespace {
+
+// The colour of the field's pixel at (x, y) of the field, as painted.
+std::vector<uint8_t> FieldColour(int x, int y)
+{
+    const ShellScreen* s = ShellPaint();
+    const uint8_t* p = s->rgba + (size_t)(y + ShellStripHeight(1)) * s->pitch + 4 * x;
+    return {p[0], p[1], p[2]};
+}
+
+void StartWith(const std::string& ini)
+{
+    ShellLoadSettings(ini.data(), ini.size());
+    ShellSetViewSize(800, 620, 1);
+    ShellStartGame(7, 800, 600);
+    now = 1000;
+    ShellAdvance(now);
+}
+
+}  // namespace
+
+TEST(ShellLoop, PaletteComesFromTheSettingsAndTheSizeClearIsTrueBlack)
+{
+    StartWith("[Palette]\nBlack=0,0,128\n");
+    Frames(1);
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{0, 0, 128}));  // the background
+    ShellChar('+');
+    Frames(1);
+    // The size change clears in true black, not palette entry 0.
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(ShellLoop, MonochromeTurnsEveryColourButBlackWhite)
+{
+    StartWith("[Palette]\nMono=1\nBlack=0,0,128\n");
+    Frames(1);
+    EXPECT_EQ(FieldColour(0, 0), (std::vector<uint8_t>{255, 255, 255}));
+    StartWith("[Palette]\nMono=1\n");
+    Frames(2);
+    // The yellow title shows white.
+    const ShellScreen* s = ShellPaint();
+    int white = 0, other = 0;
+    for (int y = ShellStripHeight(1); y < s->height; y++)
+        for (int x = 0; x < s->width; x++) {
+            const uint8_t* p = s->rgba + (size_t)y * s->pitch + 4 * x;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255)
+                white++;
+            else if (p[0] || p[1] || p[2])
+                other++;
+        }
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(ShellLoop, StripIsScaledByWholeFactors)
+{
+    ShellLoadSettings(nullptr, 0);
+    ShellSetViewSize(900, 3 * 20 + 600, 3);
+    ShellStartGame(7, 900, 600);
+    now = 1000;
+    ShellAdvance(now);
+    Frames(1);
+    const ShellScreen* s = ShellPaint();
+    ASSERT_EQ(ShellStripHeight(3), 60);
+    // Every strip pixel is one of a 3 x 3 block of the same colour, and the
+    // LEVEL cell's black outline is in it.
+    int dark = 0;
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 900; x++) {
+            const uint8_t* p = s->rgba + (size_t)y * s->pitch + 4 * x;
+            const uint8_t* corner = s->rgba + (size_t)(y / 3 * 3) * s->pitch + 4 * (x / 3 * 3);
+            ASSERT_EQ(p[0], corner[0]) << x << "," << y;
+            ASSERT_EQ(p[1], corner[1]) << x << "," << y;
+            ASSERT_EQ(p[2], corner[2]) << x << "," << y;
+            dark += p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+    EXPECT_GT(dark, 9 * 40);
+    // The field starts right under the strip.
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 600);
+}
