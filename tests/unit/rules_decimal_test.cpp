@@ -103,9 +103,10 @@ TEST_P(DecimalSetting, DrawDelayAndABindingReadTheSameNumber)
     MemoryRegistryPutText(REGISTRY_LOCAL_MACHINE, "SOFTWARE\\Games\\Kravolt\\Keys\\", "Fire",
                           k.text);
     LoadSettings();
-    // An empty text is no value: the defaults, 50 and the Space bar.
+    // An empty text is no value: the defaults, 50 and the Space bar. A
+    // negative delay counts as none too (the timer would take it unsigned).
     const bool empty = k.text[0] == '\0';
-    EXPECT_EQ(frameDelay, empty ? 50 : k.value);
+    EXPECT_EQ(frameDelay, empty || k.value < 0 ? 50 : k.value);
     EXPECT_EQ(keyBindings.fire, empty ? 32 : k.value);
 }
 
