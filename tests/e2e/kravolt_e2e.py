@@ -1044,13 +1044,18 @@ def title_visible(image):
 
 
 SHOT_PIXELS = 8  # a shot is a stroke of two or three pixels
+SHOT_COLUMN = 16  # pixels either side of the playfield's middle
 
 
 def shots_visible(image):
-    """Pixels of the player's shots: they start Cyan and fade through
-    DkCyan. A gunship is drawn in the same colours, as an outline: only
-    small patches count."""
+    """Pixels of the shots of the ship at the centre of the playfield,
+    facing up as every round starts: they start Cyan and fade through
+    DkCyan, and fly up its middle column (within 2 of 256 steps of the
+    heading; they die before they reach the edge). A gunship is drawn in
+    the same colours, as an outline, and so is the debris it leaves when it
+    explodes: only small patches in that column count."""
     width, height = image.size
+    middle = width // 2
     data = image.tobytes()
     lit = set()
     for i in range(0, len(data), 3):
@@ -1059,16 +1064,17 @@ def shots_visible(image):
             lit.add((i // 3 % width, i // 3 // width))
     total = 0
     while lit:
-        patch, todo = 0, [lit.pop()]
+        patch, todo, inside = 0, [lit.pop()], True
         while todo:
             x, y = todo.pop()
             patch += 1
+            inside = inside and abs(x - middle) <= SHOT_COLUMN
             for nx in (x - 1, x, x + 1):
                 for ny in (y - 1, y, y + 1):
                     if (nx, ny) in lit:
                         lit.remove((nx, ny))
                         todo.append((nx, ny))
-        if patch <= SHOT_PIXELS:
+        if patch <= SHOT_PIXELS and inside:
             total += patch
     return total
 
