@@ -107,13 +107,12 @@ def game_exe():
 # ---------------------------------------------------------------- X server
 
 class XServer:
-    """One Xvfb for the whole session, on the first free display from
-    `first`; with `window_manager` (a command, e.g. ["openbox"]) a real
+    """One Xvfb for the whole session, on a display it finds free; with
+    `window_manager` (a command, e.g. ["openbox"]) a real
     window manager runs on it, as on a player's desktop."""
 
-    def __init__(self, log_path, first=80, screen="1024x768x24", window_manager=None):
+    def __init__(self, log_path, screen="1024x768x24", window_manager=None):
         self.log_path = log_path
-        self.first = first
         self.screen = screen
         self.window_manager = window_manager
         self.proc = None
@@ -122,30 +121,40 @@ class XServer:
         self.width, self.height = (int(v) for v in screen.split("x")[:2])
 
     def start(self):
-        for number in range(self.first, self.first + 40):
-            display = ":%d" % number
-            if self._answers(display):
-                continue  # someone else's server
-            log = open(self.log_path, "ab")
-            # -br: a black root, so that what a window leaves behind when it
-            # is unmapped or moved is not kept on the screenshots
-            proc = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen,
-                                     "-nolisten", "tcp", "-noreset", "-br"],
-                                    stdout=log, stderr=log, start_new_session=True)
+        # The server picks a free display itself and names it on a pipe:
+        # suites started side by side (several on a shared CI machine) never
+        # race for one.
+        log = open(self.log_path, "ab")
+        read_end, write_end = os.pipe()
+        try:
+            # -br: a black root, so that what a window leaves behind when
+            # it is unmapped or moved is not kept on the screenshots
+            proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                     self.screen, "-nolisten", "tcp", "-noreset", "-br"],
+                                    stdout=log, stderr=log, pass_fds=(write_end,),
+                                    start_new_session=True)
+        finally:
+            os.close(write_end)
             log.close()
-            deadline = time.monotonic() + 15
-            while time.monotonic() < deadline and proc.poll() is None:
-                if self._answers(display):
-                    time.sleep(0.3)  # a server that lost the race for the lock exits at once
-                    if proc.poll() is None:
-                        self.proc, self.display = proc, display
-                        self._start_window_manager()
-                        return display
-                time.sleep(0.1)
+        text = b""
+        deadline = time.monotonic() + 30
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while b"\n" not in text and time.monotonic() < deadline:
+                ready, _, _ = select.select([pipe], [], [], 1)
+                if ready:
+                    chunk = pipe.read(64)
+                    if not chunk:
+                        break
+                    text += chunk
+        if b"\n" not in text or proc.poll() is not None:
             if proc.poll() is None:
                 proc.kill()
             proc.wait()
-        raise E2EError("no free X display from :%d" % self.first)
+            raise E2EError("Xvfb named no display (see %s)" % self.log_path)
+        self.proc, self.display = proc, ":" + text.decode().strip()
+        wait_until(lambda: self._answers(self.display), 30, "Xvfb on %s" % self.display)
+        self._start_window_manager()
+        return self.display
 
     def _start_window_manager(self):
         if not self.window_manager:
