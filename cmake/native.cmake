@@ -75,7 +75,7 @@ file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests
 add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES})
 target_link_libraries(kravolt_shell_tests PRIVATE kravolt_portable_shell GTest::gtest_main)
 target_include_directories(kravolt_shell_tests PRIVATE ${KRAVOLT_GENERATED_DIR})
-gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The native Linux program.
 find_package(SDL2 REQUIRED)

@@ -1,6 +1,8 @@
 // The frame clock and the message timers counted in frames.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
+
 #include <vector>
 
 #include "core/sys.h"
@@ -58,6 +60,11 @@ struct TimerCase {
     uint64_t frames;
 };
 
+static void PrintTo(const TimerCase& c, std::ostream* os)
+{
+    *os << c.milliseconds << "ms_every" << c.period;
+}
+
 class ShellTimerFrames : public ::testing::TestWithParam<TimerCase> {};
 
 TEST_P(ShellTimerFrames, CeilingOfDelayOverPeriod)
@@ -69,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellTimerFrames,
                          ::testing::Values(TimerCase{4000, 50, 80}, TimerCase{2500, 50, 50},
                                            TimerCase{4000, 30, 134}, TimerCase{2500, 10, 250},
                                            TimerCase{4000, 7000, 1}, TimerCase{1, 50, 1},
-                                           TimerCase{0, 50, 1}, TimerCase{-3, 50, 1}));
+                                           TimerCase{0, 50, 1}, TimerCase{-3, 50, 1}),
+                         CaseName());
 
 static std::vector<std::pair<uint64_t, int>> fired;
 static uint64_t firingTick;

@@ -2,6 +2,8 @@
 // bad files, unknown values, the round trip and the atomic save.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -89,6 +91,11 @@ struct BadCase {
     std::string text;
 };
 
+static void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.why;
+}
+
 class ShellIniBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ShellIniBad, GivesEveryDefault)
@@ -117,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"a number too large", "[Kravolt]\nHiScore=dword:4294967296\n"},
                       BadCase{"a number with letters", "[Kravolt]\nHiScore=dword:12x\n"},
                       BadCase{"a line far too long",
-                              "[Kravolt]\nDrawDelay=" + std::string(5000, '1') + "\n"}));
+                              "[Kravolt]\nDrawDelay=" + std::string(5000, '1') + "\n"}),
+    CaseName());
 
 TEST(ShellIni, EmptyTextGivesDefaultsAndIsNotBad)
 {

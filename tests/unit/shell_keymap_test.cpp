@@ -2,6 +2,8 @@
 // agree, and the bindings' defaults are where a player expects them.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
+
 #include "shell/keymap.h"
 
 struct KeyCase {
@@ -9,6 +11,11 @@ struct KeyCase {
     uint32_t usage;
     int virtualKey;
 };
+
+static void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.code;
+}
 
 class ShellKeyMap : public ::testing::TestWithParam<KeyCase> {};
 
@@ -37,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Equal", 46, 0xBB}, KeyCase{"NumpadAdd", 87, 0x6B},
         KeyCase{"NumpadSubtract", 86, 0x6D}, KeyCase{"ShiftLeft", 225, 0xA0},
         KeyCase{"ControlRight", 228, 0xA3}, KeyCase{"AltLeft", 226, 0xA4},
-        KeyCase{"Insert", 73, 0x2D}, KeyCase{"Delete", 76, 0x2E}, KeyCase{"Home", 74, 0x24}));
+        KeyCase{"Insert", 73, 0x2D}, KeyCase{"Delete", 76, 0x2E}, KeyCase{"Home", 74, 0x24}),
+    CaseName());
 
 TEST(ShellKeyMapEdges, UnknownKeysHaveNoCode)
 {

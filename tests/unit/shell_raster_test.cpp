@@ -1,6 +1,8 @@
 // The field rasterizer: the mapping, a line's pixels, erasing and clipping.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,11 @@ struct LineCase {
     std::vector<std::string> picture;
 };
 
+static void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class ShellLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ShellLines, DrawTheirPixels)
@@ -70,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"drawn backwards, the halves round away from its own start", 7, 3,
                  {{6, 2, 0, 0, 3}}, {".3.....", "..333..", ".....33"}},
         LineCase{"a diagonal", 4, 4, {{0, 3, 4, -1, 2}}, {"...2", "..2.", ".2..", "2..."}},
-        LineCase{"a zero-length line draws nothing", 3, 1, {{1, 0, 1, 0, 4}}, {"..."}}));
+        LineCase{"a line of no length draws nothing", 3, 1, {{1, 0, 1, 0, 4}}, {"..."}}),
+    CaseName());
 
 TEST(ShellRaster, SteepLineAndItsReverseCoverTheirOwnPixelsWhenErased)
 {
@@ -124,6 +132,11 @@ struct MappingCase {
     int32_t px, py;
 };
 
+static void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height << "_field" << c.fieldSize << "_at_" << c.x << "_" << c.y;
+}
+
 class ShellMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ShellMapping, MapsAsTheIsotropicMode)
@@ -151,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{801, 601, 12288, 0, -21, 400, 301},
         MappingCase{301, 999, 4096, 4096, 4096, 300, 349},      // m = 150: x limited
         MappingCase{101, 51, 12288, 0, 12288, 50, 0},           // m = 25
-        MappingCase{1, 1, 12288, 12288, -12288, 1, 1}));        // m never 0
+        MappingCase{1, 1, 12288, 12288, -12288, 1, 1}),         // m never 0
+    CaseName());
 
 TEST(ShellRaster, HalfwayRoundsUpInScreenTerms)
 {
