@@ -30,7 +30,7 @@ def xserver(tmp_path_factory):
     for tool in ("Xvfb", "xdpyinfo", "xdotool", "import", "cc"):
         if shutil.which(tool) is None:
             pytest.fail("%s is not installed (scripts/install-deps.sh)" % tool, pytrace=False)
-    server = nh.e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log", first=120)
+    server = nh.e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log")
     server.start()
     yield server
     server.stop()
