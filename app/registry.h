@@ -1,5 +1,5 @@
 // The registry calls the settings store makes. The Windows program links
-// app/registry_win32.cpp; the native tests link the in-memory registry.
+// win32/registry_win32.cpp; the native tests link the in-memory registry.
 #pragma once
 
 #include <stdint.h>

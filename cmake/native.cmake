@@ -72,12 +72,12 @@ include(cmake/tools.cmake)
 # The portable shell's unit tests: a program of their own, since the shell
 # brings its own backend of the seam and its own registry.
 file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/shell_*_test.cpp)
-add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES})
+add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES} sdl/settings_file.cpp)
 target_link_libraries(kravolt_shell_tests PRIVATE kravolt_portable_shell GTest::gtest_main)
 target_include_directories(kravolt_shell_tests PRIVATE ${KRAVOLT_GENERATED_DIR})
 gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The native Linux program.
 find_package(SDL2 REQUIRED)
-add_executable(kravolt sdl/main.cpp)
+add_executable(kravolt sdl/main.cpp sdl/settings_file.cpp)
 target_link_libraries(kravolt PRIVATE kravolt_portable_shell SDL2::SDL2)

@@ -7,10 +7,10 @@ if(WIN32)
   add_executable(kravolt-gdibench
     tools/gdi_bench/gdi_bench.cpp
     tools/bench/field.cpp
-    app/sys_gdi.cpp
-    render/palette.cpp
+    win32/sys_gdi.cpp
+    win32/palette.cpp
   )
-  target_link_libraries(kravolt-gdibench PRIVATE kravolt_shell kravolt_sim gdi32 user32 kernel32 advapi32)
+  target_link_libraries(kravolt-gdibench PRIVATE kravolt_app kravolt_render kravolt_sim gdi32 user32 kernel32 advapi32)
   target_compile_definitions(kravolt-gdibench PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
   if(MINGW)
     target_link_options(kravolt-gdibench PRIVATE -static -static-libgcc -static-libstdc++)

@@ -3,21 +3,21 @@
 enable_language(RC)
 
 add_executable(kravolt WIN32
-  app/about.cpp
-  app/main.cpp
-  app/registry_win32.cpp
-  app/sys_gdi.cpp
-  app/window.cpp
-  render/palette.cpp
-  render/status_line.cpp
-  render/window_frame.cpp
+  win32/about.cpp
+  win32/main.cpp
+  win32/registry_win32.cpp
+  win32/sys_gdi.cpp
+  win32/window.cpp
+  win32/palette.cpp
+  win32/status_line.cpp
+  win32/window_frame.cpp
   resources/kravolt.rc
 )
 # The resource compiler reports none of the files the script pulls in.
 file(GLOB KRAVOLT_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/generated/*)
 set_source_files_properties(resources/kravolt.rc PROPERTIES OBJECT_DEPENDS
   "${KRAVOLT_RESOURCE_FILES};${CMAKE_CURRENT_SOURCE_DIR}/resources/resource.h;${CMAKE_CURRENT_SOURCE_DIR}/resources/kravolt.manifest")
-target_link_libraries(kravolt PRIVATE kravolt_shell kravolt_sim gdi32 user32 kernel32 advapi32)
+target_link_libraries(kravolt PRIVATE kravolt_app kravolt_render kravolt_sim gdi32 user32 kernel32 advapi32)
 target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
 if(MINGW)
   target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
@@ -25,10 +25,10 @@ endif()
 include(cmake/tools.cmake)
 
 # The palette reads its colours from the settings store.
-target_sources(kravolt-gdibench PRIVATE app/registry_win32.cpp)
+target_sources(kravolt-gdibench PRIVATE win32/registry_win32.cpp)
 
 # No name of ours may clash with one of windows.h: every header of core/,
-# game/, render/, app/ and shell/ is compiled beside the whole of windows.h,
+# game/, render/, app/ and shell/ (everything portable) is compiled beside the whole of windows.h,
 # after it (its macros must not touch our declarations) and before it (our
 # declarations must not meet its own). Nothing links the objects.
 file(GLOB KRAVOLT_ALL_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}

@@ -1,5 +1,5 @@
 // The platform seam: the only calls the simulation makes outside itself.
-// The Windows program implements them with GDI (app/sys_gdi.cpp); the native
+// The Windows program implements them with GDI (win32/sys_gdi.cpp); the native
 // tests and the headless runner link the recording backend (core/sys_record.cpp).
 #pragma once
 

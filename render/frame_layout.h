@@ -1,5 +1,5 @@
 // Where the painted window frame puts its parts, from the window's and the
-// client area's sizes. Portable; render/window_frame.cpp paints by it.
+// client area's sizes. Portable; win32/window_frame.cpp paints by it.
 #pragma once
 
 #include <stdint.h>

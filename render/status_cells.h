@@ -1,6 +1,6 @@
 // The status line's cells: what the caption band shows of level, size,
 // score, lives, shields and smartbombs, and which cells a refresh must copy.
-// Portable; render/status_line.cpp puts the cells on the screen.
+// Portable; win32/status_line.cpp puts the cells on the screen.
 #pragma once
 
 #include <stdint.h>

@@ -15,7 +15,7 @@
 #include "app/hiscore_text.h"
 #include "app/settings.h"
 #include "game/state.h"
-#include "shell/ini_file.h"
+#include "sdl/settings_file.h"
 #include "shell/keymap.h"
 #include "shell/shell.h"
 

@@ -10,7 +10,7 @@ import pytest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCRIPT = os.path.join(ROOT, "scripts", "check-layers.py")
-FOLDERS = ["core", "game", "render", "resources", "app", "tools"]
+FOLDERS = ["core", "game", "render", "resources", "app", "shell", "win32", "sdl", "web", "tools"]
 
 
 def check(root):
@@ -51,11 +51,26 @@ BAD = [
     ("game/ship.cpp", '#include "render/colors.h"', "render/colors.h"),
     ("game/flow.cpp", '#include "app/settings.h"', "app/settings.h"),
     ("game/ship.cpp", '#include "../render/colors.h"', "render/colors.h"),
-    ("game/text.cpp", '#include "sdl/keymap.h"', "sdl/keymap.h"),
+    ("game/text.cpp", '#include "sdl/settings_file.h"', "the native program"),
     ("render/colors.cpp", '#include "app/settings.h"', "app/settings.h"),
     ("render/colors.h", '#include "shell/clock.h"', "shell/clock.h"),
-    ("render/status_cells.cpp", '#include "web/canvas.h"', "web/canvas.h"),
-    ("app/settings.cpp", '#include "tools/sim/sim_run.h"', "tools/sim/sim_run.h"),
+    ("render/status_cells.cpp", '#include "web/canvas.h"', "the page"),
+    ("app/settings.cpp", '#include "tools/sim/sim_run.h"', "the headless runner"),
+    ("app/settings.cpp", '#include "shell/shell.h"', "shell/shell.h"),
+    # A portable file never reaches into a frontend, whichever.
+    ("shell/clock.cpp", '#include "win32/main.h"', "the Windows program"),
+    ("shell/shell.cpp", '#include "sdl/settings_file.h"', "the native program"),
+    ("app/commands.cpp", '#include "web/page.h"', "the page"),
+    ("shell/raster.h", '#include "../win32/palette.h"', "win32/palette.h"),
+    # The frontends stand side by side, never on each other.
+    ("sdl/main.cpp", '#include "web/page.h"', "beside it"),
+    ("web/main.cpp", '#include "sdl/settings_file.h"', "beside it"),
+    ("win32/window.cpp", '#include "shell/../sdl/settings_file.h"', "beside it"),
+    ("tools/sim/main.cpp", '#include "win32/main.h"', "beside it"),
+    ("sdl/main.cpp", '#include "tools/sim/sim_options.h"', "beside it"),
+    # The tools stand on everything, and nothing stands on them.
+    ("tools/sim/sim_run.cpp", '#include "tools/bench/field.h"', "tools/bench/field.h"),
+    ("win32/main.cpp", '#include "tools/bench/field.h"', "tools/bench/field.h"),
 ]
 
 
@@ -70,12 +85,29 @@ def test_an_include_from_a_layer_above_fails(tree, source, line, shown):
     assert shown in lines[0]
 
 
-@pytest.mark.parametrize("source", ["core/motion.cpp", "game/ship.h"])
-def test_the_simulation_never_includes_windows_h(tree, source):
-    add_line(str(tree / source), "#include <windows.h>")
+PLATFORM = [
+    ("core/motion.cpp", "<windows.h>"),
+    ("game/ship.h", "<windows.h>"),
+    ("render/colors.cpp", "<Windows.h>"),
+    ("app/placement.cpp", "<winuser.h>"),
+    ("shell/clock.cpp", "<windows.h>"),
+    ("shell/shell.cpp", "<SDL.h>"),
+    ("shell/raster.cpp", '"SDL2/SDL_video.h"'),
+    ("app/settings.cpp", "<emscripten.h>"),
+    ("shell/keymap.cpp", "<emscripten/html5.h>"),
+    ("render/status_cells.cpp", "<X11/Xlib.h>"),
+]
+
+
+@pytest.mark.parametrize("source,header", PLATFORM, ids=[p[0] + ":" + p[1] for p in PLATFORM])
+def test_a_portable_file_never_includes_a_platform_header(tree, source, header):
+    add_line(str(tree / source), "#include " + header)
     result = check(str(tree))
     assert result.returncode == 1
-    assert result.stdout == source + ":1: the simulation includes <windows.h>\n"
+    lines = result.stdout.splitlines()
+    assert len(lines) == 1, result.stdout
+    assert lines[0].startswith(source + ":1: a portable file ")
+    assert lines[0].endswith("includes " + header)
 
 
 GOOD = [
@@ -83,8 +115,18 @@ GOOD = [
     ("render/colors.cpp", '#include "game/state.h"'),
     ("render/colors.cpp", '#include "resources/resource.h"'),
     ("app/commands.cpp", '#include "render/colors.h"'),
+    ("shell/shell.cpp", '#include "app/settings.h"'),
     ("tools/sim/main.cpp", '#include "app/settings.h"'),
-    ("render/palette.cpp", "#include <windows.h>"),
+    ("tools/sim/main.cpp", '#include "shell/loop.h"'),
+    ("sdl/main.cpp", '#include "shell/shell.h"'),
+    ("web/main.cpp", "#include <emscripten.h>"),
+    ("sdl/main.cpp", "#include <SDL.h>"),
+    ("win32/palette.cpp", "#include <windows.h>"),
+    ("win32/window.cpp", '#include "app/commands.h"'),
+    ("tools/gdi_bench/gdi_bench.cpp", '#include "win32/main.h"'),
+    ("tools/bench/bench.cpp", '#include "tools/sim/sim_options.h"'),
+    # A folder of our own whose name a platform's header shares.
+    ("shell/shell.cpp", '#include "shell/window.h"'),
 ]
 
 

@@ -16,7 +16,7 @@
 #include "core/motion.h"
 #include "game/ship.h"
 #include "game/state.h"
-#include "shell/ini_file.h"
+#include "sdl/settings_file.h"
 #include "shell/ini_store.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <stdlib.h>
 
 #include "app/frame_timer.h"
-#include "app/main.h"
+#include "win32/main.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "core/trig.h"
 #include "game/frame.h"
-#include "render/palette.h"
+#include "win32/palette.h"
 #include "tools/bench/field.h"
 
 // The GDI backend draws on the program's main window; this program is its

@@ -1,7 +1,7 @@
 // The registry interface on the Win32 registry calls.
 #include <windows.h>
 
-#include "app/main.h"
+#include "win32/main.h"
 #include "app/registry.h"
 
 static HKEY RootKey(RegistryRoot root)

@@ -2,11 +2,11 @@
 // the main window.
 #include <windows.h>
 
-#include "app/main.h"
+#include "win32/main.h"
 #include "core/entity.h"
 #include "core/motion.h"
 #include "core/sys.h"
-#include "render/palette.h"
+#include "win32/palette.h"
 
 FieldDC GetFieldDC()
 {

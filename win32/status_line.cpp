@@ -1,9 +1,9 @@
 // Drawing the status line's changed cells.
-#include "render/status_line.h"
+#include "win32/status_line.h"
 
-#include "render/palette.h"
+#include "win32/palette.h"
 #include "render/status_cells.h"
-#include "render/window_frame.h"
+#include "win32/window_frame.h"
 
 void DrawStatusLine(HWND window)
 {

@@ -1,9 +1,9 @@
 // The painted window frame: edges, caption band and caption pictures.
-#include "render/window_frame.h"
+#include "win32/window_frame.h"
 
 #include "core/motion.h"
 #include "render/frame_layout.h"
-#include "render/palette.h"
+#include "win32/palette.h"
 #include "render/status_cells.h"
 #include "resources/resource.h"
 

@@ -1,5 +1,5 @@
 // Reading and atomically writing the settings file.
-#include "shell/ini_file.h"
+#include "sdl/settings_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,19 +1,19 @@
 // The main window's procedure: creation, timers, painting, the command keys,
 // the system-menu commands, boss mode and the save at destruction.
-#include "app/window.h"
+#include "win32/window.h"
 
-#include "app/about.h"
+#include "win32/about.h"
 #include "app/commands.h"
 #include "app/frame_timer.h"
-#include "app/main.h"
+#include "win32/main.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "core/sys.h"
 #include "game/flow.h"
 #include "game/state.h"
-#include "render/palette.h"
-#include "render/status_line.h"
-#include "render/window_frame.h"
+#include "win32/palette.h"
+#include "win32/status_line.h"
+#include "win32/window_frame.h"
 #include "resources/resource.h"
 
 // 1 while the game hides as a minimised window captioned "Windows Help";

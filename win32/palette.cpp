@@ -1,5 +1,5 @@
 // The logical palette, the sixteen pens and the status-cell bitmaps.
-#include "render/palette.h"
+#include "win32/palette.h"
 
 
 HPALETTE gamePalette;

@@ -1,6 +1,6 @@
 // The About box: title, credits, version and high score; its Help button
 // shows the keys and then the settings.
-#include "app/about.h"
+#include "win32/about.h"
 
 #include "app/help_text.h"
 #include "app/hiscore_text.h"

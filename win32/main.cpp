@@ -1,14 +1,14 @@
 // Entry point: start-up in its fixed order, the main window, the message
 // loop and the release of the drawing resources.
-#include "app/main.h"
+#include "win32/main.h"
 
 #include "app/commands.h"
 #include "app/placement.h"
 #include "app/settings.h"
-#include "app/window.h"
+#include "win32/window.h"
 #include "game/flow.h"
 #include "game/reset.h"
-#include "render/palette.h"
+#include "win32/palette.h"
 #include "resources/resource.h"
 
 HINSTANCE appInstance;
