@@ -239,7 +239,14 @@ void SaveSettings(const WindowPlacement* window)
         CloseWriteKey(&k);
         return;
     }
-    if (highScore != 0)
+    // Another copy of the game may have saved a better score since this one
+    // read its own: the save keeps the higher of the two.
+    ReadKey stored = OpenForReading(MAIN_KEY);
+    int32_t best = 0;
+    if (!ReadNumber(&stored, "HiScore", &best) || best < 0)
+        best = 0;
+    CloseReadKey(&stored);
+    if (highScore != 0 && highScore > best)
         WriteNumber(&k, "HiScore", highScore);
     WriteNumber(&k, "LicenseRead", 1);
     WriteDecimal(&k, "FieldSize", FieldSizeToNumber(fieldSize));

@@ -48,6 +48,7 @@ struct WindowPlacement {
 };
 
 // At exit, from WM_DESTROY after the timers are stopped: HiScore (unless
-// 0), LicenseRead, FieldSize, and Maximized with the placement as the
-// window's state allows.
+// 0, and unless the stored one is as high: another copy of the game may
+// have saved a better score meanwhile), LicenseRead, FieldSize, and
+// Maximized with the placement as the window's state allows.
 void SaveSettings(const WindowPlacement* window);

@@ -607,6 +607,53 @@ TEST_F(Settings, AZeroHighScoreLeavesTheStoredOne)
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), Dword(9000));
 }
 
+// Two copies of the game: the one closed last had the lower score.
+struct TwoCopiesCase {
+    const char* name;
+    int32_t stored;  // what the other copy saved meanwhile; 0: nothing
+    int32_t own;
+    int32_t kept;
+};
+
+void PrintTo(const TwoCopiesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TwoCopies : public Settings, public ::testing::WithParamInterface<TwoCopiesCase> {};
+
+TEST_P(TwoCopies, TheSaveKeepsTheHigherScore)
+{
+    const TwoCopiesCase& c = GetParam();
+    if (c.stored != 0)
+        MemoryRegistryPutNumber(HKLM, MAIN, "HiScore", c.stored);
+    highScore = c.own;
+    WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
+    SaveSettings(&p);
+    EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), c.kept ? Dword(c.kept) : std::string("<absent>"));
+    // The rest of the save is the same whichever score wins.
+    EXPECT_EQ(Stored(HKLM, MAIN, "LicenseRead"), Dword(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, TwoCopies, ::testing::Values(
+    TwoCopiesCase{"OtherCopyHigher", 5900, 1500, 5900},
+    TwoCopiesCase{"OwnHigher", 1500, 5900, 5900},
+    TwoCopiesCase{"Equal", 7675, 7675, 7675},
+    TwoCopiesCase{"NothingStored", 0, 42, 42},
+    TwoCopiesCase{"StoredNegativeCountsAsNone", -5, 42, 42},
+    TwoCopiesCase{"NoGameFinishedAnywhere", 0, 0, 0}), CaseName());
+
+TEST_F(Settings, TheOtherCopysScoreUnderTheUsersKeyIsKeptToo)
+{
+    // A standard user: both copies save under HKEY_CURRENT_USER.
+    MemoryRegistryRefuseWriting(HKLM, true);
+    MemoryRegistryPutNumber(HKCU, MAIN, "HiScore", 10025);
+    highScore = 7675;
+    WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
+    SaveSettings(&p);
+    EXPECT_EQ(Stored(HKCU, MAIN, "HiScore"), Dword(10025));
+}
+
 TEST_F(Settings, MaximisedSavesOneAndKeepsThePlacement)
 {
     MemoryRegistryPutText(HKLM, MAIN, "WindowX", "33");
