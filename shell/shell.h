@@ -1,8 +1,8 @@
-// The game loop both frontends share: start-up in the runner's order, the
-// frame clock, the command keys, the status strip and the field, replay
-// recording and playback, and the state line of every frame. A frontend
-// feeds keys, time and the view's size in, and shows ShellPaint's pixels.
-// Portable: no window system, no files.
+// The session the native program and the page share around the game loop
+// (shell/loop.h): settings, the frame clock, the command keys, pause, the
+// status strip and the field, replay recording and playback, and the state
+// line of every frame. A frontend feeds keys, time and the view's size in,
+// and shows ShellPaint's pixels. Portable: no window system, no files.
 #pragma once
 
 #include <stddef.h>
@@ -14,15 +14,16 @@
 
 // The INI text (the settings file, the page's storage); nullptr or an
 // empty text when there is none. A bad text gives every default. Reads
-// the palette and the settings the game starts with.
+// the palette, the settings every game starts from, the placement, the
+// high score and the first-run flag.
 void ShellLoadSettings(const char* iniText, size_t length);
 
 // False after ShellLoadSettings found the text bad; why in ShellSettingsError.
 bool ShellSettingsGood();
 const char* ShellSettingsError();
 
-// The placement, HiScore (into highScore) and first-run flag, as the
-// Windows program reads them when it creates its window.
+// The placement, HiScore and first-run flag, as the Windows program reads
+// them when it creates its window.
 const WindowSettings* ShellWindowSettings();
 
 // ---- Starting -------------------------------------------------------------
@@ -112,8 +113,10 @@ bool ShellPlayingReplay();
 
 // ---- Exit -----------------------------------------------------------------
 
-// The values to keep, as the Windows program saves them at exit.
-void ShellSaveSettings(const WindowPlacement* window);
+// The values to keep, as the Windows program saves them at exit. stored:
+// the store's text as it is now (another copy of the game may have saved
+// since this one read it), or nullptr; the save keeps the higher high score.
+void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length);
 
 // The INI text to store after ShellSaveSettings.
 const char* ShellSettingsText(size_t* length);
