@@ -20,10 +20,12 @@ add_custom_command(OUTPUT ${KRAVOLT_CELL_HEADER}
 # strip.
 add_library(kravolt_shell STATIC
   shell/clock.cpp
+  shell/gamepad.cpp
   shell/ini_store.cpp
   shell/key_script.cpp
   shell/keymap.cpp
   shell/loop.cpp
+  shell/options.cpp
   shell/replay.cpp
   shell/shell.cpp
   shell/state_line.cpp

@@ -358,7 +358,11 @@ int main(int argc, char** argv)
                     UpdateViewSize();
                     repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    ShellReleaseAllKeys();
+                    ShellFocusChanged(false);
+                    repaint = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    ShellFocusChanged(true);
+                    repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     repaint = true;
                 }

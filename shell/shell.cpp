@@ -16,10 +16,12 @@
 #include "shell/clock.h"
 #include "shell/controls.h"
 #include "shell/frame_timers.h"
+#include "shell/gamepad.h"
 #include "shell/ini_store.h"
 #include "shell/key_script.h"
 #include "shell/keymap.h"
 #include "shell/loop.h"
+#include "shell/options.h"
 #include "shell/raster.h"
 #include "shell/replay.h"
 #include "shell/state_line.h"
@@ -46,7 +48,8 @@ static PaletteSettings paletteSettings;
 static Rgba paletteRgba[256];
 
 static bool started;
-static bool paused;
+static bool paused;       // by the player
+static bool focusPaused;  // by a lost focus, with the option on
 static bool playback;
 static bool playbackDone;
 static uint32_t playbackFrames;
@@ -56,6 +59,8 @@ static bool clockRunning;
 static int32_t viewWidth, viewHeight, viewScale = 1;
 
 static KeyTable keys;  // the keys down, as the frontend reports them
+static PadState pads[SHELL_PADS];
+static ShellOptions options;
 static ScriptItem pending[PENDING_ROOM];  // frames are given at delivery
 static int pendingCount;
 static bool sizePending;
@@ -92,6 +97,7 @@ void ShellLoadSettings(const char* text, size_t length)
     BuildPaletteTable();
     LoadSettings(&settings);
     LoadWindowSettings(&windowSettings);
+    LoadShellOptions(&options);
 }
 
 bool ShellSettingsGood()
@@ -143,9 +149,11 @@ static void Start(const GameStart& start)
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
     memset(&keys, 0, sizeof keys);
+    memset(pads, 0, sizeof pads);
     pendingCount = 0;
     sizePending = false;
     paused = false;
+    focusPaused = false;
     clockRunning = false;
     started = true;
     InvalidateStatusCache();
@@ -195,9 +203,14 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     return true;
 }
 
+static bool Stopped()
+{
+    return paused || focusPaused;
+}
+
 static void Queue(uint8_t name)
 {
-    if (!started || paused || playback)
+    if (!started || Stopped() || playback)
         return;
     if (pendingCount < PENDING_ROOM)
         pending[pendingCount++] = ScriptItem{0, 0, name};
@@ -224,11 +237,6 @@ void ShellKeyUp(int virtualKey)
         keys.down[virtualKey] = false;
 }
 
-void ShellReleaseAllKeys()
-{
-    memset(&keys, 0, sizeof keys);
-}
-
 void ShellChar(uint32_t character)
 {
     switch (character) {
@@ -250,20 +258,65 @@ void ShellNewGame()
     Queue(NAME_NEW_GAME);
 }
 
+// The clock starts again a whole period after the game comes back, so
+// that no burst of frames makes up for the time stood still.
+static void SetPaused(bool byPlayer, bool byFocus)
+{
+    bool was = Stopped();
+    paused = byPlayer;
+    focusPaused = byFocus;
+    if (was == Stopped())
+        return;
+    clockRunning = false;
+    if (!Stopped())
+        InvalidateStatusCache();
+}
+
 void ShellTogglePause()
 {
     if (!started)
         return;
-    paused = !paused;
-    // The clock starts again a whole period after the game comes back.
-    clockRunning = false;
-    if (!paused)
-        InvalidateStatusCache();
+    SetPaused(!paused, focusPaused);
 }
 
 bool ShellPaused()
 {
-    return paused;
+    return Stopped();
+}
+
+void ShellSetPad(int index, const PadState& state)
+{
+    if (index < 0 || index >= SHELL_PADS)
+        return;
+    uint16_t pressed = PadPressed(pads[index], state);
+    pads[index] = state;
+    if (pressed & PAD_START)
+        ShellTogglePause();
+    if (pressed & PAD_BACK)
+        ShellNewGame();
+}
+
+void ShellPadGone(int index)
+{
+    if (index >= 0 && index < SHELL_PADS)
+        pads[index] = PadState{0, 0, 0, 0};
+}
+
+void ShellFocusChanged(bool focused)
+{
+    if (!focused) {
+        // Keys released while the focus is elsewhere never arrive.
+        memset(&keys, 0, sizeof keys);
+        for (PadState& p : pads)
+            p.buttons = 0, p.leftX = 0, p.leftTrigger = 0, p.rightTrigger = 0;
+    }
+    if (started)
+        SetPaused(paused, !focused && options.pauseOnFocusLoss);
+}
+
+ShellOptions* ShellOptionsInUse()
+{
+    return &options;
 }
 
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
@@ -302,7 +355,10 @@ static FrameInput PlayerInput(uint32_t k, ScriptItem commands[PENDING_ROOM + 1])
     for (int i = 0; i < pendingCount; i++)
         commands[n++] = ScriptItem{k, k, pending[i].name};
     pendingCount = 0;
-    FrameInput input = {commands, n, ControlsFromKeys(keys, settings.keys)};
+    FrameControls controls = ControlsFromKeys(keys, settings.keys);
+    for (const PadState& pad : pads)
+        controls.bits |= ControlsFromPad(pad).bits;
+    FrameInput input = {commands, n, controls};
     for (size_t i = 0; i < n; i++) {
         if (commands[i].name == NAME_SIZE)
             RecordSize(&recorder, k, commands[i].width, commands[i].height);
@@ -325,7 +381,7 @@ static void RunDueFrame()
 
 int ShellAdvance(uint64_t nowMs)
 {
-    if (!started || paused || playbackDone)
+    if (!started || Stopped() || playbackDone)
         return 0;
     if (!clockRunning) {
         StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
@@ -342,7 +398,7 @@ uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
 {
     // Nothing to wait for: the frontend sleeps until its next event.
     const uint64_t IDLE_MS = 100;
-    if (!started || paused || playbackDone)
+    if (!started || Stopped() || playbackDone)
         return IDLE_MS;
     if (!clockRunning)
         return 0;
@@ -400,7 +456,7 @@ const ShellScreen* ShellPaint()
             continue;
         }
         int32_t fy = y - strip;
-        if (paused || fy >= fieldBuffer.height) {
+        if (Stopped() || fy >= fieldBuffer.height) {
             for (int32_t x = 0; x < w; x++)
                 row[x] = Rgba{0, 0, 0, 255};
             continue;
@@ -419,7 +475,7 @@ const char* ShellWindowTitle()
 {
     if (!started)
         return TITLE;
-    return paused ? TITLE_PAUSED : TITLE_WITH_KEYS;
+    return Stopped() ? TITLE_PAUSED : TITLE_WITH_KEYS;
 }
 
 const char* ShellFirstRunNotice(const char* howToReachHelp)
@@ -474,6 +530,7 @@ void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t
             LoadIniText(read.data(), read.size());
     }
     SaveSettings(window);
+    SaveShellOptions(options);
 }
 
 const char* ShellSettingsText(size_t* length)

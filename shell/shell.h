@@ -9,6 +9,8 @@
 #include <stdint.h>
 
 #include "app/settings.h"
+#include "shell/gamepad.h"
+#include "shell/options.h"
 
 // ---- Settings, before the game starts -------------------------------------
 
@@ -44,14 +46,31 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
 // restart at a level, Esc pauses and hides the field (again to resume).
 void ShellKeyDown(int virtualKey, bool repeat);
 void ShellKeyUp(int virtualKey);
-void ShellReleaseAllKeys();  // the window lost the keyboard
 
 // Typed characters: "+", "-", "n", "N" change the field's size.
 void ShellChar(uint32_t character);
 
 void ShellNewGame();
 void ShellTogglePause();
-bool ShellPaused();
+bool ShellPaused();  // by the player, or by a lost focus
+
+// ---- Devices and options beyond the keyboard -------------------------------
+
+// Game controllers, index 0..SHELL_PADS - 1, at every change of their state.
+// Their controls add to the keys'; Start pauses and goes on, Back starts a
+// new game, each on the press. A pad unplugged holds nothing.
+const int SHELL_PADS = 4;
+void ShellSetPad(int index, const PadState& state);
+void ShellPadGone(int index);
+
+// The window got or lost the keyboard. Losing it releases every key and
+// pad; with the PauseOnFocusLoss option the game pauses too, and goes on
+// when the focus comes back, unless the player paused it himself.
+void ShellFocusChanged(bool focused);
+
+// The options ShellLoadSettings read; a frontend keeps its own state here
+// (fullscreen) before the save, which stores them.
+ShellOptions* ShellOptionsInUse();
 
 // The drawable's whole size in device pixels, and the whole factor the
 // status strip is drawn at. The field is width x (height - strip). Called

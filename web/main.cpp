@@ -73,7 +73,15 @@ static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*)
 // Keys released while the focus was elsewhere never arrive: none is held.
 static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*)
 {
-    ShellReleaseAllKeys();
+    ShellFocusChanged(false);
+    repaint = true;
+    return EM_FALSE;
+}
+
+static EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void*)
+{
+    ShellFocusChanged(true);
+    repaint = true;
     return EM_FALSE;
 }
 
@@ -112,6 +120,7 @@ static void StartLoop()
     emscripten_set_keydown_callback(CANVAS, nullptr, EM_FALSE, OnKeyDown);
     emscripten_set_keyup_callback(CANVAS, nullptr, EM_FALSE, OnKeyUp);
     emscripten_set_blur_callback(CANVAS, nullptr, EM_FALSE, OnBlur);
+    emscripten_set_focus_callback(CANVAS, nullptr, EM_FALSE, OnFocus);
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 
