@@ -332,7 +332,7 @@ int main(int argc, char** argv)
     } else {
         // The generator starts from the clock, as the Windows program's
         // start from the tick count.
-        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, scale));
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();

@@ -27,3 +27,21 @@ uint64_t MsUntilFrame(const FrameClock* clock, uint64_t nowMs)
         return (uint64_t)clock->period;
     return nowMs >= clock->nextDue ? 0 : clock->nextDue - nowMs;
 }
+
+int FramesDueAt(FrameClock* clock, uint64_t nowMs, uint64_t earlyMs, uint64_t catchUpMs)
+{
+    if (!clock->started || nowMs + earlyMs < clock->nextDue)
+        return 0;
+    uint64_t period = (uint64_t)clock->period;
+    uint64_t stall = catchUpMs > period ? catchUpMs : period;
+    if (nowMs >= clock->nextDue + stall) {
+        clock->nextDue = nowMs + period;
+        return 1;
+    }
+    int due = 0;
+    while (clock->nextDue <= nowMs + earlyMs) {
+        clock->nextDue += period;
+        due++;
+    }
+    return due;
+}

@@ -57,6 +57,7 @@ static FrameClock frameClock;
 static bool clockRunning;
 
 static int32_t viewWidth, viewHeight, viewScale = 1;
+static StripLayout stripLayout = {1, STRIP_LINE_CELLS};
 
 static KeyTable keys;  // the keys down, as the frontend reports them
 static PadState pads[SHELL_PADS];
@@ -120,6 +121,13 @@ int32_t ShellStripHeight(int32_t scale)
     return STRIP_HEIGHT * (scale > 0 ? scale : 1);
 }
 
+int32_t ShellStripHeightAt(int32_t width, int32_t scale)
+{
+    if (scale < 1)
+        scale = 1;
+    return StripLayoutHeight(StripLayoutFor(width / scale)) * scale;
+}
+
 static void EmitStateLine()
 {
     if (lineSink)
@@ -165,7 +173,7 @@ static void Start(const GameStart& start)
 static void FieldFromView(int32_t* w, int32_t* h)
 {
     *w = viewWidth;
-    *h = viewHeight - ShellStripHeight(viewScale);
+    *h = viewHeight - ShellStripHeightAt(viewWidth, viewScale);
     if (*h < 0)
         *h = 0;
 }
@@ -199,7 +207,7 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     ResizeFieldBuffer(h.width, h.height);
     GameSettings recorded = {h.drawDelay, FieldSizeFromNumber(h.field), defaultKeyBindings};
     Start(GameStart{h.seed, h.width, h.height, recorded, h.hiscore});
-    PaintStripFrame(viewWidth / (viewScale > 0 ? viewScale : 1));
+    PaintStripFrame(StripPaintWidth(viewWidth / (viewScale > 0 ? viewScale : 1)));
     return true;
 }
 
@@ -324,7 +332,8 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
     viewWidth = width > 0 ? width : 0;
     viewHeight = height > 0 ? height : 0;
     viewScale = scale > 0 ? scale : 1;
-    PaintStripFrame(viewWidth / viewScale);
+    stripLayout = StripLayoutFor(viewWidth / viewScale);
+    PaintStripFrame(StripPaintWidth(viewWidth / viewScale));
     if (playback && started)
         return;  // the watched game keeps its field
     int32_t w, h;
@@ -394,6 +403,25 @@ int ShellAdvance(uint64_t nowMs)
     return 1;
 }
 
+int ShellAdvanceDue(uint64_t nowMs, uint64_t earlyMs, uint64_t catchUpMs)
+{
+    if (!started || Stopped() || playbackDone)
+        return 0;
+    if (!clockRunning) {
+        StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
+        clockRunning = true;
+        return 0;
+    }
+    int ran = 0;
+    for (int due = FramesDueAt(&frameClock, nowMs, earlyMs, catchUpMs); due > 0; due--) {
+        RunDueFrame();
+        ran++;
+        if (playbackDone)
+            break;
+    }
+    return ran;
+}
+
 uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
 {
     // Nothing to wait for: the frontend sleeps until its next event.
@@ -444,15 +472,12 @@ const ShellScreen* ShellPaint()
     screen.height = h;
     screen.pitch = w * 4;
     int32_t s = viewScale;
-    int32_t strip = ShellStripHeight(s);
+    int32_t strip = StripLayoutHeight(stripLayout) * s;
     for (int32_t y = 0; y < h; y++) {
         Rgba* row = (Rgba*)(screenPixels + (size_t)y * (size_t)screen.pitch);
         if (y < strip) {
-            const Rgba* from = statusStrip.pixels[y / s];
-            for (int32_t x = 0; x < w; x++) {
-                int32_t sx = x / s;
-                row[x] = sx < statusStrip.width ? from[sx] : Rgba{192, 192, 192, 255};
-            }
+            for (int32_t x = 0; x < w; x++)
+                row[x] = StripPixelAt(stripLayout, x / s, y / s);
             continue;
         }
         int32_t fy = y - strip;

@@ -77,7 +77,12 @@ ShellOptions* ShellOptionsInUse();
 // at start and after every change; a change after start reaches the game
 // before the next frame.
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale);
-int32_t ShellStripHeight(int32_t scale);
+int32_t ShellStripHeight(int32_t scale);  // one row of cells: a view wide enough for it
+
+// The strip's height at a view width: on a view narrower than the row of
+// cells at its scale, the cells wrap into as many rows as they need, so
+// that every one shows. The field is what the strip leaves.
+int32_t ShellStripHeightAt(int32_t width, int32_t scale);
 
 // ---- Time -----------------------------------------------------------------
 
@@ -85,6 +90,12 @@ int32_t ShellStripHeight(int32_t scale);
 // nowMs (monotonic milliseconds): commands, due message timers, the
 // extra-life check and the frame, the status strip. 1 when a frame ran.
 int ShellAdvance(uint64_t nowMs);
+
+// For a frontend woken at the display's beat (the page's animation frames):
+// runs every frame due at nowMs by FramesDueAt (shell/clock.h), several when
+// the clock's period is shorter than the display's, one after a stall.
+// Returns how many ran.
+int ShellAdvanceDue(uint64_t nowMs, uint64_t earlyMs, uint64_t catchUpMs);
 
 // Milliseconds until the next frame is due.
 uint64_t ShellMsUntilNextFrame(uint64_t nowMs);

@@ -113,3 +113,47 @@ int RefreshStatusStrip()
         CopyCell(draws[i].index, draws[i].code);
     return count;
 }
+
+StripLayout StripLayoutFor(int32_t width)
+{
+    if (width >= STRIP_ROW_WIDTH)
+        return StripLayout{1, STRIP_LINE_CELLS};
+    int32_t fit = (width - 2 * STRIP_MARGIN) / STATUS_CELL_SIZE;
+    if (fit < 1)
+        fit = 1;
+    int32_t rows = (STRIP_LINE_CELLS + fit - 1) / fit;
+    return StripLayout{rows, (STRIP_LINE_CELLS + rows - 1) / rows};
+}
+
+int32_t StripLayoutHeight(const StripLayout& layout)
+{
+    return STRIP_MARGIN + layout.rows * (STATUS_CELL_SIZE + STRIP_MARGIN);
+}
+
+int32_t StripPaintWidth(int32_t width)
+{
+    if (StripLayoutFor(width).rows == 1)
+        return width;
+    return 2 * STRIP_MARGIN + MAX_STATUS_CELLS * STATUS_CELL_SIZE;
+}
+
+Rgba StripPixelAt(const StripLayout& layout, int32_t x, int32_t y)
+{
+    if (layout.rows <= 1) {
+        if (y < STRIP_HEIGHT && x < statusStrip.width)
+            return statusStrip.pixels[y][x];
+        return STRIP_BACKGROUND;
+    }
+    const int32_t pitch = STATUS_CELL_SIZE + STRIP_MARGIN;
+    int32_t top = y - STRIP_MARGIN, left = x - STRIP_MARGIN;
+    if (top < 0 || left < 0 || top % pitch >= STATUS_CELL_SIZE)
+        return STRIP_BACKGROUND;
+    int32_t row = top / pitch, place = left / STATUS_CELL_SIZE;
+    if (row >= layout.rows || (row < layout.rows - 1 && place >= layout.cellsPerRow))
+        return STRIP_BACKGROUND;
+    int32_t from = STRIP_MARGIN + (row * layout.cellsPerRow + place) * STATUS_CELL_SIZE +
+                   left % STATUS_CELL_SIZE;
+    if (from >= statusStrip.width)
+        return STRIP_BACKGROUND;
+    return statusStrip.pixels[STRIP_MARGIN + top % pitch][from];
+}

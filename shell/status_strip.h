@@ -38,6 +38,29 @@ bool DecodeCellBmp(const unsigned char* bytes, size_t size,
 // frame paint does. width in unscaled pixels.
 void PaintStripFrame(int32_t width);
 
+// The strip on a view too narrow for the row of cells: the usual line of
+// STRIP_LINE_CELLS cells wraps into rows of cellsPerRow (the last row takes
+// what is left, while it fits), each row STRIP_MARGIN below the one above.
+const int STRIP_LINE_CELLS = 32;
+const int STRIP_ROW_WIDTH = 2 * STRIP_MARGIN + STRIP_LINE_CELLS * STATUS_CELL_SIZE;
+
+struct StripLayout {
+    int32_t rows;
+    int32_t cellsPerRow;
+};
+
+// The layout for a view width in unscaled pixels: one row when the line
+// fits, else the fewest rows that show every cell, evenly filled.
+StripLayout StripLayoutFor(int32_t width);
+int32_t StripLayoutHeight(const StripLayout& layout);  // unscaled pixels
+
+// The width PaintStripFrame needs for a view width: the view's for one
+// row, the whole line's when it wraps.
+int32_t StripPaintWidth(int32_t width);
+
+// The pixel the strip shows at unscaled (x, y) of the view in layout.
+Rgba StripPixelAt(const StripLayout& layout, int32_t x, int32_t y);
+
 // At every frame tick, before the frame: copies the cells that changed.
 // Returns how many cells were copied.
 int RefreshStatusStrip();

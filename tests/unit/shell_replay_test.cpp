@@ -128,7 +128,9 @@ TEST(ShellReplay, TextIsAReplayTheRunnerReads)
                      NAME_REV_THRUST, NAME_FIRE, NAME_BOMB, NAME_F1 + 2, NAME_F1 + 6,
                      NAME_SMALLER, NAME_LARGER, NAME_NORMAL, NAME_NEW_GAME})
         EXPECT_TRUE(seen[name]) << ScriptNameText((uint8_t)name);
-    EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{640, 480}, {1000, 720}}));
+    // At twice the density 1000 pixels are too few for the strip's row:
+    // its cells wrap into two rows of 36 pixels each (with the margins).
+    EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{640, 480}, {1000, 684}}));
 }
 
 TEST(ShellReplay, NotAReplayIsRefusedWithItsLine)

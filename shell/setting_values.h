@@ -1,0 +1,38 @@
+// One setting at a time, for a settings panel: each value read as the game
+// reads it at its start (conversions, clamps, defaults) and written back
+// through the settings store as the text that reads the same, under the
+// registry's names. Portable: it reaches the store only through
+// app/registry.h.
+#pragma once
+
+#include <stddef.h>
+
+#include "game/ship.h"
+
+// Sections as the INI document names them: "Kravolt" (the main key),
+// "Palette" and "Keys". The values the panel edits:
+//   Kravolt: DrawDelay, FieldSize, PauseOnFocusLoss
+//   Palette: Mono and the sixteen colours by their names
+//   Keys:    the seven bindings by their names (Shield .. Bomb)
+
+// The value the game would start from, as text: a number ("50", "-2", a
+// virtual-key code "32"), a colour "r,g,b", a flag "1" or "0". False for a
+// name the panel does not edit.
+bool ReadSettingValue(const char* section, const char* name, char* out, size_t size);
+
+// Converts text as the game reads the value and stores the result, so that
+// the store holds exactly what the game will use: a FieldSize beyond -8..8
+// is stored as its limit, a colour keeps each component's low 8 bits, a
+// flag is "1" or "0". False, storing nothing, for an unknown name, a
+// negative DrawDelay (the game would take 50) or text without a number.
+bool WriteSettingValue(const char* section, const char* name, const char* text);
+
+// Every value the panel edits, set to its default.
+void ResetSettingValues();
+
+// Why virtualKey cannot be the binding of control (0..6, the KeyBindings
+// order) beside the others of bindings, or nullptr when it can: no key at
+// all, a key the game's commands use (Esc, F1..F12, "+", "-", "n"), one the
+// browser or the system keeps (Ctrl, Alt, the Windows and menu keys, which
+// the page leaves to them), or one another control is bound to.
+const char* KeyBindingRefusal(int control, int virtualKey, const KeyBindings& bindings);
