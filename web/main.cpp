@@ -1,17 +1,14 @@
 // The browser frontend: the canvas, the page's keys and its animation frames
-// around the portable shell. The page's script (web/page.js) calls the Web*
+// around the portable shell. The page's scripts (web/*.js) call the Web*
 // functions; everything else happens in the callbacks registered here.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <stddef.h>
 #include <stdint.h>
 
-#include "app/help_text.h"
 #include "app/settings.h"
 #include "shell/keymap.h"
 #include "shell/shell.h"
-
-static const char CANVAS[] = "#canvas";
 
 // The page's own side of drawing and state lines (web/page.js).
 EM_JS(void, PagePresent, (const uint8_t* rgba, int width, int height, int pitch), {
@@ -20,10 +17,16 @@ EM_JS(void, PagePresent, (const uint8_t* rgba, int width, int height, int pitch)
 EM_JS(void, PageStateLine, (const char* line, size_t length), {
     Module.kravoltStateLine(UTF8ToString(line, length));
 });
-EM_JS(void, PageFrameRan, (), { Module.kravoltFrameRan(); });
+EM_JS(void, PageFrameRan, (int frames, double time), { Module.kravoltFrameRan(frames, time); });
+// Before the frames of an animation frame: the game controllers' state.
+EM_JS(void, PageBeforeFrames, (), { Module.kravoltBeforeFrames(); });
+// False while the keys are not the game's: a box of the page is open, or
+// the focus is in a text field.
+EM_JS(int, PageGameHasKeys, (), { return Module.kravoltGameHasKeys() ? 1 : 0; });
 
 static bool started;
 static bool repaint;  // something besides a frame changed the picture
+static bool held;     // a box of the page is open: the game stands still
 
 static void KeepStateLine(const char* line, size_t length, void*)
 {
@@ -48,7 +51,7 @@ static bool BrowserKey(const EmscriptenKeyboardEvent* e)
 
 static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
 {
-    if (BrowserKey(e))
+    if (BrowserKey(e) || !PageGameHasKeys())
         return EM_FALSE;
     int key = VirtualKeyFromCode(e->code);
     // The typed character: "+" comes from Shift with "=" or from the keypad,
@@ -62,37 +65,67 @@ static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
     return key != 0 || typed;
 }
 
+// A release always counts; it is kept from the page only while the keys
+// are the game's.
 static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*)
 {
     int key = VirtualKeyFromCode(e->code);
     if (key != 0)
         ShellKeyUp(key);
-    return key != 0 && !BrowserKey(e);
+    return key != 0 && !BrowserKey(e) && PageGameHasKeys();
 }
 
-// Keys released while the focus was elsewhere never arrive: none is held.
-static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*)
-{
-    ShellFocusChanged(false);
-    repaint = true;
-    return EM_FALSE;
-}
+// The display's interval, the median of the last few between animation
+// frames: what the frames due are counted against.
+const int BEATS_KEPT = 9;
+static double beats[BEATS_KEPT];
+static int beatCount;
+static double lastBeat = -1, lastNow;
 
-static EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void*)
+static double DisplayInterval(double beat)
 {
-    ShellFocusChanged(true);
-    repaint = true;
-    return EM_FALSE;
-}
-
-static EM_BOOL OnAnimationFrame(double now, void*)
-{
-    if (ShellAdvance((uint64_t)now)) {
-        Present();
-        PageFrameRan();
-    } else if (repaint) {
-        Present();
+    if (lastBeat >= 0 && beat > lastBeat && beat - lastBeat < 100) {
+        for (int i = BEATS_KEPT - 1; i > 0; i--)
+            beats[i] = beats[i - 1];
+        beats[0] = beat - lastBeat;
+        if (beatCount < BEATS_KEPT)
+            beatCount++;
     }
+    lastBeat = beat;
+    if (beatCount == 0)
+        return 1000.0 / 60;
+    double sorted[BEATS_KEPT];
+    for (int i = 0; i < beatCount; i++) {
+        int j = i;
+        for (; j > 0 && sorted[j - 1] > beats[i]; j--)
+            sorted[j] = sorted[j - 1];
+        sorted[j] = beats[i];
+    }
+    return sorted[beatCount / 2];
+}
+
+// Frames fall due by the clock and are shown at the display's beat: a tick
+// within half a beat counts as due at this one, every tick due runs (several
+// when the clock is quicker than the display), and a clock more than three
+// beats behind has stalled and makes none up. The beat's own time keeps the
+// frames on the display's rhythm; after a busy main thread the browser hands
+// on the time of a beat long gone, and the present time counts instead.
+static EM_BOOL OnAnimationFrame(double beat, void*)
+{
+    double interval = DisplayInterval(beat);
+    double now = emscripten_get_now();
+    double at = beat < now - interval ? now : beat;
+    if (at < lastNow)
+        at = lastNow;
+    lastNow = at;
+    PageBeforeFrames();
+    int ran = 0;
+    if (!held)
+        ran = ShellAdvanceDue((uint64_t)at, (uint64_t)(interval / 2), (uint64_t)(3 * interval));
+    if (ran > 0 || repaint)
+        Present();
+    if (ran > 0)
+        PageFrameRan(ran, at);
     return EM_TRUE;
 }
 
@@ -117,10 +150,10 @@ static void StartLoop()
     if (started)
         return;
     started = true;
-    emscripten_set_keydown_callback(CANVAS, nullptr, EM_FALSE, OnKeyDown);
-    emscripten_set_keyup_callback(CANVAS, nullptr, EM_FALSE, OnKeyUp);
-    emscripten_set_blur_callback(CANVAS, nullptr, EM_FALSE, OnBlur);
-    emscripten_set_focus_callback(CANVAS, nullptr, EM_FALSE, OnFocus);
+    // The keys wherever the focus is on the page (the canvas, a button just
+    // clicked, the page itself), unless they are a box's or a text field's.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnKeyUp);
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 
@@ -225,24 +258,25 @@ EMSCRIPTEN_KEEPALIVE void WebLicenseShown()
     ShellLicenseShown();
 }
 
-// 0 and 1: the keys help; 2 and 3: the settings help (caption, text).
-EMSCRIPTEN_KEEPALIVE const char* WebHelpText(int which)
+EMSCRIPTEN_KEEPALIVE int WebStripHeight(int width, int scale)
 {
-    switch (which) {
-    case 0:
-        return KEYS_HELP_CAPTION;
-    case 1:
-        return KEYS_HELP;
-    case 2:
-        return SETTINGS_HELP_CAPTION;
-    default:
-        return SETTINGS_HELP;
-    }
+    return ShellStripHeightAt(width, scale);
 }
 
-EMSCRIPTEN_KEEPALIVE int WebStripHeight(int scale)
+// A box of the page opened or closed: the game stands still behind it and
+// goes on after it from a clock that makes nothing up (a stall to it).
+EMSCRIPTEN_KEEPALIVE void WebHold(int hold)
 {
-    return ShellStripHeight(scale);
+    held = hold != 0;
+}
+
+// The game has the keyboard (the window has the focus and no box is
+// open), or not: keys and pads are let go, and with PauseOnFocusLoss the
+// game pauses.
+EMSCRIPTEN_KEEPALIVE void WebFocusChanged(int focused)
+{
+    ShellFocusChanged(focused != 0);
+    repaint = true;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The page's side of the browser build, run before the game's module: the
 // canvas's size, the buttons, the settings in local storage, replays in and
-// out, and window.kravolt, the page's view of the game for its tests.
+// out, and window.kravolt, the page's view of the game for its tests. The
+// other web/*.js scripts, run after it, reach it through Module.kravoltPage.
 (function () {
   'use strict';
 
@@ -61,11 +62,17 @@
     return withText(readStoredSettings(), (p, n) => UTF8ToString(call('WebSaveSettings', p, n)));
   }
 
-  // The save at exit. A replay's high score is not the player's.
+  // The save at exit. A replay's high score is not the player's. Values
+  // the settings panel saved for the next start are kept as they are: the
+  // game's own FieldSize would write over them.
   function saveSettings() {
     if (!ready || watching)
       return;
-    storeSettings(savedSettings());
+    const panelSaved = settingsWaiting ? readStoredSettings() : null;
+    let text = savedSettings();
+    if (panelSaved !== null && page.keepPanelValues)
+      text = page.keepPanelValues(panelSaved, text);
+    storeSettings(text);
   }
 
   function showMessage(text) {
@@ -81,16 +88,17 @@
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
-    const strip = call('WebStripHeight', scale);
-    let width, height;
+    let width, height, strip;
     if (watchedField) {
       width = watchedField.width;
+      strip = call('WebStripHeight', width, scale);
       height = watchedField.height + strip;
       const fit = Math.min(stage.clientWidth / width, stage.clientHeight / height);
       canvas.style.width = width * fit + 'px';
       canvas.style.height = height * fit + 'px';
     } else {
       width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+      strip = call('WebStripHeight', width, scale);
       height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
       canvas.style.width = width / ratio + 'px';
       canvas.style.height = height / ratio + 'px';
@@ -148,20 +156,58 @@
       lines.push(line);
   };
 
-  Module.kravoltFrameRan = function () {
+  const highScore = document.getElementById('high-score');
+  function showHighScore() {
+    const text = UTF8ToString(call('WebHighScoreText'));
+    if (highScore.textContent !== text)
+      highScore.textContent = text;
+  }
+
+  // After the frames of an animation frame: how many ran, and the time
+  // they were run at (ms of performance.now()).
+  Module.kravoltFrameRan = function (frames, time) {
+    showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
   };
 
+  // Before the frames of every animation frame (the game controllers), and
+  // whenever the pause changes, whoever made it.
+  const beforeFrames = [];
+  let pausedShown = false;
+  Module.kravoltBeforeFrames = function () {
+    for (const f of beforeFrames)
+      f();
+    const paused = ready && call('WebPaused') !== 0;
+    if (paused !== pausedShown) {
+      pausedShown = paused;
+      showMessage(paused ? 'Paused. Esc goes on.' : '');
+    }
+  };
+
+  // The canvas takes the keys back, unless a box has them.
   function focusGame() {
-    canvas.focus({ preventScroll: true });
+    if (!document.querySelector('dialog[open]'))
+      canvas.focus({ preventScroll: true });
   }
+
+  // Settings saved by the panel since the game started wait for the next
+  // New Game, which then starts up again from them.
+  let settingsWaiting = false;
 
   function newGame() {
     if (watching) {
       // Back from a replay: start-up again with the player's own settings.
       watching = false;
+      settingsWaiting = false;
       withText(playerSettings, (p, n) => call('WebLoadSettings', p, n));
+      startGame();
+      shown = layout();
+    } else if (settingsWaiting) {
+      // The game's high score and field size are kept first, as at exit.
+      saveSettings();
+      settingsWaiting = false;
+      withText(readStoredSettings(), (p, n) => call('WebLoadSettings', p, n));
       startGame();
       shown = layout();
     } else {
@@ -227,39 +273,14 @@
     return true;
   }
 
-  function showHelp() {
-    const box = document.getElementById('help-box');
-    const caption = document.getElementById('help-caption');
-    const body = document.getElementById('help-text');
-    const plain = (which) => UTF8ToString(call('WebHelpText', which)).replace(/\r/g, '');
-    caption.textContent = plain(0);
-    body.textContent = plain(1);
-    document.getElementById('help-next').onclick = (event) => {
-      event.preventDefault();
-      caption.textContent = plain(2);
-      body.textContent = plain(3);
-    };
-    box.onclose = focusGame;
-    box.showModal();
-  }
-
-  // Shown once, beside the game, which runs on and keeps the keys.
+  // Shown once, as a box: the game stands still until it is closed, by its
+  // OK or by Esc.
   function showFirstRunNotice() {
-    const notice = document.createElement('div');
-    notice.id = 'first-run';
-    notice.style.cssText = 'position:absolute;right:12px;bottom:12px;max-width:32em;' +
-      'background:#f0f0f0;color:#000;padding:10px;white-space:pre-wrap;font:13px sans-serif';
+    const box = document.getElementById('first-run');
     const text = UTF8ToString(call('WebFirstRunNotice')).replace(/\r/g, '');
-    notice.textContent = text + '\n\n';
-    const ok = document.createElement('button');
-    ok.textContent = 'OK';
-    ok.onclick = () => {
-      notice.remove();
-      call('WebLicenseShown');
-      focusGame();
-    };
-    notice.appendChild(ok);
-    document.body.appendChild(notice);
+    document.getElementById('first-run-text').textContent = text;
+    box.addEventListener('close', () => call('WebLicenseShown'), { once: true });
+    box.showModal();
   }
 
   Module.onRuntimeInitialized = function () {
@@ -270,7 +291,6 @@
       showFirstRunNotice();
 
     document.getElementById('new-game').onclick = newGame;
-    document.getElementById('help').onclick = showHelp;
     document.getElementById('save-replay').onclick = saveReplay;
     const file = document.getElementById('replay-file');
     document.getElementById('watch-replay').onclick = () => file.click();
@@ -281,25 +301,41 @@
     };
     // Only a real change of size repaints: the field's erase clears it.
     shown = layout();
-    window.addEventListener('resize', () => {
-      const view = layout();
-      if (view.width === shown.width && view.height === shown.height && view.scale === shown.scale)
-        return;
-      shown = view;
-      call('WebResize', view.width, view.height, view.scale);
-    });
+    window.addEventListener('resize', () => page.relayout());
     window.addEventListener('pagehide', saveSettings);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
         saveSettings();
     });
-    // After the game's own handler: Esc has paused or resumed by now.
-    canvas.addEventListener('keydown', (event) => {
-      if (event.code === 'Escape')
-        showMessage(call('WebPaused') ? 'Paused. Esc goes on.' : '');
-    });
     ready = true;
+    showHighScore();
+    for (const f of page.starts)
+      f();
     focusGame();
+  };
+
+  // The page's parts in the other scripts: their start once the game runs,
+  // their work before each animation frame's frames.
+  const page = Module.kravoltPage = {
+    call, withText, showMessage, focusGame, newGame, readStoredSettings, storeSettings,
+    canvas, stage,
+    starts: [],
+    beforeFrames,
+    watching: () => watching,
+    // The panel saved values for the next New Game.
+    settingsSaved(text) {
+      settingsWaiting = true;
+      if (watching)
+        playerSettings = text;
+    },
+    relayout() {
+      const view = layout();
+      if (view.width === shown.width && view.height === shown.height && view.scale === shown.scale)
+        return;
+      shown = view;
+      call('WebResize', view.width, view.height, view.scale);
+    },
+    keepPanelValues: null,
   };
 
   // What the tests see and do; the buttons do the same.
@@ -315,5 +351,6 @@
     paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
     saveSettings: () => saveSettings(),
+    settingsWaiting: () => settingsWaiting,
   };
 })();

@@ -204,3 +204,14 @@ export async function waitForDownload(dir) {
 export function runSim(args) {
     return spawnSync(simPath, args, { encoding: 'utf8', maxBuffer: 1 << 30 });
 }
+
+// Closes the first-run notice with its OK, as a player does. The page
+// opens it before it is ready, so a page that is ready without it has
+// none (its settings say it was read).
+export async function dismissNotice(page) {
+    await waitForGame(page);
+    if (!(await page.$('#first-run[open]')))
+        return;
+    await page.click('#first-run-ok');
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: WAIT_MS });
+}

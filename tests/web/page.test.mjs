@@ -8,10 +8,11 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-    WAIT_MS, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
+    WAIT_MS, dismissNotice, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
     waitForDownload, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
-import { decodePng, expectedStatusLine, loadCells, pixelAt, readStatusLine } from './pictures.mjs';
+import { expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
+import { holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
 
 let server, chromium, cells;
 
@@ -29,78 +30,14 @@ after(async () => {
 });
 
 // Each test in a profile of its own: its own local storage. The page
-// reports its state lines, which the tests read the game's state from.
-async function freshPage(query = '?state-lines') {
+// reports its state lines, which the tests read the game's state from. The
+// first-run notice is closed with its OK, as a player does, unless kept.
+async function freshPage(query = '?state-lines', { keepNotice = false } = {}) {
     const context = await chromium.browser.createBrowserContext();
     const opened = await openPage(context, server.url + query);
+    if (!keepNotice)
+        await dismissNotice(opened.page);
     return { context, ...opened };
-}
-
-async function screenshot(page) {
-    const canvas = await page.$('#canvas');
-    // Within the viewport as it is: a larger capture would resize the page.
-    return decodePng(Buffer.from(await canvas.screenshot({ type: 'png', captureBeyondViewport: false })));
-}
-
-function trimBlanks(line) {
-    const out = [...line];
-    while (out.length && out[out.length - 1] === 'blank')
-        out.pop();
-    return out;
-}
-
-// The strip as a screenshot shows it, taken while the values it shows stay
-// put (a frame may run between the picture and the state).
-async function statusLineSettled(page, scale = 1) {
-    const deadline = Date.now() + WAIT_MS;
-    for (;;) {
-        const before = await state(page);
-        const shot = await screenshot(page);
-        const afterShot = await state(page);
-        const shown = readStatusLine(shot, cells, { scale });
-        const want = expectedStatusLine(afterShot);
-        if (JSON.stringify(expectedStatusLine(before)) === JSON.stringify(want))
-            return { shown, want, state: afterShot };
-        if (Date.now() > deadline)
-            throw new Error('the status values never held still for a screenshot');
-    }
-}
-
-// Fires while turning until something is hit; a game then ends (New Game)
-// and its score becomes the high score. Returns the state that shows it.
-async function playForHighScore(page) {
-    await page.keyboard.down('Space');
-    await page.keyboard.down('ArrowLeft');
-    await waitForState(page, (s) => s.score > 0, 'a score');
-    await page.keyboard.up('ArrowLeft');
-    await page.keyboard.up('Space');
-    await page.click('#new-game');
-    return waitForState(page, (s) => s.highScore > 0, 'a high score');
-}
-
-// The ship is flying: not waiting to restart, no message pending.
-const inPlay = (s) => s.ship[6] > 0 && s.transitionPending === 0;
-
-// Holds a key over a few frames of play and returns the states before and
-// while held. The ship may be lost at any moment: then it tries again.
-async function holdInPlay(page, key, frames, check) {
-    const deadline = Date.now() + WAIT_MS;
-    for (;;) {
-        const start = await waitForState(page, inPlay, 'the ship in play');
-        await page.keyboard.down(key);
-        let held;
-        try {
-            held = await waitForState(page, (s) => s.frame >= start.frame + frames, `${frames} frames`);
-        } finally {
-            await page.keyboard.up(key);
-        }
-        // One life throughout, and nothing started over in between.
-        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level &&
-            check(start, held))
-            return { start, held };
-        if (Date.now() > deadline)
-            throw new Error(`${key} never showed its effect; last ${JSON.stringify(held)}`);
-    }
 }
 
 test('the expected strip of a fresh game, written out', () => {
@@ -168,6 +105,7 @@ describe('the page', () => {
             await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
             await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
                 { timeout: WAIT_MS });
+            await dismissNotice(page);
             // Every canvas pixel is a screen pixel: twice the page's size.
             const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth]);
             assert.equal(size[0], 2 * size[2]);
@@ -270,6 +208,7 @@ describe('the page', () => {
             // Both read the same empty storage; the second is left last.
             const second = (await openPage(context, server.url + '?state-lines')).page;
             const first = (await openPage(context, server.url + '?state-lines')).page;
+            await dismissNotice(first);
             const scored = await playForHighScore(first);
             await first.goto('about:blank');
             const storedHigh = async (page) => Number(/^HiScore=dword:(\d+)$/m.exec(
@@ -286,22 +225,31 @@ describe('the page', () => {
         }
     });
 
-    test('the first-run notice shows once, beside the running game', async () => {
-        const { context, page } = await freshPage();
+    test('the first-run notice is a box the game stands still behind, shown once', async () => {
+        const { context, page } = await freshPage('?state-lines', { keepNotice: true });
         try {
-            const notice = await page.waitForSelector('#first-run', { timeout: WAIT_MS });
+            const notice = await page.waitForSelector('#first-run[open]', { timeout: WAIT_MS });
             const text = await notice.evaluate((e) => e.textContent);
-            assert.match(text, /^Kravolt is free\./);
+            assert.match(text, /^\s*Kravolt is free\./);
             assert.match(text, /The buttons above the game start a new game/);
             assert.doesNotMatch(text, /Ctrl\+N/);
-            assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
-            await waitFrames(page, 3);  // the game runs behind it
-            await page.click('#first-run button');
-            assert.equal(await page.$('#first-run'), null);
+            // The keys are the box's: no frame runs, the arrows do nothing
+            // (Space or Enter would press its OK).
+            const before = await state(page);
+            await page.keyboard.down('ArrowLeft');
+            await new Promise((resolve) => setTimeout(resolve, 1000));
+            await page.keyboard.up('ArrowLeft');
+            assert.equal((await state(page)).frame, before.frame, 'frames ran behind the notice');
+            assert.ok(await page.$('#first-run[open]'), 'an arrow closed the notice');
+            await page.click('#first-run-ok');
+            assert.equal(await page.$('#first-run[open]'), null);
+            await page.waitForFunction(() => document.activeElement.id === 'canvas',
+                { timeout: WAIT_MS });
+            await waitFrames(page, 3);  // and goes on after it
             await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
             await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
                 { timeout: WAIT_MS });
-            assert.equal(await page.$('#first-run'), null, 'shown again after a reload');
+            assert.equal(await page.$('#first-run[open]'), null, 'shown again after a reload');
             const stored = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
             assert.match(stored, /^LicenseRead=dword:1$/m);
         } finally {
@@ -330,7 +278,6 @@ describe('the page', () => {
     test('Esc hides the field and stops the frames until pressed again', async () => {
         const { context, page } = await freshPage();
         try {
-            await page.click('#first-run button');  // nothing over the field
             const fieldDrawn = (shot, strip) => {
                 for (let y = strip.y + 16 + 2; y < shot.height; y++)
                     for (let x = 0; x < shot.width; x++)

@@ -1,0 +1,101 @@
+// The page's own texts: its help (the keys help of every build, then the
+// page's buttons, the game controller and the touch controls; the settings
+// as the page keeps them), and the high-score line of its bar.
+#include <emscripten.h>
+#include <stdint.h>
+
+#include "app/help_text.h"
+#include "app/hiscore_text.h"
+#include "game/state.h"
+#include "shell/gamepad.h"
+
+static const char PAGE_CONTROLS_HELP[] =
+    "On the page:\r\n"
+    "\r\n"
+    "    New Game ....................... a new game\r\n"
+    "    Help ............................... this help\r\n"
+    "    Settings ........................ keys, field size, frame delay, colours\r\n"
+    "    Save replay .................... the game so far as a replay file\r\n"
+    "    Watch replay .................. plays a replay file\r\n"
+    "    Fullscreen, Alt+Enter ..... the field fills the screen (again to leave)\r\n"
+    "\r\n"
+    "The keys reach the game wherever you click on the page. While a box of the page is "
+    "open (this help, the settings, the first notice) the game stands still.";
+
+static const char TOUCH_HELP[] =
+    "On a touch screen, buttons over the field play; hold as many as you have fingers:\r\n"
+    "\r\n"
+    "    Left, Right ...................... spin left or right\r\n"
+    "    Thrust, Reverse ............... forward or reverse thrust\r\n"
+    "    Fire ................................. fire!\r\n"
+    "    Shield ............................. shields\r\n"
+    "    Bomb .............................. smartbomb\r\n"
+    "    Pause ............................. pause, and again to go on";
+
+static const char PAGE_SETTINGS_HELP[] =
+    "The page keeps its settings and the high score in the browser's local storage of this "
+    "site, under the key kravolt.ini, as the text of an INI file with three sections:\r\n"
+    "\r\n"
+    "     [Kravolt] ... the game's own values\r\n"
+    "     [Palette] ... the colours\r\n"
+    "     [Keys] ....... the control keys\r\n"
+    "\r\n"
+    "Change them with the Settings button above the game. It writes the same values under "
+    "the same names as the Windows program keeps in the registry. They take effect at the "
+    "next New Game, or when the page is loaded again; PauseOnFocusLoss at once.\r\n"
+    "\r\n"
+    "Under [Kravolt]:\r\n"
+    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n"
+    "     DrawDelay = <ms> ; milliseconds a frame (50: 20 frames a second)\r\n"
+    "     PauseOnFocusLoss = <0/1> ; pause while the page is not in front\r\n"
+    "\r\n"
+    "Under [Palette]:\r\n"
+    "     Mono = <0/1>\r\n"
+    "     {Black,DkGrey,Grey,White,\r\n"
+    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n"
+    "      DkYellow,Yellow,DkCyan,Cyan,\r\n"
+    "      DkMagenta,Magenta} = <r,g,b>\r\n"
+    "\r\n"
+    "Under [Keys]:\r\n"
+    "     {Shield,Clockwise,CtrClockwise,\r\n"
+    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n"
+    "\r\n"
+    "The panel sets a key's Windows virtual keycode when you press the key. It refuses the "
+    "keys the game and the browser use: Esc, F1-F12, +, -, n, Ctrl, Alt and the Windows "
+    "keys. The game keeps HiScore and LicenseRead there itself. Reset to defaults in the "
+    "panel sets every value back but the high score; clearing the site's data in the "
+    "browser forgets that too.";
+
+extern "C" {
+
+// 0 and 1: the keys help (caption, text); 2: the page's controls; 3: the
+// game controller's; 4: the touch controls'; 5 and 6: the settings help.
+EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
+{
+    switch (which) {
+    case 0:
+        return KEYS_HELP_CAPTION;
+    case 1:
+        return KEYS_HELP;
+    case 2:
+        return PAGE_CONTROLS_HELP;
+    case 3:
+        return PAD_HELP;
+    case 4:
+        return TOUCH_HELP;
+    case 5:
+        return SETTINGS_HELP_CAPTION;
+    default:
+        return PAGE_SETTINGS_HELP;
+    }
+}
+
+// The bar's high-score line, as the About box formats it; all noughts
+// before the first game scores.
+EMSCRIPTEN_KEEPALIVE const char* WebHighScoreText()
+{
+    static char text[HIGH_SCORE_TEXT_SIZE];
+    return FormatHighScore(text, highScore) ? text : "High Score: 0000000";
+}
+
+}  // extern "C"

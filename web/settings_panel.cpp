@@ -1,0 +1,87 @@
+// The settings panel's side in the module (web/settings_panel.js): the
+// stored settings text loaded, values read and set one at a time through
+// the settings store (shell/setting_values.h), the text to store back.
+#include <emscripten.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "app/settings.h"
+#include "shell/ini_store.h"
+#include "shell/keymap.h"
+#include "shell/options.h"
+#include "shell/setting_values.h"
+#include "shell/shell.h"
+
+extern "C" {
+
+// The storage's text as it is now, which the values are read from and set
+// over. 0 when it is not a settings text: the panel then starts from the
+// settings the page started with.
+EMSCRIPTEN_KEEPALIVE int WebSettingsBegin(const char* text, int length)
+{
+    std::string before = IniText();
+    if (LoadIniText(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0) != INI_BAD)
+        return 1;
+    LoadIniText(before.data(), before.size());
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebSettingValue(const char* section, const char* name)
+{
+    static char text[32];
+    if (!ReadSettingValue(section, name, text, sizeof text))
+        text[0] = '\0';
+    return text;
+}
+
+// The panel's working copy is the document: each change is set there at
+// once (0 when the value is refused; nothing is set then), and stored only
+// when the panel is saved.
+EMSCRIPTEN_KEEPALIVE int WebSetSettingValue(const char* section, const char* name,
+                                            const char* text)
+{
+    return WriteSettingValue(section, name, text) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebResetSettings()
+{
+    ResetSettingValues();
+}
+
+// The panel was saved: PauseOnFocusLoss is the page's own and counts from
+// now on; the game's settings wait for its next start.
+EMSCRIPTEN_KEEPALIVE void WebSettingsSaved()
+{
+    ShellOptions stored;
+    LoadShellOptions(&stored);
+    ShellOptionsInUse()->pauseOnFocusLoss = stored.pauseOnFocusLoss;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebSettingsText()
+{
+    return ShellSettingsText(nullptr);
+}
+
+// The key the page's event gives, by its KeyboardEvent.code, and back.
+EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code)
+{
+    return VirtualKeyFromCode(code);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebKeyCode(int virtualKey)
+{
+    const char* code = CodeOfVirtualKey(virtualKey);
+    return code ? code : "";
+}
+
+// Why key cannot be control's binding beside the panel's other bindings,
+// or an empty text when it can.
+EMSCRIPTEN_KEEPALIVE const char* WebKeyRefusal(int control, int key)
+{
+    GameSettings stored;
+    LoadSettings(&stored);
+    const char* reason = KeyBindingRefusal(control, key, stored.keys);
+    return reason ? reason : "";
+}
+
+}  // extern "C"
