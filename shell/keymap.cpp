@@ -1,6 +1,7 @@
 // One table of the keys: HID usage, DOM code and virtual-key code.
 #include "shell/keymap.h"
 
+#include <stdio.h>
 #include <string.h>
 
 struct KeyName {
@@ -119,4 +120,25 @@ int VirtualKeyFromCode(const char* code)
         if (strcmp(k.code, code) == 0)
             return k.virtualKey;
     return 0;
+}
+
+const char* CodeOfVirtualKey(int vk)
+{
+    static char code[8];
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+        snprintf(code, sizeof code, vk >= 'A' ? "Key%c" : "Digit%c", vk);
+        return code;
+    }
+    if (vk >= 0x61 && vk <= 0x69) {
+        snprintf(code, sizeof code, "Numpad%d", vk - 0x60);
+        return code;
+    }
+    if (vk >= VK_F1_KEY && vk < VK_F1_KEY + 24) {
+        snprintf(code, sizeof code, "F%d", vk - VK_F1_KEY + 1);
+        return code;
+    }
+    for (const KeyName& k : namedKeys)
+        if (k.virtualKey == vk)
+            return k.code;
+    return nullptr;
 }

@@ -9,6 +9,10 @@
 // 0 when the key has no virtual-key code here.
 int VirtualKeyFromCode(const char* code);
 
+// The other way, for showing a binding: the KeyboardEvent.code of the key
+// that gives virtualKey (the first, where several do), or nullptr.
+const char* CodeOfVirtualKey(int virtualKey);
+
 // A USB HID keyboard usage id (page 7), which is also an SDL scancode; 0
 // when unknown.
 int VirtualKeyFromUsage(uint32_t usage);

@@ -58,3 +58,22 @@ TEST(ShellKeyMapEdges, UnknownKeysHaveNoCode)
     for (uint32_t u : usages)
         EXPECT_EQ(VirtualKeyFromUsage(u), 0) << u;
 }
+
+TEST(ShellKeyMapEdges, EveryVirtualKeyWithACodeGoesBackToIt)
+{
+    int named = 0;
+    for (int vk = 0; vk < 256; vk++) {
+        const char* code = CodeOfVirtualKey(vk);
+        if (!code)
+            continue;
+        named++;
+        EXPECT_EQ(VirtualKeyFromCode(code), vk) << code;
+    }
+    // The letters, digits, keypad digits, 24 function keys and the table.
+    EXPECT_GE(named, 26 + 10 + 10 + 24 + 40);
+    EXPECT_STREQ(CodeOfVirtualKey(0x20), "Space");
+    EXPECT_STREQ(CodeOfVirtualKey('S'), "KeyS");
+    EXPECT_STREQ(CodeOfVirtualKey(0x0D), "Enter");  // not NumpadEnter
+    EXPECT_EQ(CodeOfVirtualKey(0), nullptr);
+    EXPECT_EQ(CodeOfVirtualKey(0xFF), nullptr);
+}
