@@ -204,15 +204,17 @@
       fill();
     };
     box.addEventListener('keydown', onKey, true);
-    box.addEventListener('close', () => {
+    // Stored as Save is pressed, before the box has closed.
+    form.addEventListener('submit', (event) => {
       stopBinding();
-      if (box.returnValue === 'save') {
-        page.storeSettings(working);
-        withWorking(() => page.call('WebSettingsSaved'));
-        page.settingsSaved(working);
-        page.showMessage('Settings saved: they take effect at the next New Game.');
-      }
+      if (!event.submitter || event.submitter.value !== 'save')
+        return;
+      page.storeSettings(working);
+      withWorking(() => page.call('WebSettingsSaved'));
+      page.settingsSaved(working);
+      page.showMessage('Settings saved: they take effect at the next New Game.');
     });
+    box.addEventListener('close', stopBinding);
   }
 
   function open() {

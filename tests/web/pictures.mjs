@@ -125,7 +125,7 @@ export function loadCells() {
 
 // The block of image at (x, y), scale pixels to a cell pixel, as the cell
 // it is exactly, or null.
-function cellAt(image, x, y, scale, cells) {
+export function cellAt(image, x, y, scale, cells) {
     if (x + CELL * scale > image.width || y + CELL * scale > image.height)
         return null;
     for (const cell of cells) {

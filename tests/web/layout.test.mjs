@@ -1,0 +1,187 @@
+// The page at its sizes: on a small page every status cell shows (the strip
+// wraps) and the whole first-run notice fits; the high score is in the bar;
+// fullscreen puts the field on the whole screen with sharp cells and gives
+// the page back after; F11 stays the game's.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
+import { cellAt, expectedStatusLine, loadCells } from './pictures.mjs';
+import { openFresh, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
+
+let server, chromium, cells;
+
+before(async () => {
+    cells = loadCells();
+    server = await serveDirectory(pageDir);
+    chromium = await launchBrowser();
+});
+
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
+
+const CELL = 16, MARGIN = 2;
+
+// Every cell of the strip where its layout puts it: rows of perRow cells,
+// each row a cell and a margin below the one above.
+function stripCells(shot, perRow) {
+    const names = [];
+    for (let i = 0; i < 32; i++) {
+        const x = MARGIN + CELL * (i % perRow);
+        const y = MARGIN + (CELL + MARGIN) * Math.floor(i / perRow);
+        names.push(cellAt(shot, x, y, 1, cells));
+    }
+    return names;
+}
+
+// The strip read while the values it shows hold still.
+async function settledStrip(page, perRow) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const before = await state(page);
+        const shown = stripCells(await screenshot(page), perRow);
+        const want = expectedStatusLine(await state(page));
+        if (JSON.stringify(expectedStatusLine(before)) === JSON.stringify(want))
+            return { shown, want };
+        if (Date.now() > deadline)
+            throw new Error('the status values never held still for a screenshot');
+    }
+}
+
+const inside = (r, w, h) => r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
+
+for (const [width, height] of [[320, 240], [400, 300]]) {
+    test(`at ${width}x${height} the whole notice, every status cell and every button show`, async () => {
+        const { context, page, errors } = await openFresh(chromium.browser, server.url,
+            { keepNotice: true, width, height });
+        try {
+            const notice = await page.waitForSelector('#first-run[open]', { timeout: WAIT_MS });
+            const box = await notice.evaluate((e) => {
+                const r = e.getBoundingClientRect();
+                return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                    scroll: e.scrollHeight - e.clientHeight };
+            });
+            assert.ok(inside(box, width, height), `the notice is at ${JSON.stringify(box)}`);
+            assert.ok(box.scroll <= 1, `${box.scroll} pixels of the notice are scrolled out of it`);
+            const ok = await page.$eval('#first-run-ok', (e) => e.getBoundingClientRect().toJSON());
+            assert.ok(inside(ok, width, height), 'its OK is off the page');
+            await page.click('#first-run-ok');
+
+            // Two rows of sixteen: every cell as the game's values say.
+            await waitFrames(page, 3);
+            const { shown, want } = await settledStrip(page, 16);
+            assert.deepEqual(shown, want);
+            const view = await page.evaluate(() => {
+                const c = document.getElementById('canvas').getBoundingClientRect();
+                return { canvas: c.toJSON(), buttons: [...document.querySelectorAll('#bar button')]
+                    .map((b) => ({ id: b.id, ...b.getBoundingClientRect().toJSON() })) };
+            });
+            assert.ok(inside(view.canvas, width, height), `the canvas is at ${JSON.stringify(view.canvas)}`);
+            const [fieldWidth, fieldHeight] = [(await state(page)).halfWidth, (await state(page)).halfHeight];
+            assert.ok(fieldWidth > 0 && fieldHeight > 0);
+            assert.ok(view.canvas.height - 38 >= 100, `a field of ${view.canvas.height - 38} pixels`);
+            for (const b of view.buttons)
+                assert.ok(inside(b, width, height), `${b.id} is at ${JSON.stringify(b)}`);
+            assert.deepEqual(errors, []);
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test('the high score shows in the bar during play', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        const bar = () => page.$eval('#high-score', (e) => {
+            const r = e.getBoundingClientRect();
+            return { text: e.textContent, visible: r.width > 0 && r.bottom <= innerHeight };
+        });
+        assert.deepEqual(await bar(), { text: 'High Score: 0000000', visible: true });
+        const scored = await playForHighScore(page);
+        const shown = new RegExp(`^High Score: 0*${scored.highScore}$`);
+        await page.waitForFunction((s) => new RegExp(s).test(document.getElementById('high-score').textContent),
+            { timeout: WAIT_MS }, shown.source);
+        assert.equal((await bar()).text.length, 'High Score: '.length + Math.max(7, String(scored.highScore).length));
+        // And at once after a reload, from the storage.
+        await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+        await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
+        assert.match((await bar()).text, shown);
+        assert.equal((await bar()).visible, true);
+    } finally {
+        await context.close();
+    }
+});
+
+async function view(page) {
+    return page.evaluate(() => ({
+        full: document.fullscreenElement ? document.fullscreenElement.id : null,
+        rect: document.getElementById('canvas').getBoundingClientRect().toJSON(),
+        width: document.getElementById('canvas').width,
+        height: document.getElementById('canvas').height,
+        inner: [innerWidth, innerHeight],
+        pressed: document.getElementById('fullscreen').getAttribute('aria-pressed'),
+    }));
+}
+
+async function altEnter(page) {
+    await page.keyboard.down('AltLeft');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('AltLeft');
+}
+
+test('Alt+Enter and the Fullscreen button put the field on the whole screen and give the page back', async () => {
+    const { context, page, errors } = await openFresh(chromium.browser, server.url);
+    try {
+        await waitFrames(page, 2);
+        const windowed = await view(page);
+        assert.equal(windowed.full, null);
+        for (const enter of [altEnter, (p) => p.click('#fullscreen')]) {
+            await enter(page);
+            await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: WAIT_MS });
+            await page.waitForFunction(() => document.getElementById('canvas').height === innerHeight,
+                { timeout: WAIT_MS });
+            const full = await view(page);
+            assert.equal(full.full, 'stage');
+            assert.equal(full.pressed, 'true');
+            assert.deepEqual([full.rect.left, full.rect.top, full.rect.width, full.rect.height],
+                [0, 0, ...full.inner], 'the field does not fill the screen');
+            assert.deepEqual([full.width, full.height], full.inner);
+            await waitFrames(page, 2);
+            const { shown, want } = await statusLineSettled(page);
+            assert.deepEqual(trimBlanks(shown.line), trimBlanks(want), 'the cells are not sharp');
+            // The keys stay the game's.
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+            await altEnter(page);
+            await page.waitForFunction(() => document.fullscreenElement === null, { timeout: WAIT_MS });
+            await page.waitForFunction((h) => document.getElementById('canvas').height === h,
+                { timeout: WAIT_MS }, windowed.height);
+            const back = await view(page);
+            assert.deepEqual(back.rect, windowed.rect);
+            assert.equal(back.pressed, 'false');
+        }
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('F11 restarts at level 11 and does not go fullscreen', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        const deadline = Date.now() + WAIT_MS;
+        let s = await state(page);
+        while (s.level !== 11) {
+            if (Date.now() > deadline)
+                throw new Error(`never reached level 11: ${JSON.stringify(s)}`);
+            if (s.transitionPending === 0 && s.level !== 10)
+                await page.keyboard.press('F11');
+            await waitFrames(page, 1);
+            s = await state(page);
+        }
+        assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    } finally {
+        await context.close();
+    }
+});

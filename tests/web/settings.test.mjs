@@ -1,0 +1,220 @@
+// The settings panel and the page's help: a key is bound by pressing it
+// and the keys the game and the browser use are refused; every value is
+// stored as the registry's, converted and clamped as the game reads it;
+// saved values take effect at New Game and survive the save at exit; reset
+// gives the defaults, cancel stores nothing; the help names the storage.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForState, waitFrames } from './harness.mjs';
+import { holdInPlay, openFresh, playForHighScore } from './play.mjs';
+
+let server, chromium;
+
+before(async () => {
+    server = await serveDirectory(pageDir);
+    chromium = await launchBrowser();
+});
+
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
+
+const stored = (page) => page.evaluate(() => localStorage.getItem('kravolt.ini') || '');
+
+// name=value of section in an INI text, or undefined.
+function iniValue(text, section, name) {
+    let current = '';
+    for (const line of text.split('\n')) {
+        const head = /^\[(.*)\]$/.exec(line.trim());
+        if (head)
+            current = head[1].toLowerCase();
+        else if (current === section.toLowerCase() && line.startsWith(`${name}=`))
+            return line.slice(name.length + 1);
+    }
+    return undefined;
+}
+
+async function openPanel(page) {
+    await page.click('#settings');
+    await page.waitForSelector('#settings-box[open]', { timeout: WAIT_MS });
+}
+
+const shownKey = (page, name) => page.$eval(`#setting-key-${name}`, (e) => e.textContent);
+const why = (page) => page.$eval('#settings-why', (e) => e.textContent);
+
+async function bind(page, name, key) {
+    await page.click(`#setting-key-${name}`);
+    assert.equal(await shownKey(page, name), 'press a key');
+    await page.keyboard.press(key);
+}
+
+async function save(page) {
+    await page.click('#settings-save');
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: WAIT_MS });
+}
+
+test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys are refused', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        await openPanel(page);
+        assert.equal(await shownKey(page, 'Fire'), 'Space');
+        for (const [key, reason] of [['F5', /F1 to F12/], ['KeyS', /already the Bomb key/],
+            ['Equal', /\+, - and n/], ['KeyN', /\+, - and n/], ['NumpadSubtract', /\+, - and n/],
+            ['ControlLeft', /browser/], ['ArrowLeft', /already the Clockwise key/]]) {
+            await bind(page, 'Fire', key);
+            assert.match(await why(page), reason, key);
+            assert.equal(await shownKey(page, 'Fire'), 'Space', `${key} was bound`);
+        }
+        // Esc keeps the key and the panel open.
+        await bind(page, 'Fire', 'Escape');
+        assert.equal(await shownKey(page, 'Fire'), 'Space');
+        assert.ok(await page.$('#settings-box[open]'), 'Esc closed the panel while binding');
+        await bind(page, 'Fire', 'KeyF');
+        assert.equal(await shownKey(page, 'Fire'), 'F');
+        assert.equal(await why(page), '');
+        // Space is free now: Bomb may take it.
+        await bind(page, 'Bomb', 'Space');
+        assert.equal(await shownKey(page, 'Bomb'), 'Space');
+        await save(page);
+        const text = await stored(page);
+        assert.equal(iniValue(text, 'Keys', 'Fire'), '70');
+        assert.equal(iniValue(text, 'Keys', 'Bomb'), '32');
+        assert.match(await page.$eval('#message', (e) => e.textContent), /next New Game/);
+
+        // Until New Game the game plays with the keys it started with.
+        await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
+        await page.click('#new-game');
+        await waitForState(page, (s) => s.frame <= 5, 'a game started afresh');
+        await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0 && b.bombsLeft < a.bombsLeft);
+        await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
+    } finally {
+        await context.close();
+    }
+});
+
+async function change(page, selector, value) {
+    await page.$eval(selector, (e, v) => {
+        if (e.type === 'checkbox')
+            e.checked = v;
+        else
+            e.value = v;
+        e.dispatchEvent(new Event('change', { bubbles: true }));
+    }, value);
+}
+
+test('the values are stored as the registry\'s, converted as the game reads them', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url,
+        { settings: '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n' });
+    try {
+        await openPanel(page);
+        await change(page, '#setting-FieldSize', '3');
+        await change(page, '#setting-DrawDelay', '-5');
+        assert.match(await why(page), /DrawDelay: not -5/);
+        assert.equal(await page.$eval('#setting-DrawDelay', (e) => e.value), '50');
+        await change(page, '#setting-DrawDelay', '20');
+        await change(page, '#setting-Red', '#102030');
+        await change(page, '#setting-Mono', true);
+        await change(page, '#setting-PauseOnFocusLoss', true);
+        await save(page);
+        const text = await stored(page);
+        for (const [section, name, want] of [['Kravolt', 'FieldSize', '3'], ['Kravolt', 'DrawDelay', '20'],
+            ['Kravolt', 'PauseOnFocusLoss', '1'], ['Palette', 'Red', '16,32,48'], ['Palette', 'Mono', '1'],
+            ['Kravolt', 'HiScore', 'dword:4321']])
+            assert.equal(iniValue(text, section, name), want, `${section} ${name} in ${text}`);
+
+        // The focus pause counts at once.
+        const other = await context.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => window.kravolt.paused(), { timeout: WAIT_MS });
+        await page.bringToFront();
+        await page.waitForFunction(() => !window.kravolt.paused(), { timeout: WAIT_MS });
+        await other.close();
+
+        // The save at exit keeps the panel's FieldSize over the game's own;
+        // the page loaded again starts from every saved value.
+        await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+        await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
+        assert.equal(iniValue(await stored(page), 'Kravolt', 'FieldSize'), '3');
+        assert.equal((await state(page)).fieldSize, (12 - 3) * 1024);
+        await waitFrames(page, 2);
+        const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
+        assert.match(heading, /--field 3 --draw-delay 20 --hiscore 4321$/);
+        await openPanel(page);
+        assert.equal(await page.$eval('#setting-FieldSize', (e) => e.value), '3');
+        assert.equal(await page.$eval('#setting-Red', (e) => e.value), '#102030');
+        assert.equal(await page.$eval('#setting-Mono', (e) => e.checked), true);
+    } finally {
+        await context.close();
+    }
+});
+
+test('reset to defaults stores every default but the high score; cancel stores nothing', async () => {
+    const settings = '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:1234\nFieldSize=-3\nDrawDelay=30\n' +
+        '[Palette]\nRed=1,2,3\n[Keys]\nFire=70\n';
+    const { context, page } = await openFresh(chromium.browser, server.url, { settings });
+    try {
+        await openPanel(page);
+        assert.equal(await shownKey(page, 'Fire'), 'F');
+        await change(page, '#setting-FieldSize', '5');
+        await bind(page, 'Shield', 'KeyQ');
+        await page.click('#settings-cancel');
+        assert.equal(await stored(page), settings);
+        await openPanel(page);
+        assert.equal(await page.$eval('#setting-FieldSize', (e) => e.value), '-3');
+        assert.equal(await shownKey(page, 'Shield'), 'Tab');
+        await page.click('#settings-reset');
+        assert.equal(await shownKey(page, 'Fire'), 'Space');
+        assert.equal(await page.$eval('#setting-Red', (e) => e.value), '#ff0000');
+        await save(page);
+        const text = await stored(page);
+        for (const [section, name, want] of [['Kravolt', 'FieldSize', '0'], ['Kravolt', 'DrawDelay', '50'],
+            ['Kravolt', 'PauseOnFocusLoss', '0'], ['Palette', 'Red', '255,0,0'], ['Palette', 'Mono', '0'],
+            ['Keys', 'Fire', '32'], ['Keys', 'Shield', '9'], ['Kravolt', 'HiScore', 'dword:1234']])
+            assert.equal(iniValue(text, section, name), want, `${section} ${name} in ${text}`);
+    } finally {
+        await context.close();
+    }
+});
+
+test('New Game after a saved change starts from it and keeps the high score played', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        const scored = await playForHighScore(page);
+        await openPanel(page);
+        await change(page, '#setting-FieldSize', '-2');
+        await save(page);
+        await page.click('#new-game');
+        const fresh = await waitForState(page, (s) => s.fieldSize === (12 + 2) * 1024, 'the new field size');
+        assert.ok(fresh.highScore >= scored.highScore, `high score ${fresh.highScore}, played ${scored.highScore}`);
+        const text = await stored(page);
+        assert.ok(Number(iniValue(text, 'Kravolt', 'HiScore').slice('dword:'.length)) >= scored.highScore);
+        assert.equal(iniValue(text, 'Kravolt', 'FieldSize'), '-2');
+    } finally {
+        await context.close();
+    }
+});
+
+test('Help names the page\'s storage, the settings panel, the controller and the touch controls', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        await page.click('#help');
+        const keys = await page.$eval('#help-text', (e) => e.textContent);
+        for (const line of [/Space Bar \.+ fire!/, /Fullscreen, Alt\+Enter/, /Settings \.+ keys/,
+            /A game controller plays too/, /Start \.+ pause/, /Back \(Select\) \.+ new game/,
+            /On a touch screen/, /Fire \.+ fire!/])
+            assert.match(keys, line);
+        await page.click('#help-next');
+        const settings = await page.$eval('#help-text', (e) => e.textContent);
+        for (const line of [/local storage/, /kravolt\.ini/, /\[Kravolt\]/, /\[Palette\]/, /\[Keys\]/,
+            /Settings button/, /next New Game/, /PauseOnFocusLoss = <0\/1>/, /DrawDelay = <ms>/,
+            /FieldSize = <sz>/, /Fire,Bomb\} = <virtual keycode>/])
+            assert.match(settings, line);
+        for (const windows of [/HKEY_LOCAL_MACHINE/, /Register keys/, /string values/])
+            assert.doesNotMatch(settings, windows);
+        await page.click('#help-ok');
+    } finally {
+        await context.close();
+    }
+});
