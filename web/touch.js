@@ -7,16 +7,18 @@
 
   const page = Module.kravoltPage;
 
-  // Label, PadButton bit (shell/gamepad.h), the corner's row and column.
+  // Label, PadButton bit (shell/gamepad.h), corner, text, grid row and
+  // column: turning and thrust under the left thumb, the weapons under the
+  // right, the pause at the top.
   const CONTROLS = [
-    ['Spin left', 1 << 8, 'left', 'Left', 2, 1],
-    ['Spin right', 1 << 9, 'right', 'Right', 2, 2],
-    ['Thrust', 1 << 6, 'left', 'Thrust', 1, 1],
-    ['Reverse thrust', 1 << 7, 'left', 'Reverse', 1, 2],
-    ['Fire', 1 << 0, 'right', 'Fire', 2, 2],
-    ['Shield', 1 << 1, 'right', 'Shield', 1, 2],
-    ['Smartbomb', 1 << 2, 'right', 'Bomb', 2, 1],
-    ['Pause', 1 << 5, 'top', 'Pause', 1, 1],
+    ['Thrust', 1 << 6, 'left', 'Thrust', '1', '1'],
+    ['Reverse thrust', 1 << 7, 'left', 'Reverse', '1', '2'],
+    ['Spin left', 1 << 8, 'left', 'Left', '2', '1'],
+    ['Spin right', 1 << 9, 'left', 'Right', '2', '2'],
+    ['Smartbomb', 1 << 2, 'right', 'Bomb', '1', '1'],
+    ['Shield', 1 << 1, 'right', 'Shield', '1', '2'],
+    ['Fire', 1 << 0, 'right', 'Fire', '2', '1 / 3'],
+    ['Pause', 1 << 5, 'top', 'Pause', '1', '1'],
   ];
 
   let slot = -1;
@@ -69,8 +71,8 @@
       b.textContent = text;
       b.dataset.bit = String(bit);
       b.setAttribute('aria-label', label);
-      b.style.gridRow = String(row);
-      b.style.gridColumn = String(column);
+      b.style.gridRow = row;
+      b.style.gridColumn = column;
       b.addEventListener('pointerdown', press);
       for (const end of ['pointerup', 'pointercancel', 'lostpointercapture'])
         b.addEventListener(end, release);

@@ -1,0 +1,167 @@
+// The touch controls: shown on a touch screen only, labelled for screen
+// readers, the field showing through and around them; each held while its
+// finger is down, several at once; a game played by touch replays in
+// kravolt-sim to the page's own state lines.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForState, waitFrames } from './harness.mjs';
+import { expectReplayMatches, inPlay, openFresh } from './play.mjs';
+
+let server, chromium;
+
+before(async () => {
+    server = await serveDirectory(pageDir);
+    chromium = await launchBrowser();
+});
+
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
+
+const LABELS = ['Spin left', 'Spin right', 'Thrust', 'Reverse thrust', 'Fire', 'Shield', 'Smartbomb',
+    'Pause'];
+
+async function touchPage(settings = '[Kravolt]\nDrawDelay=20\nLicenseRead=dword:1\n') {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (err) => errors.push(err.message));
+    // (Every new document runs it, the first blank one too, which has no storage.)
+    await page.evaluateOnNewDocument((text) => {
+        if (location.protocol.startsWith('http'))
+            localStorage.setItem('kravolt.ini', text);
+    }, settings);
+    await page.setViewport({ width: 800, height: 500, deviceScaleFactor: 1, hasTouch: true });
+    await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+    await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
+    const session = await page.createCDPSession();
+    return { context, page, errors, session };
+}
+
+// The centre of the control labelled so.
+async function centre(page, label) {
+    return page.$eval(`#touch-controls button[aria-label="${label}"]`, (b) => {
+        const r = b.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+}
+
+// Fingers on controls: a start puts them down; an end lifts those named,
+// or every one when none is.
+async function fingers(page, session, type, labels) {
+    const touchPoints = [];
+    for (const label of labels)
+        touchPoints.push({ ...(await centre(page, label)), id: LABELS.indexOf(label) + 1 });
+    await session.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+test('without touch there are no touch controls', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        assert.equal(await page.$eval('#touch-controls', (e) => e.hidden), true);
+    } finally {
+        await context.close();
+    }
+});
+
+test('on a touch screen the controls show, labelled, the field seen through and around them', async () => {
+    const { context, page, errors } = await touchPage();
+    try {
+        const shown = await page.evaluate(() => {
+            const stage = document.getElementById('canvas').getBoundingClientRect();
+            const buttons = [...document.querySelectorAll('#touch-controls button')].map((b) => {
+                const r = b.getBoundingClientRect();
+                return { label: b.getAttribute('aria-label'), left: r.left, top: r.top, right: r.right,
+                    bottom: r.bottom, background: getComputedStyle(b).backgroundColor };
+            });
+            return { hidden: document.getElementById('touch-controls').hidden, stage: stage.toJSON(), buttons };
+        });
+        assert.equal(shown.hidden, false);
+        assert.deepEqual(shown.buttons.map((b) => b.label).sort(), [...LABELS].sort());
+        const s = shown.stage;
+        let area = 0;
+        for (const b of shown.buttons) {
+            assert.ok(b.left >= s.left && b.right <= s.right && b.top >= s.top && b.bottom <= s.bottom,
+                `${b.label} is off the field`);
+            area += (b.right - b.left) * (b.bottom - b.top);
+            const alpha = Number(/rgba\(.*,\s*([\d.]+)\)/.exec(b.background)?.[1] ?? 1);
+            assert.ok(alpha <= 0.5, `${b.label} hides the field under it (${b.background})`);
+            // The middle of the field stays clear.
+            const cx = (s.left + s.right) / 2, cy = (s.top + s.bottom) / 2;
+            assert.ok(!(b.left < cx && b.right > cx && b.top < cy && b.bottom > cy), `${b.label} is in the middle`);
+        }
+        assert.ok(area < 0.2 * s.width * s.height, `the controls cover ${Math.round(area)} px²`);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// Holds the fingers on labels over frames of play; the ship may be lost
+// meanwhile, and then it tries again.
+async function holdTouch(page, session, labels, frames, check) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const start = await waitForState(page, (s) => inPlay(s) && s.ship[5] === 0, 'the ship in play, still');
+        await fingers(page, session, 'touchStart', labels);
+        let held;
+        try {
+            held = await waitForState(page, (s) => s.frame >= start.frame + frames, `${frames} frames`);
+        } finally {
+            await fingers(page, session, 'touchEnd', []);
+        }
+        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level && check(start, held))
+            return { start, held };
+        if (Date.now() > deadline)
+            throw new Error(`${labels} never showed its effect; last ${JSON.stringify(held)}`);
+    }
+}
+
+const moved = (a, b) => b.ship[2] !== a.ship[2] || b.ship[3] !== a.ship[3];
+
+test('fingers hold controls together and one at a time, and the game replays exactly', async () => {
+    const { context, page, errors, session } = await touchPage();
+    try {
+        await waitFrames(page, 3);
+        // Two fingers at once: firing while spinning.
+        await holdTouch(page, session, ['Fire', 'Spin left'], 10,
+            (a, b) => b.lists.shot[0] > 0 && b.ship[5] > 0);
+        await holdTouch(page, session, ['Spin right', 'Thrust', 'Fire'], 10,
+            (a, b) => b.ship[5] < 0 && moved(a, b) && b.lists.shot[0] > 0);
+        await holdTouch(page, session, ['Reverse thrust'], 8, moved);
+        await holdTouch(page, session, ['Shield'], 4, (a, b) => b.shieldsLeft < a.shieldsLeft);
+        await holdTouch(page, session, ['Smartbomb'], 4, (a, b) => b.bombsLeft < a.bombsLeft);
+
+        // One finger lifted of two: the other still holds.
+        await waitForState(page, (s) => inPlay(s) && s.ship[5] === 0, 'the ship in play, still');
+        await fingers(page, session, 'touchStart', ['Spin left', 'Fire']);
+        await waitFrames(page, 6);
+        await fingers(page, session, 'touchEnd', ['Spin left']);
+        const lifted = await state(page);
+        await waitForState(page, (s) => s.frame >= lifted.frame + 12, '12 frames');
+        const held = await page.evaluate(() => window.kravolt.replayText());
+        await fingers(page, session, 'touchEnd', []);
+        // Fire still held at the end, the spin let go twelve frames before.
+        const last = /--frames (\d+)/.exec(held)[1];
+        assert.match(held, new RegExp(`^\\d+-${last} Fire$`, 'm'), 'the second finger let go too');
+        assert.doesNotMatch(held, new RegExp(`-${last} .*Clockwise`, 'm'), 'the lifted finger still holds');
+
+        // Pause is a press: once to pause, again to go on.
+        await fingers(page, session, 'touchStart', ['Pause']);
+        await fingers(page, session, 'touchEnd', []);
+        assert.equal(await page.evaluate(() => window.kravolt.paused()), true);
+        await fingers(page, session, 'touchStart', ['Pause']);
+        await fingers(page, session, 'touchEnd', []);
+        assert.equal(await page.evaluate(() => window.kravolt.paused()), false);
+        await waitFrames(page, 5);
+
+        const replay = await expectReplayMatches(chromium.browser, context, page);
+        for (const name of ['Fire', 'Clockwise', 'CtrClockwise', 'Thrust', 'RevThrust', 'Shield', 'Bomb'])
+            assert.match(replay, new RegExp(`[ ,]${name}(,|$)`, 'm'), `${name} in the replay`);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
