@@ -174,6 +174,7 @@
   // Before the frames of every animation frame (the game controllers), and
   // whenever the pause changes, whoever made it.
   const beforeFrames = [];
+  const PAUSED = 'Paused. Esc goes on.';
   let pausedShown = false;
   Module.kravoltBeforeFrames = function () {
     for (const f of beforeFrames)
@@ -181,7 +182,10 @@
     const paused = ready && call('WebPaused') !== 0;
     if (paused !== pausedShown) {
       pausedShown = paused;
-      showMessage(paused ? 'Paused. Esc goes on.' : '');
+      if (paused)
+        showMessage(PAUSED);
+      else if (message.textContent === PAUSED)
+        showMessage('');
     }
   };
 
