@@ -6,6 +6,8 @@
  *   list                one line per top-level window and per child control
  *   foreground          the foreground window's handle (0 when none)
  *   restore <hwnd>      post the system command SC_RESTORE to a window
+ *   minimize <hwnd>     post the system command SC_MINIMIZE, as the minimise
+ *                       button does
  *   fonts               one line per font family the system offers
  *   quit
  *
@@ -124,6 +126,9 @@ int main(void)
         } else if (strncmp(line, "restore ", 8) == 0) {
             HWND window = (HWND)(ULONG_PTR)strtoul(line + 8, NULL, 16);
             printf("%d\n", PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0) ? 1 : 0);
+        } else if (strncmp(line, "minimize ", 9) == 0) {
+            HWND window = (HWND)(ULONG_PTR)strtoul(line + 9, NULL, 16);
+            printf("%d\n", PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 1 : 0);
         } else if (strcmp(line, "fonts") == 0) {
             LOGFONTA all;
             HDC screen = GetDC(NULL);
