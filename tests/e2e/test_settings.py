@@ -110,9 +110,11 @@ def test_stored_placement_is_used_and_kept(game, prefix, cells):
     ("100000", "45", "700", "520"),    # a hand edit
     ("37", "5000", "700", "520"),      # a lower resolution
     ("-2000", "100", "700", "520"),    # a monitor on the left unplugged
+    ("37", "45", "0", "520"),          # no width: nothing of the game would show
+    ("37", "45", "700", "-5"),         # a negative height
 ])
-def test_placement_on_no_monitor_opens_where_the_system_puts_a_window(game, prefix, cells,
-                                                                       stored):
+def test_placement_that_shows_nothing_opens_where_the_system_puts_a_window(game, prefix, cells,
+                                                                           stored):
     default = start_playing(game, cells)
     assert game.close() == 0
     for name, value in zip(("WindowX", "WindowY", "WindowW", "WindowH"), stored):
