@@ -135,7 +135,9 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     assert_box_shows_nothing_of_the_game(game, cells, xid)
 
     if leave == "escape":
-        game.key("Escape", window=game.main_window())
+        # nothing to click first: the minimised window keeps the keyboard
+        assert game.probe.foreground() == main.hwnd
+        e2e.run(["xdotool", "key", "Escape"], env=prefix.env, timeout=30)
     else:
         assert game.probe.restore(main.hwnd)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic else None)(game.main_window()),
