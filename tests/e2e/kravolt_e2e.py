@@ -446,6 +446,19 @@ class Probe:
     def foreground(self):
         return int(self.command("foreground")[0], 16)
 
+    def text_ink(self, hwnd):
+        """A message box's text as its control draws it, in the message
+        font, unclipped on a bitmap twice its width: (its client area in
+        screen coordinates, the rows of the bitmap as strings of "#" for ink
+        and "." for none)."""
+        lines = self.command("textink %x" % hwnd)
+        area = tuple(int(v) for v in lines[0].split("\t")[1:5])
+        width, height = (int(v) for v in lines[1].split("\t")[1:3])
+        rows = lines[2:]
+        if len(rows) != height or any(len(row) != width for row in rows):
+            raise E2EError("the probe drew %d rows for a %dx%d text" % (len(rows), width, height))
+        return area, rows
+
     def fonts(self):
         """The font families the system offers in the prefix."""
         return set(self.command("fonts"))

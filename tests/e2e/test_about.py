@@ -76,6 +76,25 @@ def open_about(game, cells):
     return about
 
 
+def assert_every_line_whole(game, box, name):
+    """The box's text, drawn as its control draws it but unclipped, stays
+    within the control; and that drawing is what the screen shows there."""
+    area, rows = game.probe.text_ink(box.control(MESSAGE_TEXT_ID).hwnd)
+    width = area[2] - area[0]
+    cut = [y for y, row in enumerate(rows) if "#" in row[width:]]
+    assert not cut, "text reaches past the box's edge (%d pixels wide) in pixel rows %s" % (
+        width, cut)
+    shown = game.screen().crop(area)
+    game.save(shown, name)
+    background = e2e.colours(shown).most_common(1)[0][0]
+    data = shown.tobytes()
+    on_screen = {(i // 3 % width, i // 3 // width) for i in range(0, len(data), 3)
+                 if tuple(data[i:i + 3]) != background}
+    drawn = {(x, y) for y, row in enumerate(rows) for x in range(width) if row[x] == "#"}
+    assert on_screen == drawn, "the screen shows %d ink pixels the drawing lacks and lacks " \
+        "%d it has" % (len(on_screen - drawn), len(drawn - on_screen))
+
+
 def gone(game, hwnd):
     return all(w.hwnd != hwnd or not w.visible for w in game.windows())
 
@@ -157,6 +176,7 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     game.save(game.screen(), "keys-help")
     assert keys.cls == "#32770"
     assert keys.control(MESSAGE_TEXT_ID).text == KEYS_HELP
+    assert_every_line_whole(game, keys, "keys-help-text")
     # the game keeps running behind the modal boxes
     before = game.client_image()
     wait_until(lambda: game.client_image().tobytes() != before.tobytes(), 5,
@@ -166,6 +186,7 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     settings = game.wait_owned(owner=about.hwnd, text="Kravolt.ini help", timeout=10)
     game.save(game.screen(), "settings-help")
     assert settings.control(MESSAGE_TEXT_ID).text == SETTINGS_HELP
+    assert_every_line_whole(game, settings, "settings-help-text")
     assert gone(game, keys.hwnd)
     game.key("Return", window=settings)
 
