@@ -41,6 +41,7 @@ stage="$(mktemp -d)"
 native_stage="$(mktemp -d)"
 web_stage="$(mktemp -d)"
 trap 'rm -rf "$stage" "$native_stage" "$web_stage"' EXIT
+# strip writes the PE header anew, stamped with SOURCE_DATE_EPOCH.
 i686-w64-mingw32-strip -o "$stage/kravolt.exe" "$build/kravolt.exe"
 sed 's/\r*$/\r/' docs/player-readme.txt >"$stage/README.txt"
 chmod 755 "$stage/kravolt.exe"

@@ -28,26 +28,31 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-async function fromNetworkElseCopy(request) {
+const KEPT = new Set(PAGE_FILES.map((f) => new URL(f, self.registration.scope).href));
+
+// A file is kept under its address without options: the page's address
+// may carry some (?state-lines), and any of them is the one page.
+async function fromNetworkElseCopy(request, key) {
   const cache = await caches.open(CACHE);
   try {
     const response = await fetch(request);
     if (response.ok)
-      await cache.put(request, response.clone());
+      await cache.put(key, response.clone());
     return response;
   } catch (offline) {
-    // The page's address may carry options (?state-lines): any of them is
-    // the one page.
-    const copy = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
+    const copy = await cache.match(key);
     if (copy)
       return copy;
     throw offline;
   }
 }
 
+// Only the page's own files: anything else beside it is no business of
+// the page's copy.
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
-  if (event.request.method !== 'GET' || url.origin !== self.location.origin)
+  url.search = '';
+  if (event.request.method !== 'GET' || !KEPT.has(url.href))
     return;
-  event.respondWith(fromNetworkElseCopy(event.request));
+  event.respondWith(fromNetworkElseCopy(event.request, url.href));
 });

@@ -200,7 +200,7 @@ describe('served', () => {
         }
     });
 
-    test('a page served anew replaces the kept copy', async () => {
+    test('a page served anew replaces the kept copy, which holds only the page', async () => {
         const fresh = pageCopy();
         const served = await serveDirectory(fresh);
         const context = await chromium.browser.createBrowserContext();
@@ -219,6 +219,13 @@ describe('served', () => {
                 return response ? response.text() : '';
             });
             assert.ok(kept.includes('Kravolt, new release'));
+            // A file beside the page that is not the page's is not kept.
+            fs.writeFileSync(path.join(fresh, 'notes.txt'), 'not the page\n');
+            const beside = await page.evaluate(async () => {
+                const text = await (await fetch('notes.txt')).text();
+                return [text, Boolean(await caches.match('notes.txt'))];
+            });
+            assert.deepEqual(beside, ['not the page\n', false]);
             await waitForGame(page);
             assert.deepEqual(errors, []);
         } finally {
