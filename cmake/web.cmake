@@ -9,7 +9,7 @@
 set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 
 add_executable(kravolt-web web/main.cpp)
-target_link_libraries(kravolt-web PRIVATE kravolt_portable_shell)
+target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
 set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
@@ -38,7 +38,7 @@ endforeach()
 # of it: frames per second at the full pool.
 set(WEB_BENCH_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/tools/web_bench/bench_page.js)
 add_executable(kravolt-web-bench tools/web_bench/bench.cpp tools/bench/field.cpp)
-target_link_libraries(kravolt-web-bench PRIVATE kravolt_portable_shell)
+target_link_libraries(kravolt-web-bench PRIVATE ${KRAVOLT_PICTURE_SHELL})
 set_target_properties(kravolt-web-bench PROPERTIES
   OUTPUT_NAME bench
   SUFFIX .js
