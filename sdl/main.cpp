@@ -144,7 +144,11 @@ static void SaveSettingsFile()
         p.right = x + w;
         p.bottom = y + h;
     }
-    ShellSaveSettings(&p);
+    // Another copy of the game may have saved since this one started: the
+    // save goes over what the file holds now, keeping the higher score.
+    std::string now;
+    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == INI_FILE_READ;
+    ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
     if (settingsPath.empty())
         return;
     // What could not be read is kept beside the new file, not lost.
@@ -354,7 +358,11 @@ int main(int argc, char** argv)
                     UpdateViewSize();
                     repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    ShellReleaseAllKeys();
+                    ShellFocusChanged(false);
+                    repaint = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    ShellFocusChanged(true);
+                    repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     repaint = true;
                 }

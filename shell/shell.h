@@ -1,28 +1,31 @@
-// The game loop both frontends share: start-up in the runner's order, the
-// frame clock, the command keys, the status strip and the field, replay
-// recording and playback, and the state line of every frame. A frontend
-// feeds keys, time and the view's size in, and shows ShellPaint's pixels.
-// Portable: no window system, no files.
+// The session the native program and the page share around the game loop
+// (shell/loop.h): settings, the frame clock, the command keys, pause, the
+// status strip and the field, replay recording and playback, and the state
+// line of every frame. A frontend feeds keys, time and the view's size in,
+// and shows ShellPaint's pixels. Portable: no window system, no files.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include "app/settings.h"
+#include "shell/gamepad.h"
+#include "shell/options.h"
 
 // ---- Settings, before the game starts -------------------------------------
 
 // The INI text (the settings file, the page's storage); nullptr or an
 // empty text when there is none. A bad text gives every default. Reads
-// the palette and the settings the game starts with.
+// the palette, the settings every game starts from, the placement, the
+// high score and the first-run flag.
 void ShellLoadSettings(const char* iniText, size_t length);
 
 // False after ShellLoadSettings found the text bad; why in ShellSettingsError.
 bool ShellSettingsGood();
 const char* ShellSettingsError();
 
-// The placement, HiScore (into highScore) and first-run flag, as the
-// Windows program reads them when it creates its window.
+// The placement, HiScore and first-run flag, as the Windows program reads
+// them when it creates its window.
 const WindowSettings* ShellWindowSettings();
 
 // ---- Starting -------------------------------------------------------------
@@ -43,14 +46,31 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
 // restart at a level, Esc pauses and hides the field (again to resume).
 void ShellKeyDown(int virtualKey, bool repeat);
 void ShellKeyUp(int virtualKey);
-void ShellReleaseAllKeys();  // the window lost the keyboard
 
 // Typed characters: "+", "-", "n", "N" change the field's size.
 void ShellChar(uint32_t character);
 
 void ShellNewGame();
 void ShellTogglePause();
-bool ShellPaused();
+bool ShellPaused();  // by the player, or by a lost focus
+
+// ---- Devices and options beyond the keyboard -------------------------------
+
+// Game controllers, index 0..SHELL_PADS - 1, at every change of their state.
+// Their controls add to the keys'; Start pauses and goes on, Back starts a
+// new game, each on the press. A pad unplugged holds nothing.
+const int SHELL_PADS = 4;
+void ShellSetPad(int index, const PadState& state);
+void ShellPadGone(int index);
+
+// The window got or lost the keyboard. Losing it releases every key and
+// pad; with the PauseOnFocusLoss option the game pauses too, and goes on
+// when the focus comes back, unless the player paused it himself.
+void ShellFocusChanged(bool focused);
+
+// The options ShellLoadSettings read; a frontend keeps its own state here
+// (fullscreen) before the save, which stores them.
+ShellOptions* ShellOptionsInUse();
 
 // The drawable's whole size in device pixels, and the whole factor the
 // status strip is drawn at. The field is width x (height - strip). Called
@@ -112,8 +132,10 @@ bool ShellPlayingReplay();
 
 // ---- Exit -----------------------------------------------------------------
 
-// The values to keep, as the Windows program saves them at exit.
-void ShellSaveSettings(const WindowPlacement* window);
+// The values to keep, as the Windows program saves them at exit. stored:
+// the store's text as it is now (another copy of the game may have saved
+// since this one read it), or nullptr; the save keeps the higher high score.
+void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length);
 
 // The INI text to store after ShellSaveSettings.
 const char* ShellSettingsText(size_t* length);

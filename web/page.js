@@ -55,22 +55,17 @@
     }
   }
 
-  // HiScore as the game writes it, in what another page may have stored
-  // since this one read it (the last of the name counts, as in the store).
-  function storedHighScore() {
-    let high = 0;
-    for (const m of readStoredSettings().matchAll(/^[ \t]*HiScore[ \t]*=[ \t]*dword:(\d{1,10})[ \t]*$/gim)) {
-      const n = Number(m[1]);
-      high = n <= 0x7fffffff ? n : 0;
-    }
-    return high;
+  // The settings to store, saved over what the storage holds now (another
+  // page of the game may have saved since this one read it).
+  function savedSettings() {
+    return withText(readStoredSettings(), (p, n) => UTF8ToString(call('WebSaveSettings', p, n)));
   }
 
   // The save at exit. A replay's high score is not the player's.
   function saveSettings() {
     if (!ready || watching)
       return;
-    storeSettings(UTF8ToString(call('WebSaveSettings', storedHighScore())));
+    storeSettings(savedSettings());
   }
 
   function showMessage(text) {
@@ -209,7 +204,7 @@
   function watchReplay(text) {
     if (!watching) {
       saveSettings();
-      playerSettings = UTF8ToString(call('WebSaveSettings', storedHighScore()));
+      playerSettings = savedSettings();
     }
     const errorSize = 256;
     const error = call('malloc', errorSize);
@@ -225,8 +220,7 @@
       call('free', error);
     }
     watching = true;
-    const size = /--width (\d+) --height (\d+)/.exec(text);
-    watchedField = size ? { width: Number(size[1]), height: Number(size[2]) } : null;
+    watchedField = { width: call('WebFieldWidth'), height: call('WebFieldHeight') };
     shown = relayout();
     showMessage('');
     focusGame();

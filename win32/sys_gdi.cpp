@@ -2,10 +2,10 @@
 // the main window.
 #include <windows.h>
 
-#include "win32/main.h"
 #include "core/entity.h"
 #include "core/motion.h"
 #include "core/sys.h"
+#include "win32/main.h"
 #include "win32/palette.h"
 
 FieldDC GetFieldDC()

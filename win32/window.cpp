@@ -2,19 +2,18 @@
 // the system-menu commands, boss mode and the save at destruction.
 #include "win32/window.h"
 
-#include "win32/about.h"
 #include "app/commands.h"
-#include "app/frame_timer.h"
-#include "win32/main.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "core/sys.h"
 #include "game/flow.h"
 #include "game/state.h"
+#include "resources/resource.h"
+#include "win32/about.h"
+#include "win32/main.h"
 #include "win32/palette.h"
 #include "win32/status_line.h"
 #include "win32/window_frame.h"
-#include "resources/resource.h"
 
 // 1 while the game hides as a minimised window captioned "Windows Help";
 // the frame timer is stopped then, the message timers run on.

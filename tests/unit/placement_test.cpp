@@ -32,7 +32,7 @@ class Placement : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(Placement, IsKeptOnlyWhereAMonitorShowsIt)
 {
     const PlacementCase& c = GetParam();
-    WindowSettings s = {c.x, c.y, c.width, c.height, true, true};
+    WindowSettings s = {c.x, c.y, c.width, c.height, true, true, 0};
     KeepPlacementOnScreen(&s, c.monitors, c.monitorCount);
     if (c.kept) {
         EXPECT_EQ(s.x, c.x);

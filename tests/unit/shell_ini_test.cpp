@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/frame_timer.h"
 #include "core/motion.h"
+#include "game/flow.h"
 #include "game/ship.h"
 #include "game/state.h"
 #include "sdl/settings_file.h"
@@ -32,11 +32,13 @@ std::string Value(const char* section, const char* name)
     return IniValueText(section, name, &v) ? v : "<absent>";
 }
 
+GameSettings loaded;
+WindowSettings window;
+
 void LoadAll()
 {
-    LoadSettings();
-    WindowSettings w;
-    LoadWindowSettings(&w);
+    LoadSettings(&loaded);
+    LoadWindowSettings(&window);
 }
 
 }  // namespace
@@ -53,11 +55,11 @@ TEST(ShellIni, SettingsReadFromTheirSections)
                    "Black=0,0,128\n"),
               INI_LOADED);
     LoadAll();
-    EXPECT_EQ(frameDelay, 10);
-    EXPECT_EQ(fieldSize, (12 + 3) * 1024);
-    EXPECT_EQ(highScore, 4242);
-    EXPECT_EQ(keyBindings.fire, 70);
-    EXPECT_EQ(keyBindings.bomb, 83);  // not given: its default
+    EXPECT_EQ(loaded.frameDelay, 10);
+    EXPECT_EQ(loaded.fieldSize, (12 + 3) * 1024);
+    EXPECT_EQ(window.highScore, 4242);
+    EXPECT_EQ(loaded.keys.fire, 70);
+    EXPECT_EQ(loaded.keys.bomb, 83);  // not given: its default
     PaletteSettings p;
     LoadPaletteSettings(&p);
     EXPECT_EQ(p.colors[0].red, 0);
@@ -69,8 +71,8 @@ TEST(ShellIni, NamesIgnoreCaseAndBlanksAroundThem)
 {
     ASSERT_EQ(Load("[kravolt]\n  drawdelay =  25 \r\n[KEYS]\nSHIELD=65\n"), INI_LOADED);
     LoadAll();
-    EXPECT_EQ(frameDelay, 25);
-    EXPECT_EQ(keyBindings.shield, 65);
+    EXPECT_EQ(loaded.frameDelay, 25);
+    EXPECT_EQ(loaded.keys.shield, 65);
 }
 
 TEST(ShellIni, ConversionsAndClampsAreTheRegistrysOwn)
@@ -80,10 +82,10 @@ TEST(ShellIni, ConversionsAndClampsAreTheRegistrysOwn)
     ASSERT_EQ(Load("[Kravolt]\nFieldSize=9\nHiScore=12\nDrawDelay=\n[Keys]\nFire=abc\n"),
               INI_LOADED);
     LoadAll();
-    EXPECT_EQ(fieldSize, 4096);
-    EXPECT_EQ(highScore, 0x00003231);  // "12\0" as little-endian bytes
-    EXPECT_EQ(frameDelay, 50);         // empty: the default
-    EXPECT_EQ(keyBindings.fire, 0);    // text without digits converts to 0
+    EXPECT_EQ(loaded.fieldSize, 4096);
+    EXPECT_EQ(window.highScore, 0x00003231);  // "12\0" as little-endian bytes
+    EXPECT_EQ(loaded.frameDelay, 50);         // empty: the default
+    EXPECT_EQ(loaded.keys.fire, 0);    // text without digits converts to 0
 }
 
 struct BadCase {
@@ -102,14 +104,14 @@ TEST_P(ShellIniBad, GivesEveryDefault)
 {
     ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\nHiScore=dword:99\n"), INI_LOADED);
     LoadAll();
-    ASSERT_EQ(frameDelay, 10);
+    ASSERT_EQ(loaded.frameDelay, 10);
     EXPECT_EQ(Load(GetParam().text), INI_BAD) << GetParam().why;
     EXPECT_STRNE(IniLoadError(), "");
     LoadAll();
-    EXPECT_EQ(frameDelay, 50);
-    EXPECT_EQ(highScore, 0);
-    EXPECT_EQ(fieldSize, FIELD_SIZE_NORMAL);
-    EXPECT_EQ(keyBindings.shield, 9);
+    EXPECT_EQ(loaded.frameDelay, 50);
+    EXPECT_EQ(window.highScore, 0);
+    EXPECT_EQ(loaded.fieldSize, FIELD_SIZE_NORMAL);
+    EXPECT_EQ(loaded.keys.shield, 9);
     EXPECT_EQ(Value("Kravolt", "DrawDelay"), "<absent>");
 }
 
@@ -132,7 +134,7 @@ TEST(ShellIni, EmptyTextGivesDefaultsAndIsNotBad)
     EXPECT_EQ(LoadIniText(nullptr, 0), INI_EMPTY);
     EXPECT_EQ(Load(""), INI_EMPTY);
     LoadAll();
-    EXPECT_EQ(frameDelay, 50);
+    EXPECT_EQ(loaded.frameDelay, 50);
 }
 
 TEST(ShellIni, UnknownValuesSectionsAndCommentsSurviveASave)
@@ -178,11 +180,11 @@ TEST(ShellIni, RoundTripGivesTheSameSettings)
     SaveSettings(&w);
     std::string saved = IniText();
     ASSERT_EQ(Load(saved), INI_LOADED);
-    LoadSettings();
+    LoadSettings(&loaded);
     WindowSettings ws;
     LoadWindowSettings(&ws);
-    EXPECT_EQ(highScore, 77777);
-    EXPECT_EQ(fieldSize, 20480);
+    EXPECT_EQ(ws.highScore, 77777);
+    EXPECT_EQ(loaded.fieldSize, 20480);
     EXPECT_TRUE(ws.maximized);
     EXPECT_TRUE(ws.licenseRead);
     EXPECT_EQ(ws.width, PLACEMENT_DEFAULT);  // a maximised exit stores no placement
@@ -204,7 +206,7 @@ TEST(ShellIni, TextValueLongerThanTheBufferCountsAsAbsent)
 {
     ASSERT_EQ(Load("[Kravolt]\nDrawDelay=" + std::string(40, '7') + "\n"), INI_LOADED);
     LoadAll();
-    EXPECT_EQ(frameDelay, 50);
+    EXPECT_EQ(loaded.frameDelay, 50);
 }
 
 TEST(ShellIni, SectionsOfTheRegistryPaths)

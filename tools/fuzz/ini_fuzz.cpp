@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/frame_timer.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "shell/ini_store.h"
@@ -17,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniLoad load = LoadIniText((const char*)data, size);
     PaletteSettings palette;
     LoadPaletteSettings(&palette);
-    LoadSettings();
+    GameSettings settings;
+    LoadSettings(&settings);
     WindowSettings window;
     LoadWindowSettings(&window);
-    if (fieldSize < FIELD_SIZE_MIN || fieldSize > FIELD_SIZE_MAX)
+    if (settings.fieldSize < FIELD_SIZE_MIN || settings.fieldSize > FIELD_SIZE_MAX)
         abort();
     if (load != INI_LOADED)
         return 0;
