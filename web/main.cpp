@@ -18,7 +18,8 @@ EM_JS(void, PageStateLine, (const char* line, size_t length), {
     Module.kravoltStateLine(UTF8ToString(line, length));
 });
 EM_JS(void, PageFrameRan, (int frames, double time), { Module.kravoltFrameRan(frames, time); });
-// Before the frames of an animation frame: the game controllers' state.
+// Before the frames of an animation frame: the game controllers, the focus
+// and the pause shown.
 EM_JS(void, PageBeforeFrames, (), { Module.kravoltBeforeFrames(); });
 // False while the keys are not the game's: a box of the page is open, or
 // the focus is in a text field.
