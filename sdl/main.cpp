@@ -325,10 +325,6 @@ int main(int argc, char** argv)
             fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
             return 2;
         }
-        // The window fits the watched game's field.
-        int32_t fw, fh;
-        ShellFieldSize(&fw, &fh);
-        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
         // The generator starts from the clock, as the Windows program's
         // start from the tick count.

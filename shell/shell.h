@@ -36,7 +36,9 @@ void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
 
 // Plays a replay at game speed instead: the heading gives seed, frames,
 // field size, frame delay and high score; the player's controls and game
-// commands are ignored while it plays. False (with a one-line reason) when
+// commands are ignored while it plays. The game keeps the replay's client
+// area (the heading's, then its Size commands'), drawn scaled to fit the
+// view: nothing is sized by the file. False (with a one-line reason) when
 // the text is not a replay.
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize);
 

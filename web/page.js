@@ -75,26 +75,16 @@
 
   // The canvas fills the stage below the buttons in device pixels, so that
   // the field's pixels are the screen's; the strip scales by whole factors.
-  // A watched replay keeps the field it was recorded on: the canvas is then
-  // that size, shown as large as the stage allows with the field's aspect.
-  let watchedField = null;
+  // A watched replay is drawn into the same canvas, its field fitted in:
+  // never a canvas of the size its file names.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
     const strip = call('WebStripHeight', scale);
-    let width, height;
-    if (watchedField) {
-      width = watchedField.width;
-      height = watchedField.height + strip;
-      const fit = Math.min(stage.clientWidth / width, stage.clientHeight / height);
-      canvas.style.width = width * fit + 'px';
-      canvas.style.height = height * fit + 'px';
-    } else {
-      width = Math.max(1, Math.floor(stage.clientWidth * ratio));
-      height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
-      canvas.style.width = width / ratio + 'px';
-      canvas.style.height = height / ratio + 'px';
-    }
+    const width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+    const height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     return { width, height, scale, fieldHeight: height - strip };
   }
 
@@ -109,7 +99,6 @@
   }
 
   function startGame() {
-    watchedField = null;
     const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed(), view.width, view.fieldHeight);
@@ -220,8 +209,6 @@
       call('free', error);
     }
     watching = true;
-    watchedField = { width: call('WebFieldWidth'), height: call('WebFieldHeight') };
-    shown = relayout();
     showMessage('');
     focusGame();
     return true;
