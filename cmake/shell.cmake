@@ -27,6 +27,7 @@ add_library(kravolt_shell STATIC
   shell/loop.cpp
   shell/options.cpp
   shell/replay.cpp
+  shell/settings_notice.cpp
   shell/shell.cpp
   shell/state_line.cpp
   shell/status_strip.cpp

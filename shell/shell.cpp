@@ -93,7 +93,7 @@ static void BuildPaletteTable()
 
 void ShellLoadSettings(const char* text, size_t length)
 {
-    settingsGood = LoadIniText(text, length) != INI_BAD;
+    settingsGood = LoadIniText(text, length) != INI_SOME_BAD;
     LoadPaletteSettings(&paletteSettings);
     BuildPaletteTable();
     LoadSettings(&settings);
@@ -562,7 +562,7 @@ void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t
     // meanwhile is left to the frontend; the save goes on over what was read.
     if (stored && length > 0) {
         std::string read = IniText();
-        if (LoadIniText(stored, length) == INI_BAD)
+        if (LoadIniText(stored, length) == INI_SOME_BAD)
             LoadIniText(read.data(), read.size());
     }
     SaveSettings(window);

@@ -15,12 +15,15 @@
 // ---- Settings, before the game starts -------------------------------------
 
 // The INI text (the settings file, the page's storage); nullptr or an
-// empty text when there is none. A bad text gives every default. Reads
-// the palette, the settings every game starts from, the placement, the
-// high score and the first-run flag.
+// empty text when there is none. Each value stands alone: a line that is
+// not understood gives its value's default and nothing else. Reads the
+// palette, the settings every game starts from, the placement, the high
+// score and the first-run flag.
 void ShellLoadSettings(const char* iniText, size_t length);
 
-// False after ShellLoadSettings found the text bad; why in ShellSettingsError.
+// False after ShellLoadSettings met lines it did not understand; which in
+// ShellSettingsError (one line) and SettingsNotice (shell/settings_notice.h,
+// for the player).
 bool ShellSettingsGood();
 const char* ShellSettingsError();
 
