@@ -3,7 +3,16 @@
 # kravolt.wasm, all in the build directory. Nothing is fetched: html5.h
 # for the keys, the canvas drawn from the shell's picture.
 
-set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+# The page's scripts, in the order they run: its notes and its storage
+# before the page's own.
+set(WEB_PAGE_SCRIPTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/notes.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set(WEB_PRE_JS)
+foreach(script ${WEB_PAGE_SCRIPTS})
+  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
 
 add_executable(kravolt-web web/main.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
@@ -11,9 +20,9 @@ set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS ${WEB_PAGE_SCRIPT})
+  LINK_DEPENDS "${WEB_PAGE_SCRIPTS}")
 target_link_options(kravolt-web PRIVATE
-  --pre-js ${WEB_PAGE_SCRIPT}
+  ${WEB_PRE_JS}
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
