@@ -241,10 +241,20 @@ struct Reader {
 // One line, its end taken off; why it is not understood, or nullptr.
 static const char* ReadLine(Reader* r, const char* text, size_t length)
 {
-    if (length > MAX_LINE)
-        return "the line is longer than 4096 bytes";
-    if (HasControlByte(text, length))
-        return "a control byte in the line";
+    const char* why = length > MAX_LINE               ? "the line is longer than 4096 bytes"
+                      : HasControlByte(text, length) ? "a control byte in the line"
+                                                      : nullptr;
+    if (why) {
+        // A heading of any kind ends the section above.
+        size_t first = 0;
+        while (first < length && (text[first] == ' ' || text[first] == '\t'))
+            first++;
+        if (first < length && text[first] == '[') {
+            r->current = nullptr;
+            r->badHeading = true;
+        }
+        return why;
+    }
     std::string line(text, length);
     std::string t = Trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '#') {

@@ -183,12 +183,15 @@ TEST(ShellIni, ABadLineNeverReplacesAGoodValueOfTheSameName)
 // of them lands in the section above; the next good heading ends it.
 TEST(ShellIni, ValuesUnderABadHeadingAreLeftOutUntilTheNext)
 {
-    for (const char* heading : {"[Palette", "[ ]", "[]"}) {
-        ASSERT_EQ(Load(std::string("[Kravolt]\nDrawDelay=10\n") + heading +
+    const std::string longHeading = "[" + std::string(5000, 'P') + "]";
+    for (const std::string& heading :
+         {std::string("[Palette"), std::string("[ ]"), std::string("[]"),
+          std::string("  [Pal\x01" "ette]"), longHeading}) {
+        ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\n" + heading +
                        "\nBlack=0,0,128\n; a note\n[Keys]\nFire=70\n"),
                   INI_SOME_BAD)
-            << heading;
-        ASSERT_EQ(IniBadLines().size(), 2u) << heading;
+            << heading.substr(0, 20);
+        ASSERT_EQ(IniBadLines().size(), 2u) << heading.substr(0, 20);
         EXPECT_EQ(IniBadLines()[0].number, 3u);
         EXPECT_EQ(IniBadLines()[1].number, 4u);
         EXPECT_EQ(IniBadLines()[1].text, "Black=0,0,128");
