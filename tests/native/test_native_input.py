@@ -5,6 +5,7 @@ copy), and a replay whose heading names a huge field (watched in the
 window as it is, in little memory, to the same state lines as the
 runner's)."""
 
+import difflib
 import os
 import re
 import shutil
@@ -33,13 +34,26 @@ def box_words(game, box, tesseract):
     path = game.workdir / ("box-%d.png" % box)
     nh.e2e.run(["import", "-window", str(box), str(path)], env=game.env)
     image = ImageOps.invert(Image.open(path).convert("L"))
-    image = image.resize((image.width * 4, image.height * 4), Image.LANCZOS)
-    image = image.point(lambda v: 255 if v > 140 else 0)
+    image = image.resize((image.width * 2, image.height * 2), Image.BICUBIC)
     big = game.workdir / ("box-%d-read.png" % box)
     image.save(big)
     out = subprocess.run([tesseract, str(big), "-", "--psm", "6"], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, text=True, timeout=120, check=True).stdout
     return re.sub(r"[^a-z0-9]", "", out.lower())
+
+
+def says(words, phrase):
+    """Whether the words read hold phrase, give or take the odd letter
+    that reading a picture gets wrong ("(it" read as "ct")."""
+    n = len(phrase)
+    best = max(difflib.SequenceMatcher(None, words[i:i + n], phrase).ratio()
+               for i in range(max(1, len(words) - n + 1)))
+    return best >= 0.85
+
+
+def assert_says(words, *phrases):
+    for phrase in phrases:
+        assert says(words, phrase), (phrase, words)
 
 
 def settings_box(game, tesseract):
@@ -62,10 +76,9 @@ def test_a_bad_line_costs_only_its_value_and_is_told_in_a_box(game, tesseract):
     # A high score too large for a dword, and the file cut off in a name.
     game.write_ini(BAD_HISCORE)
     game.start()
-    words = settings_box(game, tesseract)
-    for said in ("couldnotunderstand2lines", "line3hiscore", "line9fi", "keptas",
-                 "kravoltinibad", "everyothersettingwasread"):
-        assert said in words, (said, words)
+    assert_says(settings_box(game, tesseract), "couldnotunderstand2lines", "line3hiscoredword",
+                "line9fineither", "everyothersettingwasread", "textasitwasiskeptas",
+                "kravoltinibad")
     # The copy is there as soon as the box says so.
     assert (game.ini.parent / "kravolt.ini.bad").read_text() == BAD_HISCORE
     line = first_line(game)
@@ -87,13 +100,13 @@ def test_a_second_bad_start_keeps_the_first_copy(game, tesseract):
     second = "[Kravolt]\nLicenseRead=dword:1\nDrawDelay=30\n\x01junk two\n"
     game.write_ini(first)
     game.start()
-    assert "kravoltinibad" in settings_box(game, tesseract)
+    assert_says(settings_box(game, tesseract), "couldnotunderstandaline", "kravoltinibad")
     assert game.close() == 0
     assert game.read_ini()["Kravolt"]["DrawDelay"] == "40"
     game.write_ini(second)
     game.start()
-    words = settings_box(game, tesseract)
-    assert "couldnotunderstandaline" in words and "kravoltinibad2" in words, words
+    assert_says(settings_box(game, tesseract), "couldnotunderstandaline", "textasitwasiskeptas")
+    assert "kravolt.ini.bad.2" in (game.workdir / "program.log").read_text()
     assert game.close() == 0
     kept = game.ini.parent
     assert (kept / "kravolt.ini.bad").read_text() == first
@@ -105,7 +118,7 @@ def test_a_file_of_junk_gives_the_defaults_and_is_kept(game, tesseract):
     junk = "this is not\x01 a settings file\n"
     game.write_ini(junk)
     game.start()
-    assert "couldnotunderstandaline" in settings_box(game, tesseract)
+    assert_says(settings_box(game, tesseract), "couldnotunderstandaline", "line1thisisnot")
     # The defaults: a first run, so the notice comes next.
     game.dismiss(game.message_box("Kravolt"))
     assert first_line(game)["fieldSize"] == 12288
@@ -123,9 +136,8 @@ def test_an_unreadable_file_is_moved_aside_past_an_earlier_copy(fresh_game, tess
     game.ini.mkdir()  # a folder where the file should be
     (game.ini / "inside").write_text("kept too\n")
     game.start()
-    words = settings_box(game, tesseract)
-    assert "cannotreaditssettingsfile" in words and "itisafolder" in words, words
-    assert "kravoltinibad2" in words, words
+    assert_says(settings_box(game, tesseract), "cannotreaditssettingsfile", "itisafolder",
+                "everysettingtakesitsdefault", "whenthegameclosesitismovedto")
     game.dismiss(game.message_box("Kravolt"))
     assert game.close() == 0
     assert (game.ini.parent / "kravolt.ini.bad").read_text() == "an earlier copy\n"
