@@ -81,7 +81,11 @@
     failure = (error && error.message) || String(error) || 'an error';
     showMessage('The game stopped (' + failure + '). New Game starts it again.');
   }
-  window.addEventListener('error', (event) => fail(event.error || event.message));
+  window.addEventListener('error', (event) => {
+    // The game's own script and module: kravolt.js holds them both.
+    if (event.error instanceof WebAssembly.RuntimeError || /kravolt\.js$/.test(event.filename || ''))
+      fail(event.error || event.message);
+  });
   Module.onAbort = fail;
 
   // The settings to store, saved over what the storage holds now (another

@@ -231,6 +231,22 @@ describe('a game that fails', () => {
             await waitFrames(page, 5);
             assert.equal(await page.evaluate(() => window.kravolt.failure()), '');
             assert.equal(await page.$eval('#message', (e) => e.textContent), '');
+            // A fault in a frame is thrown from the animation frame, uncaught.
+            await page.evaluate(() => window.dispatchEvent(new ErrorEvent('error', {
+                error: new WebAssembly.RuntimeError('unreachable'), message: 'unreachable' })));
+            assert.match(await page.$eval('#message', (e) => e.textContent),
+                /^The game stopped \(unreachable\)\./);
+            // Nothing more is saved from a module that failed.
+            const marker = '[Kravolt]\nLicenseRead=dword:1\n';
+            await page.evaluate((t) => localStorage.setItem('kravolt.ini', t), marker);
+            await page.evaluate(() => window.kravolt.saveSettings());
+            assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini')), marker);
+            await Promise.all([
+                page.waitForNavigation({ waitUntil: 'load', timeout: WAIT_MS }),
+                page.click('#new-game'),
+            ]);
+            await waitForGame(page);
+            await waitFrames(page, 5);
         } finally {
             await context.close();
         }
