@@ -6,16 +6,15 @@
 # else is fetched: html5.h for the keys, the canvas drawn from the shell's
 # picture.
 
-set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
-# The page's parts, after page.js, which they reach through Module.kravoltPage.
-set(WEB_PART_SCRIPTS focus help settings_panel gamepad touch fullscreen)
-list(TRANSFORM WEB_PART_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
-list(TRANSFORM WEB_PART_SCRIPTS APPEND .js)
-# "SHELL:" keeps each --pre-js with its file: options are otherwise
-# taken once each.
-set(WEB_PRE_JS "SHELL:--pre-js ${WEB_PAGE_SCRIPT}")
-foreach(part ${WEB_PART_SCRIPTS})
-  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${part}")
+# The page's scripts, in the order they run: its notes and its storage
+# before the page's own; then the page's parts, which reach it through
+# Module.kravoltPage.
+set(WEB_PAGE_SCRIPTS notes storage page focus help settings_panel gamepad touch fullscreen)
+list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
+list(TRANSFORM WEB_PAGE_SCRIPTS APPEND .js)
+set(WEB_PRE_JS)
+foreach(script ${WEB_PAGE_SCRIPTS})
+  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
 endforeach()
 
 add_executable(kravolt-web web/main.cpp web/devices.cpp web/page_text.cpp web/settings_panel.cpp)
@@ -24,7 +23,7 @@ set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS "${WEB_PAGE_SCRIPT};${WEB_PART_SCRIPTS}")
+  LINK_DEPENDS "${WEB_PAGE_SCRIPTS}")
 target_link_options(kravolt-web PRIVATE
   ${WEB_PRE_JS}
   -sENVIRONMENT=web

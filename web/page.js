@@ -1,11 +1,12 @@
 // The page's side of the browser build, run before the game's module: the
-// canvas's size, the buttons, the settings in local storage, replays in and
-// out, and window.kravolt, the page's view of the game for its tests. The
-// other web/*.js scripts, run after it, reach it through Module.kravoltPage.
+// The page's side of the browser build, run before the game's module: the
+// canvas's size, the buttons, the settings in local storage (web/storage.js),
+// replays in and out, a game that fails, and window.kravolt, the page's view
+// of the game for its tests. The page's parts in the other web/*.js scripts,
+// run after it, reach it through Module.kravoltPage.
 (function () {
   'use strict';
 
-  const SETTINGS_KEY = 'kravolt.ini';
   const params = new URLSearchParams(window.location.search);
   // The runner's state line of every frame, for comparing a game with its
   // replay in kravolt-sim: only when asked for, as an hour of play would be
@@ -22,6 +23,7 @@
   let playerSettings = ''; // the settings as saved before a replay began
   let lastLine = '';
   let shown = null;        // the canvas size the shell was last told
+  let failure = '';        // what stopped the game, once something has
   const lines = [];
 
   function call(name, ...args) {
@@ -40,21 +42,53 @@
     }
   }
 
+  // Storage refused gives the defaults, as an unreadable file does; the
+  // player is told that nothing will be kept.
   function readStoredSettings() {
-    try {
-      return window.localStorage.getItem(SETTINGS_KEY) || '';
-    } catch (e) {
-      return '';  // storage refused: the defaults, as for an unreadable file
-    }
+    return kravoltStorage.read();
+  }
+
+  function tellRefusedStorage() {
+    if (kravoltStorage.refusal())
+      kravoltNotes.show('storage', 'This browser does not let the page keep anything (' +
+        kravoltStorage.refusal() + '): the settings and the high score will not be kept ' +
+        'when the page is closed.');
   }
 
   function storeSettings(text) {
-    try {
-      window.localStorage.setItem(SETTINGS_KEY, text);
-    } catch (e) {
-      // Storage refused or full: nothing else can keep it.
-    }
+    if (!kravoltStorage.write(text))
+      tellRefusedStorage();
   }
+
+  // The settings as read at start: every line the game understood counts;
+  // the others are told beside the game, and the text as it was is kept.
+  function loadStoredSettings() {
+    const stored = readStoredSettings();
+    kravoltStorage.probe();
+    withText(stored, (p, n) => call('WebLoadSettings', p, n));
+    if (!call('WebSettingsGood')) {
+      const kept = kravoltStorage.keep(stored);
+      const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+      kravoltNotes.show('settings', notice);
+    }
+    tellRefusedStorage();
+  }
+
+  // Anything that stops the game's module (a fault, memory refused) is
+  // told in the bar; the module cannot be trusted after it, so New Game
+  // starts the page afresh, and nothing more is saved from it.
+  function fail(error) {
+    if (failure)
+      return;
+    failure = (error && error.message) || String(error) || 'an error';
+    showMessage('The game stopped (' + failure + '). New Game starts it again.');
+  }
+  window.addEventListener('error', (event) => {
+    // The game's own script and module: kravolt.js holds them both.
+    if (event.error instanceof WebAssembly.RuntimeError || /kravolt\.js$/.test(event.filename || ''))
+      fail(event.error || event.message);
+  });
+  Module.onAbort = fail;
 
   // The settings to store, saved over what the storage holds now (another
   // page of the game may have saved since this one read it).
@@ -66,7 +100,7 @@
   // the settings panel saved for the next start are kept as they are: the
   // game's own FieldSize would write over them.
   function saveSettings() {
-    if (!ready || watching)
+    if (!ready || watching || failure)
       return;
     const panelSaved = settingsWaiting ? readStoredSettings() : null;
     let text = savedSettings();
@@ -78,31 +112,30 @@
   function showMessage(text) {
     message.textContent = text;
     message.style.display = text ? 'block' : 'none';
+    fitMessage();
+  }
+
+  // The bar keeps its height whatever it says (the field would change
+  // size): a message too long for the room left in it goes over the
+  // field's foot instead (index.html).
+  function fitMessage() {
+    message.classList.remove('foot');
+    if (message.textContent && message.scrollWidth > message.clientWidth + 1)
+      message.classList.add('foot');
   }
 
   // The canvas fills the stage below the buttons in device pixels, so that
   // the field's pixels are the screen's; the strip scales by whole factors.
-  // A watched replay keeps the field it was recorded on: the canvas is then
-  // that size, shown as large as the stage allows with the field's aspect.
-  let watchedField = null;
+  // A watched replay is drawn into the same canvas, its field fitted in:
+  // never a canvas of the size its file names.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
-    let width, height, strip;
-    if (watchedField) {
-      width = watchedField.width;
-      strip = call('WebStripHeight', width, scale);
-      height = watchedField.height + strip;
-      const fit = Math.min(stage.clientWidth / width, stage.clientHeight / height);
-      canvas.style.width = width * fit + 'px';
-      canvas.style.height = height * fit + 'px';
-    } else {
-      width = Math.max(1, Math.floor(stage.clientWidth * ratio));
-      strip = call('WebStripHeight', width, scale);
-      height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
-      canvas.style.width = width / ratio + 'px';
-      canvas.style.height = height / ratio + 'px';
-    }
+    const width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+    const strip = call('WebStripHeight', width, scale);
+    const height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     return { width, height, scale, fieldHeight: height - strip };
   }
 
@@ -117,7 +150,6 @@
   }
 
   function startGame() {
-    watchedField = null;
     const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed(), view.width, view.fieldHeight);
@@ -179,7 +211,7 @@
   Module.kravoltBeforeFrames = function () {
     for (const f of beforeFrames)
       f();
-    const paused = ready && call('WebPaused') !== 0;
+    const paused = ready && !failure && call('WebPaused') !== 0;
     if (paused !== pausedShown) {
       pausedShown = paused;
       if (paused)
@@ -200,6 +232,10 @@
   let settingsWaiting = false;
 
   function newGame() {
+    if (failure) {
+      window.location.reload();
+      return;
+    }
     if (watching) {
       // Back from a replay: start-up again with the player's own settings.
       watching = false;
@@ -211,7 +247,7 @@
       // The game's high score and field size are kept first, as at exit.
       saveSettings();
       settingsWaiting = false;
-      withText(readStoredSettings(), (p, n) => call('WebLoadSettings', p, n));
+      loadStoredSettings();
       startGame();
       shown = layout();
     } else {
@@ -266,12 +302,13 @@
         showMessage('Not a replay: ' + UTF8ToString(error));
         return false;
       }
+    } catch (e) {
+      fail(e);
+      return false;
     } finally {
       call('free', error);
     }
     watching = true;
-    watchedField = { width: call('WebFieldWidth'), height: call('WebFieldHeight') };
-    shown = relayout();
     showMessage('');
     focusGame();
     return true;
@@ -289,7 +326,7 @@
 
   Module.onRuntimeInitialized = function () {
     call('WebKeepStateLines', keepStateLines ? 1 : 0);
-    withText(readStoredSettings(), (p, n) => call('WebLoadSettings', p, n));
+    loadStoredSettings();
     startGame();
     if (!call('WebLicenseRead'))
       showFirstRunNotice();
@@ -305,7 +342,10 @@
     };
     // Only a real change of size repaints: the field's erase clears it.
     shown = layout();
-    window.addEventListener('resize', () => page.relayout());
+    window.addEventListener('resize', () => {
+      fitMessage();
+      page.relayout();
+    });
     window.addEventListener('pagehide', saveSettings);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
@@ -354,6 +394,7 @@
     watching: () => watching,
     paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
+    failure: () => failure,
     saveSettings: () => saveSettings(),
     settingsWaiting: () => settingsWaiting,
   };

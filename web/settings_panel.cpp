@@ -15,15 +15,14 @@
 extern "C" {
 
 // The storage's text as it is now, which the values are read from and set
-// over. 0 when it is not a settings text: the panel then starts from the
-// settings the page started with.
+// over. 0 when some of its lines are not understood: they are left out, as
+// the game left them out when it started (the page kept a copy then).
 EMSCRIPTEN_KEEPALIVE int WebSettingsBegin(const char* text, int length)
 {
-    std::string before = IniText();
-    if (LoadIniText(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0) != INI_BAD)
-        return 1;
-    LoadIniText(before.data(), before.size());
-    return 0;
+    return LoadIniText(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0) !=
+                   INI_SOME_BAD
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* WebSettingValue(const char* section, const char* name)

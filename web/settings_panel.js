@@ -99,7 +99,7 @@
       working = stored;
     } else {
       working = UTF8ToString(page.call('WebSettingsText'));
-      say('The stored settings are not readable; saving writes them afresh.');
+      say('Some stored lines are not settings the game reads: saving leaves them out.');
     }
   }
 
