@@ -118,11 +118,7 @@ StripLayout StripLayoutFor(int32_t width)
 {
     if (width >= STRIP_ROW_WIDTH)
         return StripLayout{1, STRIP_LINE_CELLS};
-    int32_t fit = (width - 2 * STRIP_MARGIN) / STATUS_CELL_SIZE;
-    if (fit < 1)
-        fit = 1;
-    int32_t rows = (STRIP_LINE_CELLS + fit - 1) / fit;
-    return StripLayout{rows, (STRIP_LINE_CELLS + rows - 1) / rows};
+    return StripLayout{STRIP_MOST_ROWS, STRIP_LINE_CELLS / STRIP_MOST_ROWS};
 }
 
 int32_t StripLayoutHeight(const StripLayout& layout)

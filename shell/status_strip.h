@@ -41,7 +41,11 @@ void PaintStripFrame(int32_t width);
 // The strip on a view too narrow for the row of cells: the usual line of
 // STRIP_LINE_CELLS cells wraps into rows of cellsPerRow (the last row takes
 // what is left, while it fits), each row STRIP_MARGIN below the one above.
+// Two rows at most, level, size and score above lives, shields and bombs,
+// which every view of 260 pixels and more shows whole; a narrower one cuts
+// them, as the caption band's end does, and keeps a field to play in.
 const int STRIP_LINE_CELLS = 32;
+const int STRIP_MOST_ROWS = 2;
 const int STRIP_ROW_WIDTH = 2 * STRIP_MARGIN + STRIP_LINE_CELLS * STATUS_CELL_SIZE;
 
 struct StripLayout {
@@ -50,7 +54,7 @@ struct StripLayout {
 };
 
 // The layout for a view width in unscaled pixels: one row when the line
-// fits, else the fewest rows that show every cell, evenly filled.
+// fits, else two of half the line each.
 StripLayout StripLayoutFor(int32_t width);
 int32_t StripLayoutHeight(const StripLayout& layout);  // unscaled pixels
 

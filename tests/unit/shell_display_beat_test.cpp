@@ -122,17 +122,19 @@ TEST(ShellStripWrap, RowsForTheViewWidth)
     struct Case {
         int32_t width, rows, perRow, height;
     };
+    // Two rows at most: a narrower view than 260 cuts them, and keeps its
+    // field.
     const Case cases[] = {{800, 1, 32, 20}, {516, 1, 32, 20}, {515, 2, 16, 38},
                           {400, 2, 16, 38}, {320, 2, 16, 38}, {260, 2, 16, 38},
-                          {259, 3, 11, 56}, {100, 6, 6, 110}, {10, 32, 1, 578}};
+                          {259, 2, 16, 38}, {10, 2, 16, 38}, {0, 2, 16, 38}};
     for (const Case& k : cases) {
         StripLayout l = StripLayoutFor(k.width);
         EXPECT_EQ(l.rows, k.rows) << k.width;
         EXPECT_EQ(l.cellsPerRow, k.perRow) << k.width;
         EXPECT_EQ(StripLayoutHeight(l), k.height) << k.width;
-        // Every cell of the line has its place within the width.
-        EXPECT_GE(l.rows * l.cellsPerRow, STRIP_LINE_CELLS);
-        if (k.width >= 2 * STRIP_MARGIN + STATUS_CELL_SIZE) {
+        EXPECT_EQ(l.rows * l.cellsPerRow, STRIP_LINE_CELLS);
+        // From 260 on, every cell of the line has its place within the width.
+        if (k.width >= 260) {
             EXPECT_LE(2 * STRIP_MARGIN + l.cellsPerRow * STATUS_CELL_SIZE, k.width);
         }
     }

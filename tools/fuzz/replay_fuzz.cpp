@@ -39,7 +39,7 @@ static void CheckPicture(int32_t width, int32_t height)
     for (int32_t i = 0; i < width * height * 4; i += 97)
         sum += s->rgba[i];
     (void)sum;
-    int32_t fw = width, fh = height - ShellStripHeight(width == VIEW_WIDTH ? 1 : 2);
+    int32_t fw = width, fh = height - ShellStripHeightAt(width, width == VIEW_WIDTH ? 1 : 2);
     REQUIRE(fieldBuffer.width == fw && fieldBuffer.height == (fh > 0 ? fh : 0));
     REQUIRE(fieldFrame.left >= 0 && fieldFrame.top >= 0);
     REQUIRE(fieldFrame.left + fieldFrame.width <= fieldBuffer.width);
