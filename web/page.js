@@ -1,5 +1,4 @@
 // The page's side of the browser build, run before the game's module: the
-// The page's side of the browser build, run before the game's module: the
 // canvas's size, the buttons, the settings in local storage (web/storage.js),
 // replays in and out, a game that fails, and window.kravolt, the page's view
 // of the game for its tests. The page's parts in the other web/*.js scripts,
@@ -203,8 +202,9 @@
       showMessage('The replay has ended. New Game plays again.');
   };
 
-  // Before the frames of every animation frame (the game controllers), and
-  // whenever the pause changes, whoever made it.
+  // Before the frames of every animation frame: the page's parts (game
+  // controllers, focus), and the pause told whenever it changes, whoever
+  // made it (Esc, a pad's Start, the touch Pause, a lost focus).
   const beforeFrames = [];
   const PAUSED = 'Paused. Esc goes on.';
   let pausedShown = false;
