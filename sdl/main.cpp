@@ -2,6 +2,7 @@
 // Keys, time and the window's size go in; the shell's pixels come out.
 //
 //   kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]
+//   kravolt --export-best N FILE
 #include <SDL.h>
 
 #include <errno.h>
@@ -15,6 +16,7 @@
 #include "app/hiscore_text.h"
 #include "app/settings.h"
 #include "game/state.h"
+#include "sdl/best_games.h"
 #include "sdl/settings_file.h"
 #include "shell/keymap.h"
 #include "shell/shell.h"
@@ -23,13 +25,16 @@ struct Options {
     const char* replayPath = nullptr;
     const char* saveReplayPath = nullptr;
     const char* stateLinesPath = nullptr;
+    const char* exportBest[2] = {nullptr, nullptr};  // N, FILE
 };
 
 static const char USAGE[] =
     "usage: kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]\n"
+    "       kravolt --export-best N FILE\n"
     "  --replay FILE       play a saved replay at game speed, then exit\n"
     "  --save-replay FILE  write the replay of the game played, at New Game and at exit\n"
-    "  --state-lines FILE  write the headless runner's state line for every frame\n";
+    "  --state-lines FILE  write the headless runner's state line for every frame\n"
+    "  --export-best N FILE  write the replay of game N of the best games (Ctrl+B) to FILE\n";
 
 // The window the shell starts in when no size is stored: an 800 x 600 field.
 const int DEFAULT_FIELD_WIDTH = 800;
@@ -54,6 +59,17 @@ static bool ParseOptions(int argc, char** argv)
         if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
             fputs(USAGE, stdout);
             exit(0);
+        }
+        if (strcmp(a, "--export-best") == 0) {
+            if (i + 2 >= argc || options.exportBest[0]) {
+                fprintf(stderr, "kravolt: %s '%s'\n%s",
+                        options.exportBest[0] ? "repeated option" : "missing N and FILE after", a,
+                        USAGE);
+                return false;
+            }
+            options.exportBest[0] = argv[++i];
+            options.exportBest[1] = argv[++i];
+            continue;
         }
         if (!target || i + 1 >= argc || *target) {
             fprintf(stderr, "kravolt: %s '%s'\n%s",
@@ -155,6 +171,7 @@ static void SaveSettingsFile()
     if (settingsFileSpoilt) {
         std::string aside = settingsPath + ".bad";
         rename(settingsPath.c_str(), aside.c_str());
+        settingsFileSpoilt = false;  // a later save must not put the good file over it
     }
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
@@ -204,6 +221,8 @@ static void ShowHelp()
                              PlainLines(KEYS_HELP).c_str(), window);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
                              PlainLines(SETTINGS_HELP).c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt best games",
+                             PlainLines(BEST_GAMES_HELP).c_str(), window);
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
@@ -215,6 +234,49 @@ static void UpdateViewSize()
     SDL_GetWindowSize(window, &ww, &wh);
     int scale = ww > 0 ? w / ww : 1;
     ShellSetViewSize(w, h, scale > 0 ? scale : 1);
+}
+
+// The strip's whole factor from the screen's density.
+static int StripScale()
+{
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 && dw / ww > 0 ? dw / ww : 1;
+}
+
+// A new game on the field the drawable leaves below the strip.
+static void StartPlayersGame()
+{
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    // The generator starts from the clock, as the Windows program's
+    // start from the tick count.
+    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(StripScale()));
+}
+
+// A best game watched replaces the player's: what that keeps is saved
+// first, and the settings so saved start the player's next game.
+static std::string settingsBeforeWatch;
+
+static void BeforeWatch()
+{
+    SaveReplayFile();
+    if (!ShellPlayingReplay()) {
+        SaveSettingsFile();
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+    SaveBestGamesFiles(window);
+}
+
+static void PlayAgain()
+{
+    StopWatchingBestGame();
+    ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
+    UpdateViewSize();
+    StartPlayersGame();
 }
 
 static void Present()
@@ -235,6 +297,7 @@ static void Present()
     SDL_UpdateTexture(texture, nullptr, s->rgba, s->pitch);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    PaintBestScreen(renderer, s->width, s->height, ShellStripHeight(StripScale()));
     SDL_RenderPresent(renderer);
 }
 
@@ -246,8 +309,14 @@ static void WriteStateLine(const char* line, size_t length, void* user)
 static bool HandleKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
+        return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
-        if (!key.repeat) {
+        if (key.repeat)
+            return true;
+        if (WatchingBestGame()) {
+            PlayAgain();
+        } else {
             SaveReplayFile();
             ShellNewGame();
         }
@@ -266,6 +335,8 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv))
         return 2;
+    if (options.exportBest[0])
+        return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
     if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
         fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
@@ -330,9 +401,7 @@ int main(int argc, char** argv)
         ShellFieldSize(&fw, &fh);
         SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
-        // The generator starts from the clock, as the Windows program's
-        // start from the tick count.
-        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+        StartPlayersGame();
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
@@ -342,6 +411,8 @@ int main(int argc, char** argv)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
+    if (!options.replayPath)
+        LoadBestGamesFiles(window);
 
     bool running = true;
     std::string title = ShellWindowTitle();
@@ -386,13 +457,14 @@ int main(int argc, char** argv)
         uint64_t now = MonotonicMs();
         if (ShellAdvance(now))
             repaint = true;
-        if (title != ShellWindowTitle()) {
-            title = ShellWindowTitle();
+        const char* shown = BestGamesTitle() ? BestGamesTitle() : ShellWindowTitle();
+        if (title != shown) {
+            title = shown;
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (repaint)
             Present();
-        if (ShellReplayFinished())
+        if (ShellReplayFinished() && options.replayPath)
             break;
         uint64_t wait = ShellMsUntilNextFrame(MonotonicMs());
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
@@ -400,8 +472,10 @@ int main(int argc, char** argv)
 
     SaveReplayFile();
     // Watching a replay changes nothing that is kept.
-    if (!options.replayPath)
+    if (!options.replayPath) {
         SaveSettingsFile();
+        SaveBestGamesFiles(window);
+    }
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

@@ -18,6 +18,7 @@ void ReadBestStore(const BestStore& store, BestStoreContents* out)
     out->unreadable = false;
     std::string text;
     BestStoreRead read = store.readTable(&text, store.user);
+    out->found = read != BEST_STORE_MISSING;
     if (read == BEST_STORE_MISSING)
         return;
     if (read == BEST_STORE_UNREADABLE) {
@@ -51,6 +52,8 @@ bool SaveBestGames(const BestStore& store, BestTable* own, std::vector<std::stri
 {
     BestStoreContents stored;
     ReadBestStore(store, &stored);
+    if (!stored.found && own->games.empty())
+        return true;
     if (!stored.problems.empty()) {
         std::string where;
         if (!store.keepTableAside(&where, store.user)) {

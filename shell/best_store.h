@@ -35,6 +35,7 @@ struct BestStore {
 struct BestStoreContents {
     BestTable table;
     std::vector<std::string> problems;
+    bool found;       // a table is stored, good or bad
     bool unreadable;
 };
 
@@ -45,6 +46,7 @@ void ReadBestStore(const BestStore& store, BestStoreContents* out);
 // stored games that left the table are removed. A stored table with any
 // problem is kept aside first, and nothing is written when it cannot be.
 // own becomes the merged table, games whose replay the store refused
-// included (they are kept while the program runs). Each note is a
-// sentence for the player; false when the table was not stored.
+// included (they are kept while the program runs). With no game to save
+// and none stored, nothing is written. Each note is a sentence for the
+// player; false when the table was not stored.
 bool SaveBestGames(const BestStore& store, BestTable* own, std::vector<std::string>* notes);

@@ -119,6 +119,12 @@ TEST(BestStore, ASavedTableReadsBackWithItsReplays)
     MemoryStore store;
     EXPECT_TRUE(Read(&store).table.games.empty());
     EXPECT_TRUE(Read(&store).problems.empty());
+    EXPECT_FALSE(Read(&store).found);
+    // Nothing to save and nothing stored: nothing is written.
+    BestTable none;
+    std::vector<std::string> quiet;
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &none, &quiet));
+    EXPECT_EQ(store.tableWrites, 0);
     BestTable own;
     InsertBestGame(&own, Game(300, 1));
     InsertBestGame(&own, Game(700, 2));
@@ -127,6 +133,7 @@ TEST(BestStore, ASavedTableReadsBackWithItsReplays)
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(store.replays.size(), 2u);
     BestStoreContents back = Read(&store);
+    EXPECT_TRUE(back.found);
     EXPECT_TRUE(back.problems.empty()) << back.problems[0];
     ASSERT_EQ(Scores(back.table), (std::vector<int32_t>{700, 300}));
     EXPECT_EQ(back.table.games[0].replay, Game(700, 2).replay);
