@@ -165,10 +165,11 @@ void ReadBestFiles(const std::string& folder, BestStoreContents* out)
         close(lock);
 }
 
-bool SaveBestFiles(const std::string& folder, BestTable* own, std::vector<std::string>* notes)
+bool SaveBestFiles(const std::string& folder, BestTable* own, std::string* keptAside,
+                   std::vector<std::string>* failures)
 {
     int lock = Lock(folder, LOCK_EX);
-    bool saved = SaveBestGames(StoreOf(&folder), own, notes);
+    bool saved = SaveBestGames(StoreOf(&folder), own, keptAside, failures);
     if (lock >= 0)
         close(lock);
     return saved;

@@ -81,10 +81,16 @@ void SaveBestGamesFiles(SDL_Window* window)
 {
     if (folder.empty())
         return;
-    std::vector<std::string> notes;
-    SaveBestFiles(folder, BestGamesInPlay(), &notes);
-    if (!notes.empty())
-        Tell(window, SDL_MESSAGEBOX_WARNING, "Saving the best games in " + folder + ":" + Listed(notes));
+    std::string aside;
+    std::vector<std::string> failures;
+    SaveBestFiles(folder, BestGamesInPlay(), &aside, &failures);
+    // The player was told of a bad table when it was read.
+    if (!aside.empty())
+        fprintf(stderr, "kravolt: the best games that could not all be read are kept in %s\n",
+                aside.c_str());
+    if (!failures.empty())
+        Tell(window, SDL_MESSAGEBOX_WARNING,
+             "Saving the best games in " + folder + ":" + Listed(failures));
 }
 
 bool WatchingBestGame()

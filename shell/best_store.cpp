@@ -48,22 +48,19 @@ static bool Holds(const BestTable& table, const std::string& name)
     return false;
 }
 
-bool SaveBestGames(const BestStore& store, BestTable* own, std::vector<std::string>* notes)
+bool SaveBestGames(const BestStore& store, BestTable* own, std::string* keptAside,
+                   std::vector<std::string>* notes)
 {
+    keptAside->clear();
     BestStoreContents stored;
     ReadBestStore(store, &stored);
     if (!stored.found && own->games.empty())
         return true;
-    if (!stored.problems.empty()) {
-        std::string where;
-        if (!store.keepTableAside(&where, store.user)) {
-            notes->push_back("The best games are not saved: the stored table, which could not "
-                             "be read whole, could not be kept aside.");
-            MergeBestTables(own, stored.table);
-            return false;
-        }
-        notes->push_back("The stored best games could not all be read; that table is kept as " +
-                         where + ".");
+    if (!stored.problems.empty() && !store.keepTableAside(keptAside, store.user)) {
+        notes->push_back("The best games are not saved: the stored table, which could not be "
+                         "read whole, could not be kept aside.");
+        MergeBestTables(own, stored.table);
+        return false;
     }
     MergeBestTables(own, stored.table);
 

@@ -47,6 +47,8 @@ void ReadBestStore(const BestStore& store, BestStoreContents* out);
 // problem is kept aside first, and nothing is written when it cannot be.
 // own becomes the merged table, games whose replay the store refused
 // included (they are kept while the program runs). With no game to save
-// and none stored, nothing is written. Each note is a sentence for the
-// player; false when the table was not stored.
-bool SaveBestGames(const BestStore& store, BestTable* own, std::vector<std::string>* notes);
+// and none stored, nothing is written. keptAside: where the stored table
+// went, or empty. Each failure is a sentence for the player; false when
+// the table was not stored.
+bool SaveBestGames(const BestStore& store, BestTable* own, std::string* keptAside,
+                   std::vector<std::string>* failures);

@@ -81,8 +81,9 @@ TEST_F(BestFiles, TwoSavesKeepTheBestOfBothAndTidyTheReplays)
         InsertBestGame(&b, Game(200 + i, 20 + i));
     }
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestFiles(folder, &a, &notes));  // makes the folder
-    ASSERT_TRUE(SaveBestFiles(folder, &b, &notes));
+    std::string aside;
+    ASSERT_TRUE(SaveBestFiles(folder, &a, &aside, &notes));  // makes the folder
+    ASSERT_TRUE(SaveBestFiles(folder, &b, &aside, &notes));
     EXPECT_TRUE(notes.empty());
     BestStoreContents read;
     ReadBestFiles(folder, &read);
@@ -104,20 +105,20 @@ TEST_F(BestFiles, ABadTableGoesAsideUnderANameNotTaken)
     BestTable t;
     InsertBestGame(&t, Game(300, 1));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestFiles(folder, &t, &notes));
+    std::string aside;
+    ASSERT_TRUE(SaveBestFiles(folder, &t, &aside, &notes));
     std::string table = BestTablePath(folder);
     for (const char* spoilt : {"first spoilt text\n", "second spoilt text\n"}) {
         FILE* f = fopen(table.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         fputs(spoilt, f);
         fclose(f);
-        notes.clear();
-        ASSERT_TRUE(SaveBestFiles(folder, &t, &notes));
-        ASSERT_EQ(notes.size(), 1u);
+        ASSERT_TRUE(SaveBestFiles(folder, &t, &aside, &notes));
+        EXPECT_TRUE(notes.empty());
     }
     EXPECT_EQ(Read(table + ".bad"), "first spoilt text\n");
     EXPECT_EQ(Read(table + ".bad2"), "second spoilt text\n");
-    EXPECT_NE(notes[0].find(table + ".bad2"), std::string::npos) << notes[0];
+    EXPECT_EQ(aside, table + ".bad2");
     BestStoreContents read;
     ReadBestFiles(folder, &read);
     ASSERT_EQ(read.table.games.size(), 1u);
@@ -130,7 +131,8 @@ TEST_F(BestFiles, AMissingReplayFileIsAProblemAndTheTableIsKeptAside)
     InsertBestGame(&t, Game(300, 1));
     InsertBestGame(&t, Game(200, 2));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestFiles(folder, &t, &notes));
+    std::string aside;
+    ASSERT_TRUE(SaveBestFiles(folder, &t, &aside, &notes));
     std::string before = Read(BestTablePath(folder));
     ASSERT_EQ(unlink((folder + "/" + Game(200, 2).name).c_str()), 0);
     BestStoreContents read;
@@ -139,7 +141,7 @@ TEST_F(BestFiles, AMissingReplayFileIsAProblemAndTheTableIsKeptAside)
     EXPECT_NE(read.problems[0].find("cannot be read"), std::string::npos);
     ASSERT_EQ(read.table.games.size(), 1u);
     BestTable own = read.table;
-    ASSERT_TRUE(SaveBestFiles(folder, &own, &notes));
+    ASSERT_TRUE(SaveBestFiles(folder, &own, &aside, &notes));
     EXPECT_EQ(Read(BestTablePath(folder) + ".bad"), before);
 }
 
@@ -153,7 +155,8 @@ TEST_F(BestFiles, ADirectoryInPlaceOfTheTableIsUnreadable)
     BestTable t;
     InsertBestGame(&t, Game(10, 3));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestFiles(folder, &t, &notes));
+    std::string aside;
+    ASSERT_TRUE(SaveBestFiles(folder, &t, &aside, &notes));
     struct stat st;
     ASSERT_EQ(stat((BestTablePath(folder) + ".bad").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

@@ -117,19 +117,20 @@ BestStoreContents Read(MemoryStore* s)
 TEST(BestStore, ASavedTableReadsBackWithItsReplays)
 {
     MemoryStore store;
+    std::string aside;
     EXPECT_TRUE(Read(&store).table.games.empty());
     EXPECT_TRUE(Read(&store).problems.empty());
     EXPECT_FALSE(Read(&store).found);
     // Nothing to save and nothing stored: nothing is written.
     BestTable none;
     std::vector<std::string> quiet;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &none, &quiet));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &none, &aside, &quiet));
     EXPECT_EQ(store.tableWrites, 0);
     BestTable own;
     InsertBestGame(&own, Game(300, 1));
     InsertBestGame(&own, Game(700, 2));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(store.replays.size(), 2u);
     BestStoreContents back = Read(&store);
@@ -144,10 +145,11 @@ TEST(BestStore, ASavedTableReadsBackWithItsReplays)
 TEST(BestStore, TwoCopiesSavingKeepTheTenBestOfBoth)
 {
     MemoryStore store;
+    std::string aside;
     BestTable start;
     InsertBestGame(&start, Game(5000, 99, "2024-01-01 00:00"));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &start, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &start, &aside, &notes));
 
     // Both copies read the store, then play on.
     BestTable a = Read(&store).table, b = Read(&store).table;
@@ -155,8 +157,8 @@ TEST(BestStore, TwoCopiesSavingKeepTheTenBestOfBoth)
         InsertBestGame(&a, Game(1000 + 100 * i, 10 + i));
     for (int i = 0; i < 8; i++)
         InsertBestGame(&b, Game(1050 + 100 * i, 20 + i));
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &a, &notes));
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &b, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &a, &aside, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &b, &aside, &notes));
     EXPECT_TRUE(notes.empty());
 
     std::vector<int32_t> want = {5000, 1750, 1650, 1550, 1450, 1350, 1300, 1250, 1200, 1150};
@@ -170,7 +172,7 @@ TEST(BestStore, TwoCopiesSavingKeepTheTenBestOfBoth)
         EXPECT_EQ(store.replays.count(g.name), 1u) << g.score;
 
     // The first copy saving again (at its exit) changes nothing.
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &a, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &a, &aside, &notes));
     EXPECT_EQ(Scores(Read(&store).table), want);
     EXPECT_EQ(Scores(a), want);
     EXPECT_EQ(store.replays.size(), 10u);
@@ -179,11 +181,12 @@ TEST(BestStore, TwoCopiesSavingKeepTheTenBestOfBoth)
 TEST(BestStore, ATableWithABadEntryIsKeptAsideAndItsGoodGamesStay)
 {
     MemoryStore store;
+    std::string aside;
     BestTable t;
     InsertBestGame(&t, Game(800, 1));
     InsertBestGame(&t, Game(600, 2));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &t, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &t, &aside, &notes));
     // A hand-edited entry, and a replay file gone.
     std::string spoilt = store.table;
     spoilt.replace(spoilt.find("Score=600"), 9, "Score=lots");
@@ -202,30 +205,32 @@ TEST(BestStore, ATableWithABadEntryIsKeptAsideAndItsGoodGamesStay)
     InsertBestGame(&own, Game(100, 3));
     std::string before = store.table;
     notes.clear();
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     ASSERT_EQ(store.keptAside.size(), 1u);
     EXPECT_EQ(store.keptAside[0], before);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("kept as aside-1"), std::string::npos) << notes[0];
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(aside, "aside-1");
     // The bad entry's replay is not removed: only what the table listed well is tidied.
     EXPECT_EQ(store.replays.count(Game(600, 2).name), 1u);
     EXPECT_EQ(Scores(Read(&store).table), (std::vector<int32_t>{800, 100}));
     EXPECT_TRUE(Read(&store).problems.empty());
     // A table read whole is not kept aside again.
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     EXPECT_EQ(store.keptAside.size(), 1u);
+    EXPECT_EQ(aside, "");
 }
 
 TEST(BestStore, NothingIsWrittenOverABadTableThatCannotBeKeptAside)
 {
     MemoryStore store;
+    std::string aside;
     store.hasTable = true;
     store.table = "not a table at all\n";
     store.refuseAside = true;
     BestTable own;
     InsertBestGame(&own, Game(400, 4));
     std::vector<std::string> notes;
-    EXPECT_FALSE(SaveBestGames(StoreOf(&store), &own, &notes));
+    EXPECT_FALSE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     EXPECT_EQ(store.table, "not a table at all\n");
     EXPECT_EQ(store.tableWrites, 0);
     EXPECT_TRUE(store.replays.empty());
@@ -237,6 +242,7 @@ TEST(BestStore, NothingIsWrittenOverABadTableThatCannotBeKeptAside)
 TEST(BestStore, AnUnreadableTableIsKeptAsideBeforeTheSave)
 {
     MemoryStore store;
+    std::string aside;
     store.hasTable = true;
     store.tableUnreadable = true;
     BestStoreContents read = Read(&store);
@@ -245,7 +251,7 @@ TEST(BestStore, AnUnreadableTableIsKeptAsideBeforeTheSave)
     BestTable own;
     InsertBestGame(&own, Game(400, 4));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     EXPECT_EQ(store.keptAside, (std::vector<std::string>{"(unreadable)"}));
     EXPECT_EQ(Scores(Read(&store).table), (std::vector<int32_t>{400}));
 }
@@ -253,11 +259,12 @@ TEST(BestStore, AnUnreadableTableIsKeptAsideBeforeTheSave)
 TEST(BestStore, AGameWhoseReplayTheStoreRefusesStaysOutOfItsTableUntilThereIsRoom)
 {
     MemoryStore store;
+    std::string aside;
     BestTable own;
     InsertBestGame(&own, Game(900, 1));
     store.refuseReplays = true;
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("the game of 900 points (2024-06-01 20:00)"), std::string::npos)
         << notes[0];
@@ -267,7 +274,7 @@ TEST(BestStore, AGameWhoseReplayTheStoreRefusesStaysOutOfItsTableUntilThereIsRoo
     EXPECT_EQ(Scores(own), (std::vector<int32_t>{900}));
     store.refuseReplays = false;
     notes.clear();
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(Scores(Read(&store).table), (std::vector<int32_t>{900}));
 }
@@ -275,10 +282,11 @@ TEST(BestStore, AGameWhoseReplayTheStoreRefusesStaysOutOfItsTableUntilThereIsRoo
 TEST(BestStore, AReplayChangedInTheStoreIsAProblem)
 {
     MemoryStore store;
+    std::string aside;
     BestTable own;
     InsertBestGame(&own, Game(900, 1));
     std::vector<std::string> notes;
-    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &notes));
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
     store.replays.begin()->second += "100 Bomb\n";
     BestStoreContents read = Read(&store);
     ASSERT_EQ(read.problems.size(), 1u);
