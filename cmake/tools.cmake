@@ -108,9 +108,11 @@ if(KRAVOLT_FUZZ)
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
 endif()
 
-# The release package, built by scripts/release.sh with its own Windows
-# build inside this build directory, and checked: exactly kravolt.exe and
-# README.txt, the program a 32-bit GUI executable for i386.
+# The release packages, built by scripts/release.sh with its own builds
+# inside this build directory, and checked: what each holds, the same bytes
+# from a second clean build of a copy of the sources elsewhere, Debian's
+# checks of the Debian package, and that package installed, started under
+# Xvfb and purged (as root, as CI runs).
 if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
   add_test(NAME kravolt_release_package
     COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32

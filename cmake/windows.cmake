@@ -20,7 +20,10 @@ set_source_files_properties(resources/kravolt.rc PROPERTIES OBJECT_DEPENDS
 target_link_libraries(kravolt PRIVATE kravolt_app kravolt_render kravolt_sim gdi32 user32 kernel32 advapi32)
 target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
 if(MINGW)
-  target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
+  # The linker stamps the build's time into the PE header (and so into its
+  # checksum) unless told not to: two builds of the same sources must match.
+  target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++
+    -Wl,--no-insert-timestamp)
 endif()
 include(cmake/tools.cmake)
 
