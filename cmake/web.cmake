@@ -7,16 +7,18 @@
 # picture.
 
 set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set(WEB_BEST_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/best.js)
 
-add_executable(kravolt-web web/main.cpp)
+add_executable(kravolt-web web/main.cpp web/best_games.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
 set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS ${WEB_PAGE_SCRIPT})
+  LINK_DEPENDS "${WEB_PAGE_SCRIPT};${WEB_BEST_SCRIPT}")
 target_link_options(kravolt-web PRIVATE
-  --pre-js ${WEB_PAGE_SCRIPT}
+  "SHELL:--pre-js ${WEB_PAGE_SCRIPT}"
+  "SHELL:--pre-js ${WEB_BEST_SCRIPT}"
   -sENVIRONMENT=web
   -sSINGLE_FILE=1
   -sFILESYSTEM=0

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 static std::string GameWords(const BestGame& g)
 {
     char text[96];
@@ -38,6 +40,8 @@ void ReadBestStore(const BestStore& store, BestStoreContents* out)
         if (!why.empty())
             out->problems.push_back(GameWords(g) + ": " + why);
     }
+    // In order again now that each game's last frame is known.
+    std::stable_sort(out->table.games.begin(), out->table.games.end(), BestGameBefore);
 }
 
 static bool Holds(const BestTable& table, const std::string& name)

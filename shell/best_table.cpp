@@ -45,6 +45,9 @@ bool BestGameBefore(const BestGame& a, const BestGame& b)
         return a.score > b.score;
     if (a.date != b.date)
         return a.date < b.date;
+    // Within the minute, the game ended first in its session.
+    if (a.endFrame != b.endFrame)
+        return a.endFrame < b.endFrame;
     return a.name < b.name;  // any fixed order, the same in every copy
 }
 

@@ -45,7 +45,8 @@ std::string BestReplayName(const std::string& replay);
 bool IsBestReplayName(const std::string& name);
 
 // The table's order: the higher score first; of equal scores the earlier
-// game, so that a game only tying one in the table comes below it.
+// game (by date, then within the minute by the frame it ended in), so that
+// a game only tying one in the table comes below it.
 bool BestGameBefore(const BestGame& a, const BestGame& b);
 
 // The game's place in the table, 1..BEST_GAMES_KEPT, once put there; 0

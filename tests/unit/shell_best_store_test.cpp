@@ -279,6 +279,28 @@ TEST(BestStore, AGameWhoseReplayTheStoreRefusesStaysOutOfItsTableUntilThereIsRoo
     EXPECT_EQ(Scores(Read(&store).table), (std::vector<int32_t>{900}));
 }
 
+TEST(BestStore, GamesOfOneMinuteReadBackInTheOrderTheyEnded)
+{
+    MemoryStore store;
+    std::string aside;
+    BestTable own;
+    for (uint32_t i = 0; i < 6; i++) {
+        BestGame g = Game(0, 40 + i);
+        g.endFrame = 1000 * (6 - i);
+        g.replay = "# kravolt replay: --seed " + std::to_string(40 + i) + " --frames " +
+                   std::to_string(g.endFrame) +
+                   " --width 800 --height 600 --field 0 --draw-delay 50 --hiscore 0\n";
+        g.name = BestReplayName(g.replay);
+        InsertBestGame(&own, g);
+    }
+    std::vector<std::string> notes;
+    ASSERT_TRUE(SaveBestGames(StoreOf(&store), &own, &aside, &notes));
+    BestTable back = Read(&store).table;
+    ASSERT_EQ(back.games.size(), 6u);
+    for (size_t i = 0; i < 6; i++)
+        EXPECT_EQ(back.games[i].endFrame, 1000 * (i + 1)) << i;
+}
+
 TEST(BestStore, AReplayChangedInTheStoreIsAProblem)
 {
     MemoryStore store;

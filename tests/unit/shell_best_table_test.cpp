@@ -74,6 +74,14 @@ TEST(BestTable, OfEqualScoresTheEarlierGameStaysAbove)
     EXPECT_EQ(InsertBestGame(&t, Game(300, "2024-02-01 09:00", 3)), 1);
     EXPECT_EQ(t.games[0].date, "2024-02-01 09:00");
     EXPECT_EQ(t.games[2].date, "2024-03-02 09:00");
+    // Within the same minute, the game that ended first in its session.
+    BestTable minute;
+    BestGame later = Game(300, "2024-03-01 09:00", 5), sooner = Game(300, "2024-03-01 09:00", 6);
+    later.endFrame = 2000;
+    sooner.endFrame = 1000;
+    InsertBestGame(&minute, later);
+    EXPECT_EQ(InsertBestGame(&minute, sooner), 1);
+    EXPECT_EQ(minute.games[1].endFrame, 2000u);
     // A full table of 300s: another 300 only ties the last and stays out.
     for (int i = 0; i < 7; i++)
         InsertBestGame(&t, Game(300, "2024-03-03 09:00", 10 + i));
