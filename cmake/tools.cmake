@@ -76,7 +76,8 @@ if(NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script and replay readers. Only
+# settings readers over the in-memory registry, the key-script and replay readers, the
+# best-games table read and saved over. Only
 # with clang (scripts/fuzz.sh configures build/fuzz for them). The code
 # under test is compiled into each target, so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
@@ -104,8 +105,13 @@ if(KRAVOLT_FUZZ)
     app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
+  kravolt_fuzz_target(kravolt-fuzz-best-table
+    tools/fuzz/best_table_fuzz.cpp shell/best_store.cpp shell/best_table.cpp shell/key_script.cpp
+    shell/replay.cpp app/settings_text.cpp)
+
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
+    kravolt-fuzz-best-table)
 endif()
 
 # The release packages, built by scripts/release.sh with its own builds
