@@ -39,13 +39,28 @@ static void LocalDate(char date[BEST_DATE_SIZE])
         date[0] = '\0';
 }
 
-// At most a few lines of a list, for a box that fits the screen.
+// An item of a list, broken at blanks: a box does not wrap its lines.
+static std::string Item(const std::string& item)
+{
+    const size_t WIDTH = 80;
+    std::string text = "\n- ", rest = item;
+    while (rest.size() > WIDTH) {
+        size_t cut = rest.rfind(' ', WIDTH);
+        if (cut == std::string::npos || cut == 0)
+            break;
+        text += rest.substr(0, cut) + "\n  ";
+        rest = rest.substr(cut + 1);
+    }
+    return text + rest;
+}
+
+// At most a few items of a list, for a box that fits the screen.
 static std::string Listed(const std::vector<std::string>& items)
 {
     const size_t SHOWN = 6;
     std::string text;
     for (size_t i = 0; i < items.size() && i < SHOWN; i++)
-        text += "\n- " + items[i];
+        text += Item(items[i]);
     if (items.size() > SHOWN)
         text += "\n- and " + std::to_string(items.size() - SHOWN) + " more";
     return text;
@@ -72,9 +87,9 @@ void LoadBestGamesFiles(SDL_Window* window)
     Tell(window, SDL_MESSAGEBOX_WARNING,
          "The best games in " + BestTablePath(folder) + " could not all be read:" +
              Listed(stored.problems) +
-             "\n\nThe games that could be read are shown. Nothing is removed: when the table is "
-             "next saved, the file is kept aside as it is (best.ini.bad) and the replay files "
-             "stay.");
+             "\n\nThe games that could be read are shown. Nothing is removed: when the table\n"
+             "is next saved, the file is kept aside as it is (best.ini.bad), and the\n"
+             "replay files stay.");
 }
 
 void SaveBestGamesFiles(SDL_Window* window)

@@ -200,7 +200,6 @@ TEST(BestGames, NewGameAndASizeKeyEndGamesAndEachBeginsWhereTheLastEnded)
     lines.clear();
     char error[256] = "";
     ASSERT_TRUE(WatchBestGame(index, error, sizeof error)) << error;
-    ShellAdvance(now);  // the clock starts
     while (ShellFrameCount() < k1)
         ASSERT_EQ(ShellAdvance(now), 1);  // no time passes
     EXPECT_EQ(ShellFrameCount(), k1);
