@@ -85,7 +85,7 @@ void LoadBestGamesFiles(SDL_Window* window)
     if (stored.problems.empty())
         return;
     Tell(window, SDL_MESSAGEBOX_WARNING,
-         "The best games in " + BestTablePath(folder) + " could not all be read:" +
+         "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
              Listed(stored.problems) +
              "\n\nThe games that could be read are shown. Nothing is removed: when the table\n"
              "is next saved, the file is kept aside as it is (best.ini.bad), and the\n"
@@ -105,7 +105,7 @@ void SaveBestGamesFiles(SDL_Window* window)
                 aside.c_str());
     if (!failures.empty())
         Tell(window, SDL_MESSAGEBOX_WARNING,
-             "Saving the best games in " + folder + ":" + Listed(failures));
+             "Saving the best games in\n" + folder + ":" + Listed(failures));
 }
 
 bool WatchingBestGame()
