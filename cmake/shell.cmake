@@ -30,9 +30,11 @@ add_library(kravolt_shell STATIC
   shell/loop.cpp
   shell/options.cpp
   shell/replay.cpp
+  shell/settings_notice.cpp
   shell/shell.cpp
   shell/state_line.cpp
   shell/status_strip.cpp
+  shell/view_fit.cpp
   ${KRAVOLT_CELL_HEADER}
 )
 target_include_directories(kravolt_shell PRIVATE ${KRAVOLT_GENERATED_DIR})

@@ -76,10 +76,11 @@ if(NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script and replay readers, the
-# best-games table read and saved over. Only
-# with clang (scripts/fuzz.sh configures build/fuzz for them). The code
-# under test is compiled into each target, so that it is instrumented.
+# settings readers over the in-memory registry, the key-script and replay
+# readers, whole replays watched through the shell, the best-games table
+# read and saved over. Only with clang (scripts/fuzz.sh configures
+# build/fuzz for them). The code under test is compiled into each target,
+# so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(KRAVOLT_FUZZ)
   set(fuzzFlags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -105,13 +106,24 @@ if(KRAVOLT_FUZZ)
     app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
+  # Whole replays through the shell's start and first frames: the game, the
+  # loop, the rasterizer and the picture, all of them instrumented.
+  set(replayFuzzSources tools/fuzz/replay_fuzz.cpp)
+  foreach(lib kravolt_sim kravolt_draw_tally kravolt_render kravolt_app kravolt_shell
+              kravolt_loop_seam kravolt_raster)
+    get_target_property(libSources ${lib} SOURCES)
+    list(APPEND replayFuzzSources ${libSources})
+  endforeach()
+  kravolt_fuzz_target(kravolt-fuzz-replay ${replayFuzzSources})
+  target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
+
   kravolt_fuzz_target(kravolt-fuzz-best-table
     tools/fuzz/best_table_fuzz.cpp shell/best_store.cpp shell/best_table.cpp shell/key_script.cpp
     shell/replay.cpp app/settings_text.cpp)
 
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
-    kravolt-fuzz-best-table)
+    kravolt-fuzz-replay kravolt-fuzz-best-table)
 endif()
 
 # The release packages, built by scripts/release.sh with its own builds

@@ -6,8 +6,17 @@
 # else is fetched: html5.h for the keys, the canvas drawn from the shell's
 # picture.
 
-set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
-set(WEB_BEST_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/best.js)
+# The page's scripts, in the order they run: its notes and its storage
+# before the page's own, then its best games.
+set(WEB_PAGE_SCRIPTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/notes.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/best.js)
+set(WEB_PRE_JS)
+foreach(script ${WEB_PAGE_SCRIPTS})
+  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
 
 add_executable(kravolt-web web/main.cpp web/best_games.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
@@ -15,10 +24,9 @@ set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS "${WEB_PAGE_SCRIPT};${WEB_BEST_SCRIPT}")
+  LINK_DEPENDS "${WEB_PAGE_SCRIPTS}")
 target_link_options(kravolt-web PRIVATE
-  "SHELL:--pre-js ${WEB_PAGE_SCRIPT}"
-  "SHELL:--pre-js ${WEB_BEST_SCRIPT}"
+  ${WEB_PRE_JS}
   -sENVIRONMENT=web
   -sSINGLE_FILE=1
   -sFILESYSTEM=0

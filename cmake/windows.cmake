@@ -4,6 +4,7 @@ enable_language(RC)
 
 add_executable(kravolt WIN32
   win32/about.cpp
+  win32/help_box.cpp
   win32/main.cpp
   win32/registry_win32.cpp
   win32/sys_gdi.cpp

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sdl/kept_copy.h"
 #include "sdl/settings_file.h"
 
 static const char TABLE_NAME[] = "best.ini";
@@ -105,22 +106,11 @@ static void RemoveReplay(const std::string& name, void* user)
     unlink((folder + "/" + name).c_str());
 }
 
-// best.ini.bad, or the first of best.ini.bad2, .bad3, ... not taken: an
-// earlier copy kept aside is never replaced.
+// Moved to best.ini.bad (or .bad.2, ...), never over an earlier copy.
 static bool KeepTableAside(std::string* where, void* user)
 {
-    const std::string& folder = *(const std::string*)user;
-    std::string table = BestTablePath(folder);
-    for (int n = 1; n < 1000; n++) {
-        std::string aside = table + ".bad" + (n > 1 ? std::to_string(n) : "");
-        if (access(aside.c_str(), F_OK) == 0 || errno != ENOENT)
-            continue;
-        if (rename(table.c_str(), aside.c_str()) != 0)
-            return false;
-        *where = aside;
-        return true;
-    }
-    return false;
+    *where = MoveAside(BestTablePath(*(const std::string*)user));
+    return !where->empty();
 }
 
 static BestStore StoreOf(const std::string* folder)

@@ -20,6 +20,6 @@ std::string BestTablePath(const std::string& folder);
 void ReadBestFiles(const std::string& folder, BestStoreContents* out);
 
 // Saves own over the stored games (an exclusive lock held meanwhile); a
-// table that could not be read whole goes to best.ini.bad (or .bad2, ...).
+// table that could not be read whole goes to best.ini.bad (or .bad.2, ...).
 bool SaveBestFiles(const std::string& folder, BestTable* own, std::string* keptAside,
                    std::vector<std::string>* failures);

@@ -8,6 +8,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <string>
@@ -17,8 +18,10 @@
 #include "app/settings.h"
 #include "game/state.h"
 #include "sdl/best_games.h"
+#include "sdl/kept_copy.h"
 #include "sdl/settings_file.h"
 #include "shell/keymap.h"
+#include "shell/settings_notice.h"
 #include "shell/shell.h"
 
 struct Options {
@@ -46,7 +49,9 @@ static SDL_Texture* texture;
 static int textureWidth, textureHeight;
 static Options options;
 static std::string settingsPath;
-static bool settingsFileSpoilt;  // unreadable or not an INI file: kept aside at the save
+static bool settingsUnreadable;  // moved aside at the save, never over an earlier copy
+static bool settingsLeftAlone;   // not wholly read and no copy kept: never saved over
+static std::string settingsNotice;  // for the player, in a box once the window is up
 
 static bool ParseOptions(int argc, char** argv)
 {
@@ -112,21 +117,51 @@ static bool ReadWholeFile(const char* path, std::string* text)
     return ok;
 }
 
+// Why the settings file cannot be read, in words for the player.
+static std::string UnreadableWhy(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > (1 << 20))
+        return "it is larger than 1 MiB";
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return strerror(errno);
+    fclose(f);
+    return "it is not a plain file";
+}
+
+// The settings, each good line's value; what was not understood is told
+// in a box at start, and the file as it was is kept beside it.
 static void LoadSettingsFile()
 {
     settingsPath = SettingsFilePath();
     std::string text;
     IniRead r = settingsPath.empty() ? INI_FILE_MISSING : ReadSettingsFile(settingsPath, &text);
     if (r == INI_FILE_UNREADABLE) {
-        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
-        settingsFileSpoilt = true;
         text.clear();
+        settingsUnreadable = true;
+        std::string aside = FreeKeptName(settingsPath);
+        settingsLeftAlone = aside.empty();
+        settingsNotice = "Kravolt cannot read its settings file " + settingsPath + " (" +
+                         UnreadableWhy(settingsPath) + "): every setting takes its default.\n\n" +
+                         (aside.empty() ? "It is left as it is, and the settings of this session "
+                                          "are not saved over it."
+                                        : "When the game closes, it is moved to " + aside +
+                                              " and the settings are saved anew.");
     }
     ShellLoadSettings(text.data(), text.size());
     if (!ShellSettingsGood()) {
-        fprintf(stderr, "kravolt: %s is not a settings file (%s): the defaults are used\n",
-                settingsPath.c_str(), ShellSettingsError());
-        settingsFileSpoilt = true;
+        std::string kept = KeepCopy(settingsPath, text);
+        settingsLeftAlone = kept.empty();
+        std::string where = "the settings file " + settingsPath;
+        settingsNotice = SettingsNotice(where.c_str(), kept.empty() ? nullptr : kept.c_str());
+        fprintf(stderr, "kravolt: %s: lines not understood (%s); %s%s\n", settingsPath.c_str(),
+                ShellSettingsError(), kept.empty() ? "no copy could be kept" : "kept as ",
+                kept.c_str());
+    } else if (settingsUnreadable) {
+        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
     }
 }
 
@@ -165,14 +200,17 @@ static void SaveSettingsFile()
     std::string now;
     bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == INI_FILE_READ;
     ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
-    if (settingsPath.empty())
+    if (settingsPath.empty() || settingsLeftAlone)
         return;
     // What could not be read is kept beside the new file, not lost.
-    if (settingsFileSpoilt) {
-        std::string aside = settingsPath + ".bad";
-        rename(settingsPath.c_str(), aside.c_str());
-        settingsFileSpoilt = false;  // a later save must not put the good file over it
+    struct stat st;
+    if (settingsUnreadable && MoveAside(settingsPath).empty() &&
+        lstat(settingsPath.c_str(), &st) == 0) {
+        fprintf(stderr, "kravolt: cannot move %s aside: the settings are not saved\n",
+                settingsPath.c_str());
+        return;
     }
+    settingsUnreadable = false;  // moved once: a save before a watch comes before the one at exit
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
     if (!WriteFileAtomic(settingsPath, text, length))
@@ -386,25 +424,20 @@ int main(int argc, char** argv)
     }
 
     UpdateViewSize();
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
-    int scale = ww > 0 && dw / ww > 0 ? dw / ww : 1;
     if (options.replayPath) {
         char error[256];
         if (!ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) {
             fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
             return 2;
         }
-        // The window fits the watched game's field.
-        int32_t fw, fh;
-        ShellFieldSize(&fw, &fh);
-        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
         StartPlayersGame();
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
+    if (!settingsNotice.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kravolt settings",
+                                 PlainLines(settingsNotice.c_str()).c_str(), window);
     if (!ws->licenseRead && !options.replayPath) {
         std::string notice = PlainLines(ShellFirstRunNotice(
             "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."));

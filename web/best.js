@@ -14,25 +14,10 @@
     return UTF8ToString(pointer);
   }
 
-  // A note beside the game, which runs on; OK puts it away.
+  // A note beside the game, which runs on, among the page's others.
   function notify(message) {
-    let note = document.getElementById('best-notice');
-    if (!note) {
-      note = document.createElement('div');
-      note.id = 'best-notice';
-      note.setAttribute('role', 'alert');
-      note.style.cssText = 'position:absolute;left:12px;bottom:12px;max-width:40em;' +
-        'background:#f0f0f0;color:#000;padding:10px;white-space:pre-wrap;font:13px sans-serif';
-      document.body.appendChild(note);
-    }
-    note.textContent = message + '\n\n';
-    const ok = document.createElement('button');
-    ok.textContent = 'OK';
-    ok.onclick = () => {
-      note.remove();
-      document.getElementById('canvas').focus({ preventScroll: true });
-    };
-    note.appendChild(ok);
+    kravoltNotes.show('best', message,
+                      () => document.getElementById('canvas').focus({ preventScroll: true }));
   }
 
   let lastNotes = '';

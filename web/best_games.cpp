@@ -101,21 +101,21 @@ static void RemoveReplay(const std::string& name, void*)
     PageStorageRemove(ReplayKey(name).c_str());
 }
 
-// A copy under kravolt.best.bad, or the first of .bad2, .bad3, ... not
-// taken: an earlier copy kept aside is never replaced.
+// A copy under kravolt.best.bad (or .bad.2, ...): one holding the same
+// text already, else the first free name; never over another copy.
 static bool KeepTableAside(std::string* where, void*)
 {
-    std::string text, taken;
+    std::string text, held;
     if (Read(TABLE_KEY, &text) != 0)
         return false;
-    for (int n = 1; n < 1000; n++) {
-        std::string key = std::string(TABLE_KEY) + ".bad" + (n > 1 ? std::to_string(n) : "");
-        int r = Read(key, &taken);
+    for (int n = 1; n < 100; n++) {
+        std::string key = std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
+        int r = Read(key, &held);
         if (r == 2)
             return false;
-        if (r == 0)
+        if (r == 0 && held != text)
             continue;
-        if (!PageStorageWrite(key.c_str(), text.data(), text.size()))
+        if (r == 1 && !PageStorageWrite(key.c_str(), text.data(), text.size()))
             return false;
         *where = "the page's storage under " + key;
         return true;

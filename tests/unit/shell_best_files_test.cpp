@@ -117,8 +117,8 @@ TEST_F(BestFiles, ABadTableGoesAsideUnderANameNotTaken)
         EXPECT_TRUE(notes.empty());
     }
     EXPECT_EQ(Read(table + ".bad"), "first spoilt text\n");
-    EXPECT_EQ(Read(table + ".bad2"), "second spoilt text\n");
-    EXPECT_EQ(aside, table + ".bad2");
+    EXPECT_EQ(Read(table + ".bad.2"), "second spoilt text\n");
+    EXPECT_EQ(aside, table + ".bad.2");
     BestStoreContents read;
     ReadBestFiles(folder, &read);
     ASSERT_EQ(read.table.games.size(), 1u);

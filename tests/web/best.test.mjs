@@ -177,7 +177,7 @@ test('a stored table with a bad entry is told, read in part and kept aside', asy
             [`kravolt.best.${replayName(GOOD_REPLAY)}`]: GOOD_REPLAY,
             'kravolt.best.best-00000000000000aa.keys': 'something of the player\'s',
         });
-        const note = await page.waitForSelector('#best-notice', { timeout: WAIT_MS });
+        const note = await page.waitForSelector('#note-best', { timeout: WAIT_MS });
         const told = await note.evaluate((e) => e.textContent);
         assert.match(told, /could not be read/);
         assert.match(told, /Score="lots" is not a number/);
@@ -214,7 +214,7 @@ test('a storage that refuses the replays is told, and the games stay on the page
         await gamesEnded(page, 1);
         const notes = await page.evaluate(() => window.kravoltBest.save());
         assert.match(notes, /could not be stored/);
-        const note = await page.waitForSelector('#best-notice', { timeout: WAIT_MS });
+        const note = await page.waitForSelector('#note-best', { timeout: WAIT_MS });
         assert.match(await note.evaluate((e) => e.textContent), /storage did not keep/);
         // The stored table names no replay it lacks; the page still has them.
         const stored = await page.evaluate(() => localStorage.getItem('kravolt.best'));
