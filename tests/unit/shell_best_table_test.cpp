@@ -192,41 +192,59 @@ TEST_P(BestTableBadEntry, IsAProblemAndTheGoodGameIsStillRead)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BestTableBadEntry,
     ::testing::Values(
-        BadEntry{"score_not_digits", "[Game 2]\nScore=12x\nLevel=1\nStart=0\nReplay=best-00000000000000cc.keys\n",
+        BadEntry{"score_not_digits",
+                 "[Game 2]\nScore=12x\nLevel=1\nStart=0\n"
+                 "Replay=best-00000000000000cc.keys\n",
                  "Score=\"12x\" is not a number"},
-        BadEntry{"score_negative", "[Game 2]\nScore=-5\nLevel=1\nStart=0\nReplay=best-00000000000000cc.keys\n",
+        BadEntry{"score_negative",
+                 "[Game 2]\nScore=-5\nLevel=1\nStart=0\n"
+                 "Replay=best-00000000000000cc.keys\n",
                  "Score=\"-5\" is not a number"},
-        BadEntry{"score_too_large", "[Game 2]\nScore=2147483648\nLevel=1\nStart=0\n"
+        BadEntry{"score_too_large",
+                 "[Game 2]\nScore=2147483648\nLevel=1\nStart=0\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "not a number"},
-        BadEntry{"level_too_large", "[Game 2]\nScore=1\nLevel=99999999999\nStart=0\n"
+        BadEntry{"level_too_large",
+                 "[Game 2]\nScore=1\nLevel=99999999999\nStart=0\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "Level=\"99999999999\" is not a number"},
-        BadEntry{"start_too_large", "[Game 2]\nScore=1\nLevel=1\nStart=4294967296\n"
+        BadEntry{"start_too_large",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=4294967296\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "Start=\"4294967296\" is not a number"},
-        BadEntry{"replay_not_a_name", "[Game 2]\nScore=1\nLevel=1\nStart=0\nReplay=../../.bashrc\n",
+        BadEntry{"replay_not_a_name",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\nReplay=../../.bashrc\n",
                  "is not a replay's name"},
-        BadEntry{"date_too_long", "[Game 2]\nScore=1\nLevel=1\nStart=0\nDate=2024-01-01 10:00:00:00\n"
+        BadEntry{"date_too_long",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\nDate=2024-01-01 10:00:00:00\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "is not a date"},
-        BadEntry{"date_not_printable", "[Game 2]\nScore=1\nLevel=1\nStart=0\nDate=\x01\x02\n"
+        BadEntry{"date_not_printable",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\nDate=\x01\x02\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "is not a date"},
-        BadEntry{"no_start", "[Game 2]\nScore=1\nLevel=1\nReplay=best-00000000000000cc.keys\n",
+        BadEntry{"no_start",
+                 "[Game 2]\nScore=1\nLevel=1\nReplay=best-00000000000000cc.keys\n",
                  "[Game 2] has no Start"},
-        BadEntry{"score_twice", "[Game 2]\nScore=1\nScore=2\nLevel=1\nStart=0\n"
+        BadEntry{"score_twice",
+                 "[Game 2]\nScore=1\nScore=2\nLevel=1\nStart=0\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "Score given twice"},
-        BadEntry{"unknown_value", "[Game 2]\nScore=1\nLevel=1\nStart=0\nColour=red\n"
+        BadEntry{"unknown_value",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\nColour=red\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "\"Colour\" is not a value of a game"},
-        BadEntry{"line_without_value", "[Game 2]\nScore=1\nLevel=1\nStart=0\njust words\n"
+        BadEntry{"line_without_value",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\njust words\n"
                  "Replay=best-00000000000000cc.keys\n",
                  "\"just words\" is not a value"},
-        BadEntry{"not_a_game_heading", "[Player]\nScore=1\nLevel=1\nStart=0\nReplay=best-00000000000000cc.keys\n",
+        BadEntry{"not_a_game_heading",
+                 "[Player]\nScore=1\nLevel=1\nStart=0\n"
+                 "Replay=best-00000000000000cc.keys\n",
                  "\"[Player]\" is not a game's heading"},
-        BadEntry{"same_game_twice", "[Game 2]\nScore=1\nLevel=1\nStart=0\nReplay=best-00000000000000aa.keys\n",
+        BadEntry{"same_game_twice",
+                 "[Game 2]\nScore=1\nLevel=1\nStart=0\n"
+                 "Replay=best-00000000000000aa.keys\n",
                  "[Game 2] is a game listed before it"}),
     CaseName());
 

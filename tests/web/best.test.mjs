@@ -114,7 +114,8 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
         assert.equal(cells.length, table.length);
         assert.deepEqual(cells[row], [String(row + 1), String(chosen.score), String(chosen.level),
             chosen.date]);
-        assert.ok(await page.evaluate(() => window.kravolt.paused()), 'the table stands the game still');
+        assert.ok(await page.evaluate(() => window.kravolt.paused()),
+            'the table stands the game still');
 
         const dir = await downloadsTo(chromium.browser, context);
         cleanUp.push(dir);
