@@ -227,14 +227,21 @@ static std::string PlainLines(const char* text)
             continue;
         if (*text == '\n' || *text == '\0') {
             // Breaks at the last blank that keeps the line within WIDTH,
-            // keeping a line's leading blanks (the help's indents).
+            // keeping a line's leading blanks (the help's indents); a word
+            // longer than that (a file's path) breaks after a slash, or
+            // where it must, so that no box grows past the screen.
             while (line.size() > WIDTH) {
-                size_t cut = line.rfind(' ', WIDTH);
                 size_t lead = line.find_first_not_of(' ');
-                if (cut == std::string::npos || cut <= lead)
-                    break;
+                size_t cut = line.rfind(' ', WIDTH);
+                if (cut != std::string::npos && cut > lead) {
+                    s += line.substr(0, cut) + "\n";
+                    line = line.substr(cut + 1);
+                    continue;
+                }
+                cut = line.rfind('/', WIDTH - 1);
+                cut = cut != std::string::npos && cut > lead ? cut + 1 : WIDTH;
                 s += line.substr(0, cut) + "\n";
-                line = line.substr(cut + 1);
+                line = line.substr(cut);
             }
             s += line;
             line.clear();
