@@ -7,9 +7,9 @@
 # picture.
 
 # The page's scripts, in the order they run: its notes and its storage
-# before the page's own; then the page's parts, which reach it through
-# Module.kravoltPage.
-set(WEB_PAGE_SCRIPTS notes storage page focus help settings_panel gamepad touch fullscreen)
+# before the page's own, then its best games; then the page's parts, which
+# reach it through Module.kravoltPage.
+set(WEB_PAGE_SCRIPTS notes storage page best focus help settings_panel gamepad touch fullscreen)
 list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
 list(TRANSFORM WEB_PAGE_SCRIPTS APPEND .js)
 set(WEB_PRE_JS)
@@ -17,7 +17,8 @@ foreach(script ${WEB_PAGE_SCRIPTS})
   list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
 endforeach()
 
-add_executable(kravolt-web web/main.cpp web/devices.cpp web/page_text.cpp web/settings_panel.cpp)
+add_executable(kravolt-web web/main.cpp web/best_games.cpp web/devices.cpp web/page_text.cpp
+  web/settings_panel.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
 set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt

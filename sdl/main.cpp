@@ -2,6 +2,7 @@
 // Keys, time and the window's size go in; the shell's pixels come out.
 //
 //   kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]
+//   kravolt --export-best N FILE
 #include <SDL.h>
 
 #include <errno.h>
@@ -16,6 +17,7 @@
 #include "app/hiscore_text.h"
 #include "app/settings.h"
 #include "game/state.h"
+#include "sdl/best_games.h"
 #include "sdl/kept_copy.h"
 #include "sdl/settings_file.h"
 #include "shell/keymap.h"
@@ -26,13 +28,16 @@ struct Options {
     const char* replayPath = nullptr;
     const char* saveReplayPath = nullptr;
     const char* stateLinesPath = nullptr;
+    const char* exportBest[2] = {nullptr, nullptr};  // N, FILE
 };
 
 static const char USAGE[] =
     "usage: kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]\n"
+    "       kravolt --export-best N FILE\n"
     "  --replay FILE       play a saved replay at game speed, then exit\n"
     "  --save-replay FILE  write the replay of the game played, at New Game and at exit\n"
-    "  --state-lines FILE  write the headless runner's state line for every frame\n";
+    "  --state-lines FILE  write the headless runner's state line for every frame\n"
+    "  --export-best N FILE  write the replay of game N of the best games (Ctrl+B) to FILE\n";
 
 // The window the shell starts in when no size is stored: an 800 x 600 field.
 const int DEFAULT_FIELD_WIDTH = 800;
@@ -59,6 +64,17 @@ static bool ParseOptions(int argc, char** argv)
         if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
             fputs(USAGE, stdout);
             exit(0);
+        }
+        if (strcmp(a, "--export-best") == 0) {
+            if (i + 2 >= argc || options.exportBest[0]) {
+                fprintf(stderr, "kravolt: %s '%s'\n%s",
+                        options.exportBest[0] ? "repeated option" : "missing N and FILE after", a,
+                        USAGE);
+                return false;
+            }
+            options.exportBest[0] = argv[++i];
+            options.exportBest[1] = argv[++i];
+            continue;
         }
         if (!target || i + 1 >= argc || *target) {
             fprintf(stderr, "kravolt: %s '%s'\n%s",
@@ -194,6 +210,7 @@ static void SaveSettingsFile()
                 settingsPath.c_str());
         return;
     }
+    settingsUnreadable = false;  // moved once: a save before a watch comes before the one at exit
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
     if (!WriteFileAtomic(settingsPath, text, length))
@@ -210,14 +227,21 @@ static std::string PlainLines(const char* text)
             continue;
         if (*text == '\n' || *text == '\0') {
             // Breaks at the last blank that keeps the line within WIDTH,
-            // keeping a line's leading blanks (the help's indents).
+            // keeping a line's leading blanks (the help's indents); a word
+            // longer than that (a file's path) breaks after a slash, or
+            // where it must, so that no box grows past the screen.
             while (line.size() > WIDTH) {
-                size_t cut = line.rfind(' ', WIDTH);
                 size_t lead = line.find_first_not_of(' ');
-                if (cut == std::string::npos || cut <= lead)
-                    break;
+                size_t cut = line.rfind(' ', WIDTH);
+                if (cut != std::string::npos && cut > lead) {
+                    s += line.substr(0, cut) + "\n";
+                    line = line.substr(cut + 1);
+                    continue;
+                }
+                cut = line.rfind('/', WIDTH - 1);
+                cut = cut != std::string::npos && cut > lead ? cut + 1 : WIDTH;
                 s += line.substr(0, cut) + "\n";
-                line = line.substr(cut + 1);
+                line = line.substr(cut);
             }
             s += line;
             line.clear();
@@ -242,6 +266,8 @@ static void ShowHelp()
                              PlainLines(KEYS_HELP).c_str(), window);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
                              PlainLines(SETTINGS_HELP).c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt best games",
+                             PlainLines(BEST_GAMES_HELP).c_str(), window);
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
@@ -253,6 +279,49 @@ static void UpdateViewSize()
     SDL_GetWindowSize(window, &ww, &wh);
     int scale = ww > 0 ? w / ww : 1;
     ShellSetViewSize(w, h, scale > 0 ? scale : 1);
+}
+
+// The strip's whole factor from the screen's density.
+static int StripScale()
+{
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 && dw / ww > 0 ? dw / ww : 1;
+}
+
+// A new game on the field the drawable leaves below the strip.
+static void StartPlayersGame()
+{
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    // The generator starts from the clock, as the Windows program's
+    // start from the tick count.
+    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, StripScale()));
+}
+
+// A best game watched replaces the player's: what that keeps is saved
+// first, and the settings so saved start the player's next game.
+static std::string settingsBeforeWatch;
+
+static void BeforeWatch()
+{
+    SaveReplayFile();
+    if (!ShellPlayingReplay()) {
+        SaveSettingsFile();
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+    SaveBestGamesFiles(window);
+}
+
+static void PlayAgain()
+{
+    StopWatchingBestGame();
+    ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
+    UpdateViewSize();
+    StartPlayersGame();
 }
 
 static void Present()
@@ -273,6 +342,7 @@ static void Present()
     SDL_UpdateTexture(texture, nullptr, s->rgba, s->pitch);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    PaintBestScreen(renderer, s->width, s->height, ShellStripHeightAt(s->width, StripScale()));
     SDL_RenderPresent(renderer);
 }
 
@@ -284,8 +354,14 @@ static void WriteStateLine(const char* line, size_t length, void* user)
 static bool HandleKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
+        return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
-        if (!key.repeat) {
+        if (key.repeat)
+            return true;
+        if (WatchingBestGame()) {
+            PlayAgain();
+        } else {
             SaveReplayFile();
             ShellNewGame();
         }
@@ -304,6 +380,8 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv))
         return 2;
+    if (options.exportBest[0])
+        return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
     if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
         fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
@@ -353,10 +431,6 @@ int main(int argc, char** argv)
     }
 
     UpdateViewSize();
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
-    int scale = ww > 0 && dw / ww > 0 ? dw / ww : 1;
     if (options.replayPath) {
         char error[256];
         if (!ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) {
@@ -364,9 +438,7 @@ int main(int argc, char** argv)
             return 2;
         }
     } else {
-        // The generator starts from the clock, as the Windows program's
-        // start from the tick count.
-        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, scale));
+        StartPlayersGame();
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
@@ -379,6 +451,8 @@ int main(int argc, char** argv)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
+    if (!options.replayPath)
+        LoadBestGamesFiles(window);
 
     bool running = true;
     std::string title = ShellWindowTitle();
@@ -423,13 +497,14 @@ int main(int argc, char** argv)
         uint64_t now = MonotonicMs();
         if (ShellAdvance(now))
             repaint = true;
-        if (title != ShellWindowTitle()) {
-            title = ShellWindowTitle();
+        const char* shown = BestGamesTitle() ? BestGamesTitle() : ShellWindowTitle();
+        if (title != shown) {
+            title = shown;
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (repaint)
             Present();
-        if (ShellReplayFinished())
+        if (ShellReplayFinished() && options.replayPath)
             break;
         uint64_t wait = ShellMsUntilNextFrame(MonotonicMs());
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
@@ -437,8 +512,10 @@ int main(int argc, char** argv)
 
     SaveReplayFile();
     // Watching a replay changes nothing that is kept.
-    if (!options.replayPath)
+    if (!options.replayPath) {
         SaveSettingsFile();
+        SaveBestGamesFiles(window);
+    }
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

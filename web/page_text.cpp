@@ -17,10 +17,12 @@ static const char PAGE_CONTROLS_HELP[] =
     "    Settings ........................ keys, field size, frame delay, colours\r\n"
     "    Save replay .................... the game so far as a replay file\r\n"
     "    Watch replay .................. plays a replay file\r\n"
+    "    Best games ..................... the ten best, to watch again or export\r\n"
     "    Fullscreen, Alt+Enter ..... the field fills the screen (again to leave)\r\n"
     "\r\n"
     "The keys reach the game wherever you click on the page. While a box of the page is "
-    "open (this help, the settings, the first notice) the game stands still.";
+    "open (this help, the settings, the best games, the first notice) the game stands "
+    "still.";
 
 static const char TOUCH_HELP[] =
     "On a touch screen, buttons over the field play; hold as many as you have fingers:\r\n"

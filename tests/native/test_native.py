@@ -193,7 +193,7 @@ def test_ctrl_h_shows_about_then_the_two_help_texts(game):
     game.start()
     wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
     game.key("ctrl+h")
-    for title in ("About", "Kravolt help", "Kravolt.ini help"):
+    for title in ("About", "Kravolt help", "Kravolt.ini help", "Kravolt best games"):
         game.dismiss(game.message_box(title))
     # Back to the game, which still answers its keys.
     assert game.running()
