@@ -115,12 +115,23 @@
   }
 
   // The bar keeps its height whatever it says (the field would change
-  // size): a message too long for the room left in it goes over the
-  // field's foot instead (index.html).
+  // size): a message takes the hint's room, then the high score's while it
+  // shows if that leaves the bar's rows as they are, and one too long for
+  // that goes over the field's foot instead (index.html).
   function fitMessage() {
+    const highScore = document.getElementById('high-score');
+    const bar = document.getElementById('bar');
+    const fits = () => message.scrollWidth <= message.clientWidth + 1;
     message.classList.remove('foot');
-    if (message.textContent && message.scrollWidth > message.clientWidth + 1)
-      message.classList.add('foot');
+    highScore.hidden = false;
+    if (!message.textContent || fits())
+      return;
+    const rows = bar.offsetHeight;
+    highScore.hidden = true;
+    if (fits() && bar.offsetHeight === rows)
+      return;
+    highScore.hidden = false;
+    message.classList.add('foot');
   }
 
   // The canvas fills the stage below the buttons in device pixels, so that
@@ -130,9 +141,11 @@
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
-    const width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+    // The stage's own size, not rounded up past the window's edge.
+    const room = stage.getBoundingClientRect();
+    const width = Math.max(1, Math.floor(room.width * ratio));
     const strip = call('WebStripHeight', width, scale);
-    const height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
+    const height = Math.max(strip + 1, Math.floor(room.height * ratio));
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
     return { width, height, scale, fieldHeight: height - strip };
@@ -325,6 +338,7 @@
   }
 
   Module.onRuntimeInitialized = function () {
+    showHighScore();  // the bar at its height before the field is sized
     call('WebKeepStateLines', keepStateLines ? 1 : 0);
     loadStoredSettings();
     startGame();
@@ -346,13 +360,15 @@
       fitMessage();
       page.relayout();
     });
+    // The stage changes size with the bar too (its rows, its texts).
+    new ResizeObserver(() => page.relayout()).observe(stage);
     window.addEventListener('pagehide', saveSettings);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
         saveSettings();
     });
     ready = true;
-    showHighScore();
+    showHighScore();  // the stored one, now that the game has it
     for (const f of page.starts)
       f();
     focusGame();

@@ -5,7 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForState, waitFrames } from './harness.mjs';
+import {
+    WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForGame, waitForState, waitFrames,
+} from './harness.mjs';
 import { expectReplayMatches, inPlay } from './play.mjs';
 
 let server, chromium;
@@ -156,6 +158,7 @@ test('a pad plugged in before the page plays from the start and holds nothing un
             window.scriptedPads[1] = { buttons: { 0: 1 }, axes: [0, 0, 0, 0] };  // A held
         });
         await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+        await waitForGame(page);
         await waitForState(page, (s) => s.lists.shot[0] > 0, 'a shot from the pad held at the start');
         await setPad(page, 1, null);
         const gone = await state(page);

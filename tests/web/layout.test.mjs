@@ -91,6 +91,38 @@ for (const [width, height] of [[320, 240], [400, 300]]) {
     });
 }
 
+for (const [width, height] of [[320, 240], [800, 640]]) {
+    test(`at ${width}x${height} a message shows whole and the field keeps its size`, async () => {
+        const { context, page } = await openFresh(chromium.browser, server.url, { width, height });
+        try {
+            await waitFrames(page, 2);
+            const size = () => page.$eval('#canvas', (c) => [c.width, c.height]);
+            const own = await size();
+            const shown = () => page.$eval('#message', (e) => {
+                const r = e.getBoundingClientRect();
+                return { text: e.textContent, whole: e.scrollWidth <= e.clientWidth + 1,
+                    inside: r.width > 0 && r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
+            });
+            assert.equal(await page.evaluate(() => window.kravolt.watchReplay('no replay')), false);
+            const refused = await shown();
+            assert.match(refused.text, /^Not a replay: /);
+            assert.ok(refused.whole && refused.inside, JSON.stringify(refused));
+            await waitFrames(page, 2);
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => /Paused/.test(document.getElementById('message').textContent),
+                { timeout: WAIT_MS });
+            const paused = await shown();
+            assert.ok(paused.whole && paused.inside, JSON.stringify(paused));
+            await page.keyboard.press('Escape');
+            await waitFrames(page, 3);
+            assert.deepEqual(await size(), own, 'the field changed size with the message');
+            assert.doesNotMatch(await page.evaluate(() => window.kravolt.replayText()), /Size=/);
+        } finally {
+            await context.close();
+        }
+    });
+}
+
 test('the high score shows in the bar during play', async () => {
     const { context, page } = await openFresh(chromium.browser, server.url);
     try {
