@@ -3,6 +3,7 @@
 #include "tools/gdi_compare/single_cases.h"
 
 #include "core/entity.h"
+#include "core/motion.h"
 #include "tools/gdi_compare/case_file.h"
 
 struct ClientSize {
@@ -257,7 +258,8 @@ static void Pixels(Writer* w, const FieldMapping& m)
 // Clients whose longer viewport extent the isotropic mode trims to exactly
 // k + 1/2 on screen: a half-height t trims the width to
 // t * heightMm * widthPixels / (heightPixels * widthMm), and the other way
-// round. The first two of each way.
+// round. The first two of each way, within the bitmaps the Windows side
+// makes.
 static int HalfTrimmedSizes(const FieldScreen& s, ClientSize* sizes)
 {
     int n = 0;
@@ -271,7 +273,7 @@ static int HalfTrimmedSizes(const FieldScreen& s, ClientSize* sizes)
                 continue;
             int32_t kept = (int32_t)(2 * t);
             int32_t other = (int32_t)(2 * (t * p / q) + 6);  // long enough to be trimmed
-            if (other > 32000)
+            if ((int64_t)kept * other > CASE_PIXELS_MAX)
                 break;
             sizes[n++] = across ? ClientSize{other, kept} : ClientSize{kept, other};
             found++;
@@ -280,14 +282,35 @@ static int HalfTrimmedSizes(const FieldScreen& s, ClientSize* sizes)
     return n;
 }
 
+// Clients as long across as down on the screen, within a pixel, where the
+// trim after the origin moves the extent the first trim kept: both come
+// out shorter than asked. The first two.
+static int TwiceTrimmedSizes(const FieldScreen& s, ClientSize* sizes)
+{
+    int n = 0;
+    int64_t p = (int64_t)s.widthMm * s.heightPixels, q = (int64_t)s.widthPixels * s.heightMm;
+    for (int32_t t = 2; t < 16000 && n < 2; t++) {
+        for (int32_t dh = -1; dh <= 1 && n < 2; dh++) {
+            int32_t down = (int32_t)((t * p + q / 2) / q) + dh;  // the half-height
+            if (down < 1 || (int64_t)4 * t * down > CASE_PIXELS_MAX)
+                continue;
+            FieldMapping m = ScreenMapping(s, 2 * t, 2 * down, FIELD_SIZE_NORMAL);
+            if (m.viewportExtX != t && m.viewportExtY != -down)
+                sizes[n++] = ClientSize{2 * t, 2 * down};
+        }
+    }
+    return n;
+}
+
 long WriteSingleCases(FILE* out, uint32_t sample, const FieldScreen& screen)
 {
     Writer w = {out, sample, 0, 0, 0, 0, 0, nullptr};
-    ClientSize sizes[sizeof clientSizes / sizeof clientSizes[0] + 4];
+    ClientSize sizes[sizeof clientSizes / sizeof clientSizes[0] + 6];
     int count = 0;
     for (const ClientSize& size : clientSizes)
         sizes[count++] = size;
     count += HalfTrimmedSizes(screen, sizes + count);
+    count += TwiceTrimmedSizes(screen, sizes + count);
     for (int i = 0; i < count; i++) {
         const ClientSize& size = sizes[i];
         for (int32_t field = 4096; field <= 20480; field += 1024) {

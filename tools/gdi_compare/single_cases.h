@@ -8,7 +8,7 @@
 
 // Writes the cases: for every client size and field size of the tables
 // (and the client sizes whose viewport the isotropic mode trims to
-// exactly a half on screen),
+// exactly a half on screen, or trims twice),
 // lines of every slope and length, steps and points on exact and near
 // halves, lines clipped near the edges and from far away, single-point
 // and zero-length polylines, outlines and pixels; each case one
