@@ -1,6 +1,8 @@
 // The help texts.
 #include "app/help_text.h"
 
+#include <stdio.h>
+
 // The help texts name the default keys and the registry values as they
 // always were: they are not built from the current settings.
 const char KEYS_HELP_CAPTION[] = "Kravolt help";
@@ -55,3 +57,17 @@ const char SETTINGS_HELP[] =
     "Virtual keycodes usually match the key's ASCII value.\r\n"
     "\r\n"
     "IMPORTANT: All keys should be created as string values.";
+
+static const char FIRST_RUN_NOTICE[] =
+    "Kravolt is free. You may play it as much as you like, copy it and give "
+    "it to anyone, as long as you pass it on whole and unchanged and ask "
+    "nothing for it.\r\n\r\n"
+    "It comes with no warranty of any kind. You play it at your own risk; "
+    "nobody who made it or passed it on is liable for what it does.\r\n\r\n"
+    "%s This notice is shown only once.";
+
+size_t FormatFirstRunNotice(char* out, size_t size, const char* howToReachHelp)
+{
+    int n = snprintf(out, size, FIRST_RUN_NOTICE, howToReachHelp ? howToReachHelp : "");
+    return n > 0 ? (size_t)n : 0;
+}

@@ -3,7 +3,6 @@
 
 #include <string.h>
 
-#include "app/frame_timer.h"
 #include "app/registry.h"
 #include "app/settings_text.h"
 #include "core/motion.h"
@@ -174,30 +173,31 @@ void LoadPaletteSettings(PaletteSettings* out)
     CloseReadKey(&k);
 }
 
-void LoadSettings()
+void LoadSettings(GameSettings* out)
 {
     ReadKey k = OpenForReading(MAIN_KEY);
-    frameDelay = ReadDecimal(&k, "DrawDelay", 50);
+    out->frameDelay = ReadDecimal(&k, "DrawDelay", 50);
     // The timer takes its period unsigned: a negative delay would be a
     // frame every 24 days or so, a game frozen at its first frame.
-    if (frameDelay < 0)
-        frameDelay = 50;
+    if (out->frameDelay < 0)
+        out->frameDelay = 50;
     SettingText t;
     if (ReadText(&k, "FieldSize", &t))
-        fieldSize = FieldSizeFromNumber(DecimalFromText(t.bytes, t.length));
+        out->fieldSize = FieldSizeFromNumber(DecimalFromText(t.bytes, t.length));
     else
-        fieldSize = FIELD_SIZE_NORMAL;
+        out->fieldSize = FIELD_SIZE_NORMAL;
     CloseReadKey(&k);
 
     k = OpenForReading(KEYS_KEY);
     const KeyBindings& d = defaultKeyBindings;
-    keyBindings.shield = ReadDecimal(&k, "Shield", d.shield);
-    keyBindings.clockwise = ReadDecimal(&k, "Clockwise", d.clockwise);
-    keyBindings.ctrClockwise = ReadDecimal(&k, "CtrClockwise", d.ctrClockwise);
-    keyBindings.thrust = ReadDecimal(&k, "Thrust", d.thrust);
-    keyBindings.revThrust = ReadDecimal(&k, "RevThrust", d.revThrust);
-    keyBindings.fire = ReadDecimal(&k, "Fire", d.fire);
-    keyBindings.bomb = ReadDecimal(&k, "Bomb", d.bomb);
+    KeyBindings& keys = out->keys;
+    keys.shield = ReadDecimal(&k, "Shield", d.shield);
+    keys.clockwise = ReadDecimal(&k, "Clockwise", d.clockwise);
+    keys.ctrClockwise = ReadDecimal(&k, "CtrClockwise", d.ctrClockwise);
+    keys.thrust = ReadDecimal(&k, "Thrust", d.thrust);
+    keys.revThrust = ReadDecimal(&k, "RevThrust", d.revThrust);
+    keys.fire = ReadDecimal(&k, "Fire", d.fire);
+    keys.bomb = ReadDecimal(&k, "Bomb", d.bomb);
     CloseReadKey(&k);
 }
 
@@ -205,7 +205,7 @@ void LoadWindowSettings(WindowSettings* out)
 {
     ReadKey k = OpenForReading(MAIN_KEY);
     int32_t stored = 0;
-    highScore = ReadNumber(&k, "HiScore", &stored) && stored > 0 ? stored : 0;
+    out->highScore = ReadNumber(&k, "HiScore", &stored) && stored > 0 ? stored : 0;
     out->x = ReadDecimal(&k, "WindowX", PLACEMENT_DEFAULT);
     out->y = ReadDecimal(&k, "WindowY", PLACEMENT_DEFAULT);
     out->width = ReadDecimal(&k, "WindowW", PLACEMENT_DEFAULT);

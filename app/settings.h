@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "game/reset.h"
 #include "render/colors.h"
 
 // The placement value that lets the system choose (CW_USEDEFAULT).
@@ -20,17 +21,17 @@ const int32_t PLACEMENT_DEFAULT = INT32_MIN;
 // monochrome from the display and applying it is the palette's business.
 void LoadPaletteSettings(PaletteSettings* out);
 
-// frameDelay, fieldSize and keyBindings; called inside InitGame, right
-// after the simulation's reset.
-void LoadSettings();
+// DrawDelay, FieldSize and the seven bindings, for the reset at start-up.
+void LoadSettings(GameSettings* out);
 
 struct WindowSettings {
     int32_t x, y, width, height;  // outer placement; PLACEMENT_DEFAULT where absent
     bool maximized;               // Maximized starts with "1"
     bool licenseRead;             // LicenseRead is 1: no first-run notice
+    int32_t highScore;            // HiScore; 0 where absent or not above 0
 };
 
-// CreateMainWindow's reads: sets highScore and fills out.
+// CreateMainWindow's reads.
 void LoadWindowSettings(WindowSettings* out);
 
 // LicenseRead = 1, once the first-run notice has been dismissed.

@@ -26,10 +26,10 @@ add_executable(kravolt-gdi-compare
   tools/gdi_compare/case_file.cpp
   tools/gdi_compare/single_cases.cpp
 )
-target_link_libraries(kravolt-gdi-compare PRIVATE kravolt_portable_shell)
+target_link_libraries(kravolt-gdi-compare PRIVATE ${KRAVOLT_PICTURE_SHELL})
 
 add_executable(kravolt-gdi-games
   tools/gdi_compare/record_games.cpp
   tools/gdi_compare/case_file.cpp
 )
-target_link_libraries(kravolt-gdi-games PRIVATE kravolt_runner)
+target_link_libraries(kravolt-gdi-games PRIVATE kravolt_runner kravolt_loop_seam)

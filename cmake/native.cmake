@@ -1,8 +1,12 @@
 # The native configuration: the recording backend, the headless runner and
 # the unit tests.
 
-add_library(kravolt_record STATIC core/sys_record.cpp)
-target_link_libraries(kravolt_record PUBLIC kravolt_options kravolt_draw_tally)
+# The recording backend: its drawing half alone for the headless runner
+# (the loop brings the keys and timers), both halves for the unit tests.
+add_library(kravolt_record_draw STATIC core/sys_record.cpp)
+target_link_libraries(kravolt_record_draw PUBLIC kravolt_options kravolt_draw_tally)
+add_library(kravolt_record STATIC core/sys_record_input.cpp)
+target_link_libraries(kravolt_record PUBLIC kravolt_record_draw)
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -12,8 +16,8 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/
 # The shell's tests link the shell's own backend and registry instead.
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/shell_[^/]*_test\\.cpp$")
 add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp
-  app/registry_memory.cpp)
-target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_sim kravolt_record GTest::gtest_main)
+  app/registry_memory.cpp tools/sim/invariants.cpp)
+target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_app kravolt_sim kravolt_record GTest::gtest_main)
 
 include(GoogleTest)
 # The names CTest lists are the test programme's own: parameter values
@@ -28,20 +32,19 @@ add_library(kravolt_runner STATIC
   tools/sim/sim_options.cpp
   tools/sim/sim_run.cpp
 )
-target_link_libraries(kravolt_runner PUBLIC kravolt_shell kravolt_sim kravolt_record)
+target_link_libraries(kravolt_runner PUBLIC kravolt_shell kravolt_sim kravolt_record_draw)
 add_executable(kravolt-sim tools/sim/main.cpp)
-target_link_libraries(kravolt-sim PRIVATE kravolt_runner)
-target_link_libraries(kravolt_tests PRIVATE kravolt_runner)
+target_link_libraries(kravolt-sim PRIVATE kravolt_runner kravolt_loop_seam)
 
 # The runner's game again, after other games in the same process: the
 # reset must leave nothing of them behind.
 add_executable(kravolt-sim-after-games tests/sim/after_games.cpp)
-target_link_libraries(kravolt-sim-after-games PRIVATE kravolt_runner)
+target_link_libraries(kravolt-sim-after-games PRIVATE kravolt_runner kravolt_loop_seam)
 
 # The runner with an invariant broken through its loop's seam for the
 # tests: --check must report it.
 add_executable(kravolt-sim-violation tests/sim/violation.cpp)
-target_link_libraries(kravolt-sim-violation PRIVATE kravolt_runner)
+target_link_libraries(kravolt-sim-violation PRIVATE kravolt_runner kravolt_loop_seam)
 
 add_test(NAME kravolt_sim_tests
   COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
@@ -72,12 +75,20 @@ include(cmake/tools.cmake)
 # The portable shell's unit tests: a program of their own, since the shell
 # brings its own backend of the seam and its own registry.
 file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/shell_*_test.cpp)
-add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES} sdl/settings_file.cpp)
-target_link_libraries(kravolt_shell_tests PRIVATE kravolt_portable_shell GTest::gtest_main)
+add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES} sdl/kept_copy.cpp sdl/settings_file.cpp
+  sdl/best_files.cpp)
+target_link_libraries(kravolt_shell_tests PRIVATE ${KRAVOLT_PICTURE_SHELL} GTest::gtest_main)
 target_include_directories(kravolt_shell_tests PRIVATE ${KRAVOLT_GENERATED_DIR})
 gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The native Linux program.
 find_package(SDL2 REQUIRED)
-add_executable(kravolt sdl/main.cpp sdl/settings_file.cpp)
-target_link_libraries(kravolt PRIVATE kravolt_portable_shell SDL2::SDL2)
+add_executable(kravolt sdl/main.cpp sdl/kept_copy.cpp sdl/settings_file.cpp sdl/best_files.cpp
+  sdl/best_games.cpp sdl/best_screen.cpp)
+target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
+
+# The reset's order, seen from inside the pool's build (wrapped at link time).
+add_executable(kravolt_reset_order_tests tests/unit/reset_order.cpp)
+target_link_libraries(kravolt_reset_order_tests PRIVATE kravolt_sim kravolt_record GTest::gtest_main)
+target_link_options(kravolt_reset_order_tests PRIVATE -Wl,--wrap=_Z14InitEntityPoolv)
+gtest_discover_tests(kravolt_reset_order_tests DISCOVERY_TIMEOUT 60)

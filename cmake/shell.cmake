@@ -14,29 +14,47 @@ add_custom_command(OUTPUT ${KRAVOLT_CELL_HEADER}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_cells.cmake ${KRAVOLT_CELL_PICTURES}
   COMMENT "Embedding the status cells")
 
-# The portable shell: key scripts and replays, state lines, the clock, the
-# key map, the INI settings store, the status strip and the game loop.
+# The portable shell: the game loop (shell/loop.h), key scripts and
+# replays, state lines, and the session of the native program and the page
+# (shell/shell.h) with its clock, key map, INI settings store and status
+# strip.
 add_library(kravolt_shell STATIC
+  shell/best_games.cpp
+  shell/best_store.cpp
+  shell/best_table.cpp
   shell/clock.cpp
+  shell/gamepad.cpp
   shell/ini_store.cpp
   shell/key_script.cpp
   shell/keymap.cpp
+  shell/loop.cpp
+  shell/options.cpp
   shell/replay.cpp
+  shell/settings_notice.cpp
   shell/shell.cpp
   shell/state_line.cpp
-  shell/state_lines.cpp
   shell/status_strip.cpp
+  shell/view_fit.cpp
   ${KRAVOLT_CELL_HEADER}
 )
 target_include_directories(kravolt_shell PRIVATE ${KRAVOLT_GENERATED_DIR})
-target_link_libraries(kravolt_shell PUBLIC kravolt_app kravolt_render kravolt_sim)
+target_link_libraries(kravolt_shell PUBLIC kravolt_app kravolt_render kravolt_sim kravolt_draw_tally)
 
-# The shell's backend of core/sys.h: the rasterizer, and the keys and
-# message timers counted in frames. Objects, not an archive: the simulation
-# calls back into the seam this brings, which an archive ahead of it on the
-# link line would not supply.
-add_library(kravolt_portable_shell OBJECT
+# The loop's half of core/sys.h: the frame's controls behind the key poll,
+# and the message timers counted in frames; every frontend of the loop
+# links it. Objects, not an archive: the simulation calls back into the
+# seam, which an archive ahead of it on the link line would not supply.
+add_library(kravolt_loop_seam OBJECT
+  shell/controls.cpp
   shell/frame_timers.cpp
-  shell/raster.cpp
 )
-target_link_libraries(kravolt_portable_shell PUBLIC kravolt_shell kravolt_sim kravolt_draw_tally)
+target_link_libraries(kravolt_loop_seam PUBLIC kravolt_options)
+
+# The drawing half for the frontends with a picture: the rasterizer.
+add_library(kravolt_raster OBJECT shell/raster.cpp)
+target_link_libraries(kravolt_raster PUBLIC kravolt_options)
+
+# What a program with a picture links (the native program, the page, their
+# tests and benchmarks): the shell and both halves of its seam. Object
+# libraries count only where a program names them itself.
+set(KRAVOLT_PICTURE_SHELL kravolt_shell kravolt_loop_seam kravolt_raster)

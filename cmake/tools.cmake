@@ -43,8 +43,12 @@ foreach(backend record null)
 endforeach()
 # The same on the portable shell's rasterizer, and against its bare drawing.
 add_executable(kravolt-bench-shell tools/bench/bench.cpp tools/bench/field.cpp)
-target_link_libraries(kravolt-bench-shell PRIVATE kravolt_portable_shell benchmark::benchmark)
+target_link_libraries(kravolt-bench-shell PRIVATE ${KRAVOLT_PICTURE_SHELL} benchmark::benchmark)
 target_compile_definitions(kravolt-bench-shell PRIVATE KRAVOLT_BENCH_SHELL)
+
+# The headless runner's state lines per second, through the game loop.
+add_executable(kravolt-bench-runner tools/bench/runner_bench.cpp)
+target_link_libraries(kravolt-bench-runner PRIVATE kravolt_runner kravolt_loop_seam benchmark::benchmark)
 
 # Speed work must not change behaviour: every state line of a few random
 # games, draw counts and drawing hash included, against golden traces.
@@ -75,9 +79,11 @@ if(NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script and replay readers. Only
-# with clang (scripts/fuzz.sh configures build/fuzz for them). The code
-# under test is compiled into each target, so that it is instrumented.
+# settings readers over the in-memory registry, the key-script and replay
+# readers, whole replays watched through the shell, the best-games table
+# read and saved over. Only with clang (scripts/fuzz.sh configures
+# build/fuzz for them). The code under test is compiled into each target,
+# so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(KRAVOLT_FUZZ)
   set(fuzzFlags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -91,7 +97,7 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-settings-text
     tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
   kravolt_fuzz_target(kravolt-fuzz-registry
-    tools/fuzz/registry_fuzz.cpp app/frame_timer.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
+    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
     render/colors.cpp)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
@@ -99,17 +105,35 @@ if(KRAVOLT_FUZZ)
     tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
 
   kravolt_fuzz_target(kravolt-fuzz-ini
-    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/frame_timer.cpp app/settings.cpp
+    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/settings.cpp
     app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
+  # Whole replays through the shell's start and first frames: the game, the
+  # loop, the rasterizer and the picture, all of them instrumented.
+  set(replayFuzzSources tools/fuzz/replay_fuzz.cpp)
+  foreach(lib kravolt_sim kravolt_draw_tally kravolt_render kravolt_app kravolt_shell
+              kravolt_loop_seam kravolt_raster)
+    get_target_property(libSources ${lib} SOURCES)
+    list(APPEND replayFuzzSources ${libSources})
+  endforeach()
+  kravolt_fuzz_target(kravolt-fuzz-replay ${replayFuzzSources})
+  target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
+
+  kravolt_fuzz_target(kravolt-fuzz-best-table
+    tools/fuzz/best_table_fuzz.cpp shell/best_store.cpp shell/best_table.cpp shell/key_script.cpp
+    shell/replay.cpp app/settings_text.cpp)
+
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
+    kravolt-fuzz-replay kravolt-fuzz-best-table)
 endif()
 
-# The release package, built by scripts/release.sh with its own Windows
-# build inside this build directory, and checked: exactly kravolt.exe and
-# README.txt, the program a 32-bit GUI executable for i386.
+# The release packages, built by scripts/release.sh with its own builds
+# inside this build directory, and checked: what each holds, the same bytes
+# from a second clean build of a copy of the sources elsewhere, Debian's
+# checks of the Debian package, and that package installed, started under
+# Xvfb and purged (as root, as CI runs).
 if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
   add_test(NAME kravolt_release_package
     COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32

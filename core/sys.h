@@ -24,8 +24,10 @@ void SysSetPixel(FieldDC dc, int x, int y, int index);
 // True while the virtual key is held (polled once per frame by the ship).
 bool SysKeyHeld(int virtualKey);
 
-// The one-shot message timers the simulation starts; id 1 is left to the
-// shell's frame timer.
+// The shell's periodic frame timer (frameDelay ms), which ticks the game.
+const int TIMER_FRAME = 1;
+
+// The one-shot message timers the simulation starts.
 const int TIMER_LONG_MESSAGE = 2;   // 4000 ms
 const int TIMER_SHORT_MESSAGE = 3;  // 2500 ms
 

@@ -1,7 +1,5 @@
-// The recording backend of the platform seam.
+// The recording backend of the platform seam: its drawing half.
 #include "core/sys_record.h"
-
-#include <string.h>
 
 #include "core/sys.h"
 
@@ -9,9 +7,7 @@ RecordedOp recordLog[RECORD_LOG_SIZE];
 int recordLogCount;
 int openFieldDCs;
 uint32_t fieldDCsTaken;
-RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 
-static bool keysHeld[256];
 static int fieldContextTag;
 
 static RecordedOp* KeepOp(int32_t kind)
@@ -30,28 +26,10 @@ void ClearRecordLog()
     recordLogCount = 0;
 }
 
-void SetKeyHeld(int virtualKey, bool held)
-{
-    if (virtualKey >= 0 && virtualKey < 256)
-        keysHeld[virtualKey] = held;
-}
-
-void ReleaseAllKeys()
-{
-    memset(keysHeld, 0, sizeof keysHeld);
-}
-
-static void ResetRecordTimers()
-{
-    memset(recordTimers, 0, sizeof recordTimers);
-}
-
 void ResetRecording()
 {
     ResetDrawTally();
     ClearRecordLog();
-    ReleaseAllKeys();
-    ResetRecordTimers();
     openFieldDCs = 0;
     fieldDCsTaken = 0;
 }
@@ -93,24 +71,4 @@ void SysSetPixel(FieldDC, int x, int y, int index)
         op->points[0].x = x;
         op->points[0].y = y;
     }
-}
-
-bool SysKeyHeld(int virtualKey)
-{
-    return virtualKey >= 0 && virtualKey < 256 && keysHeld[virtualKey];
-}
-
-void SysStartTimer(int id, int milliseconds)
-{
-    if (id < 0 || id >= RECORD_TIMER_COUNT)
-        return;
-    recordTimers[id].running = true;
-    recordTimers[id].milliseconds = milliseconds;
-    recordTimers[id].starts++;
-}
-
-void SysStopTimer(int id)
-{
-    if (id >= 0 && id < RECORD_TIMER_COUNT)
-        recordTimers[id].running = false;
 }

@@ -1,6 +1,6 @@
 // The recording backend of the platform seam, for the native tests and the
 // headless runner: every drawing operation is counted, hashed and, while
-// room lasts, kept; keys and timers are whatever the driver says.
+// room lasts, kept; keys and timers are whatever the test says.
 #pragma once
 
 #include <stdint.h>
@@ -35,9 +35,13 @@ extern RecordedTimer recordTimers[RECORD_TIMER_COUNT];
 // Forget the kept operations; the tally runs on.
 void ClearRecordLog();
 
-// Everything above back as a fresh program has it: no drawing, nothing
-// kept, no key held, no timer started, no field DC taken.
+// The drawing half (core/sys_record.cpp) back as a fresh program has it:
+// no drawing, nothing kept, no field DC taken. The headless runner links
+// only this half, beside the shell's keys and timers.
 void ResetRecording();
 
+// The keys-and-timers half (core/sys_record_input.cpp), for the unit
+// tests: no key held, no timer started.
+void ResetRecordedInput();
 void SetKeyHeld(int virtualKey, bool held);
 void ReleaseAllKeys();

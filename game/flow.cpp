@@ -20,6 +20,8 @@ int32_t level;
 int32_t enemyCount;
 int32_t extraLifeMark;
 
+int32_t frameDelay = 50;
+
 void BeginRound()
 {
     // The sign of the ship's counter, not the message just shown, decides.

@@ -7,22 +7,27 @@
 #include "core/random.h"
 #include "core/trig.h"
 #include "game/chasers.h"
+#include "game/flow.h"
 #include "game/gunships.h"
 #include "game/prizes.h"
 #include "game/ship.h"
 #include "game/splitters.h"
 #include "game/state.h"
 
-void ResetToStartup(uint32_t seed)
+const GameSettings defaultGameSettings = {50, FIELD_SIZE_NORMAL, defaultKeyBindings};
+
+void ResetToStartup(uint32_t seed, const GameSettings& settings)
 {
-    // The program's own order: generator, tables, then the pool.
+    // The program's own order: generator, tables, the settings, then the
+    // pool, so that whatever builds the pool sees the settings read.
     SeedRandom(seed);
     InitTrigTables();
+    frameDelay = settings.frameDelay;
+    fieldSize = settings.fieldSize;
+    keyBindings = settings.keys;
 
-    fieldSize = FIELD_SIZE_NORMAL;
     halfWidth = halfHeight = 0;
     shotBox = NO_SHOT_BOX;
-    keyBindings = defaultKeyBindings;
 
     score = highScore = level = enemyCount = extraLifeMark = 0;
     transitionPending = 0;

@@ -2,11 +2,13 @@
 // Keys, time and the window's size go in; the shell's pixels come out.
 //
 //   kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]
+//   kravolt --export-best N FILE
 #include <SDL.h>
 
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <string>
@@ -15,21 +17,27 @@
 #include "app/hiscore_text.h"
 #include "app/settings.h"
 #include "game/state.h"
+#include "sdl/best_games.h"
+#include "sdl/kept_copy.h"
 #include "sdl/settings_file.h"
 #include "shell/keymap.h"
+#include "shell/settings_notice.h"
 #include "shell/shell.h"
 
 struct Options {
     const char* replayPath = nullptr;
     const char* saveReplayPath = nullptr;
     const char* stateLinesPath = nullptr;
+    const char* exportBest[2] = {nullptr, nullptr};  // N, FILE
 };
 
 static const char USAGE[] =
     "usage: kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]\n"
+    "       kravolt --export-best N FILE\n"
     "  --replay FILE       play a saved replay at game speed, then exit\n"
     "  --save-replay FILE  write the replay of the game played, at New Game and at exit\n"
-    "  --state-lines FILE  write the headless runner's state line for every frame\n";
+    "  --state-lines FILE  write the headless runner's state line for every frame\n"
+    "  --export-best N FILE  write the replay of game N of the best games (Ctrl+B) to FILE\n";
 
 // The window the shell starts in when no size is stored: an 800 x 600 field.
 const int DEFAULT_FIELD_WIDTH = 800;
@@ -41,7 +49,9 @@ static SDL_Texture* texture;
 static int textureWidth, textureHeight;
 static Options options;
 static std::string settingsPath;
-static bool settingsFileSpoilt;  // unreadable or not an INI file: kept aside at the save
+static bool settingsUnreadable;  // moved aside at the save, never over an earlier copy
+static bool settingsLeftAlone;   // not wholly read and no copy kept: never saved over
+static std::string settingsNotice;  // for the player, in a box once the window is up
 
 static bool ParseOptions(int argc, char** argv)
 {
@@ -54,6 +64,17 @@ static bool ParseOptions(int argc, char** argv)
         if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
             fputs(USAGE, stdout);
             exit(0);
+        }
+        if (strcmp(a, "--export-best") == 0) {
+            if (i + 2 >= argc || options.exportBest[0]) {
+                fprintf(stderr, "kravolt: %s '%s'\n%s",
+                        options.exportBest[0] ? "repeated option" : "missing N and FILE after", a,
+                        USAGE);
+                return false;
+            }
+            options.exportBest[0] = argv[++i];
+            options.exportBest[1] = argv[++i];
+            continue;
         }
         if (!target || i + 1 >= argc || *target) {
             fprintf(stderr, "kravolt: %s '%s'\n%s",
@@ -96,21 +117,51 @@ static bool ReadWholeFile(const char* path, std::string* text)
     return ok;
 }
 
+// Why the settings file cannot be read, in words for the player.
+static std::string UnreadableWhy(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > (1 << 20))
+        return "it is larger than 1 MiB";
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return strerror(errno);
+    fclose(f);
+    return "it is not a plain file";
+}
+
+// The settings, each good line's value; what was not understood is told
+// in a box at start, and the file as it was is kept beside it.
 static void LoadSettingsFile()
 {
     settingsPath = SettingsFilePath();
     std::string text;
     IniRead r = settingsPath.empty() ? INI_FILE_MISSING : ReadSettingsFile(settingsPath, &text);
     if (r == INI_FILE_UNREADABLE) {
-        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
-        settingsFileSpoilt = true;
         text.clear();
+        settingsUnreadable = true;
+        std::string aside = FreeKeptName(settingsPath);
+        settingsLeftAlone = aside.empty();
+        settingsNotice = "Kravolt cannot read its settings file " + settingsPath + " (" +
+                         UnreadableWhy(settingsPath) + "): every setting takes its default.\n\n" +
+                         (aside.empty() ? "It is left as it is, and the settings of this session "
+                                          "are not saved over it."
+                                        : "When the game closes, it is moved to " + aside +
+                                              " and the settings are saved anew.");
     }
     ShellLoadSettings(text.data(), text.size());
     if (!ShellSettingsGood()) {
-        fprintf(stderr, "kravolt: %s is not a settings file (%s): the defaults are used\n",
-                settingsPath.c_str(), ShellSettingsError());
-        settingsFileSpoilt = true;
+        std::string kept = KeepCopy(settingsPath, text);
+        settingsLeftAlone = kept.empty();
+        std::string where = "the settings file " + settingsPath;
+        settingsNotice = SettingsNotice(where.c_str(), kept.empty() ? nullptr : kept.c_str());
+        fprintf(stderr, "kravolt: %s: lines not understood (%s); %s%s\n", settingsPath.c_str(),
+                ShellSettingsError(), kept.empty() ? "no copy could be kept" : "kept as ",
+                kept.c_str());
+    } else if (settingsUnreadable) {
+        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
     }
 }
 
@@ -144,14 +195,22 @@ static void SaveSettingsFile()
         p.right = x + w;
         p.bottom = y + h;
     }
-    ShellSaveSettings(&p);
-    if (settingsPath.empty())
+    // Another copy of the game may have saved since this one started: the
+    // save goes over what the file holds now, keeping the higher score.
+    std::string now;
+    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == INI_FILE_READ;
+    ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
+    if (settingsPath.empty() || settingsLeftAlone)
         return;
     // What could not be read is kept beside the new file, not lost.
-    if (settingsFileSpoilt) {
-        std::string aside = settingsPath + ".bad";
-        rename(settingsPath.c_str(), aside.c_str());
+    struct stat st;
+    if (settingsUnreadable && MoveAside(settingsPath).empty() &&
+        lstat(settingsPath.c_str(), &st) == 0) {
+        fprintf(stderr, "kravolt: cannot move %s aside: the settings are not saved\n",
+                settingsPath.c_str());
+        return;
     }
+    settingsUnreadable = false;  // moved once: a save before a watch comes before the one at exit
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
     if (!WriteFileAtomic(settingsPath, text, length))
@@ -200,6 +259,8 @@ static void ShowHelp()
                              PlainLines(KEYS_HELP).c_str(), window);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
                              PlainLines(SETTINGS_HELP).c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt best games",
+                             PlainLines(BEST_GAMES_HELP).c_str(), window);
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
@@ -211,6 +272,49 @@ static void UpdateViewSize()
     SDL_GetWindowSize(window, &ww, &wh);
     int scale = ww > 0 ? w / ww : 1;
     ShellSetViewSize(w, h, scale > 0 ? scale : 1);
+}
+
+// The strip's whole factor from the screen's density.
+static int StripScale()
+{
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 && dw / ww > 0 ? dw / ww : 1;
+}
+
+// A new game on the field the drawable leaves below the strip.
+static void StartPlayersGame()
+{
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    // The generator starts from the clock, as the Windows program's
+    // start from the tick count.
+    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(StripScale()));
+}
+
+// A best game watched replaces the player's: what that keeps is saved
+// first, and the settings so saved start the player's next game.
+static std::string settingsBeforeWatch;
+
+static void BeforeWatch()
+{
+    SaveReplayFile();
+    if (!ShellPlayingReplay()) {
+        SaveSettingsFile();
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+    SaveBestGamesFiles(window);
+}
+
+static void PlayAgain()
+{
+    StopWatchingBestGame();
+    ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
+    UpdateViewSize();
+    StartPlayersGame();
 }
 
 static void Present()
@@ -231,6 +335,7 @@ static void Present()
     SDL_UpdateTexture(texture, nullptr, s->rgba, s->pitch);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    PaintBestScreen(renderer, s->width, s->height, ShellStripHeight(StripScale()));
     SDL_RenderPresent(renderer);
 }
 
@@ -242,8 +347,14 @@ static void WriteStateLine(const char* line, size_t length, void* user)
 static bool HandleKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
+        return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
-        if (!key.repeat) {
+        if (key.repeat)
+            return true;
+        if (WatchingBestGame()) {
+            PlayAgain();
+        } else {
             SaveReplayFile();
             ShellNewGame();
         }
@@ -262,6 +373,8 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv))
         return 2;
+    if (options.exportBest[0])
+        return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
     if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
         fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
@@ -311,33 +424,28 @@ int main(int argc, char** argv)
     }
 
     UpdateViewSize();
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
-    int scale = ww > 0 && dw / ww > 0 ? dw / ww : 1;
     if (options.replayPath) {
         char error[256];
         if (!ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) {
             fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
             return 2;
         }
-        // The window fits the watched game's field.
-        int32_t fw, fh;
-        ShellFieldSize(&fw, &fh);
-        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
-        // The generator starts from the clock, as the Windows program's
-        // start from the tick count.
-        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+        StartPlayersGame();
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
+    if (!settingsNotice.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kravolt settings",
+                                 PlainLines(settingsNotice.c_str()).c_str(), window);
     if (!ws->licenseRead && !options.replayPath) {
         std::string notice = PlainLines(ShellFirstRunNotice(
             "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."));
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
+    if (!options.replayPath)
+        LoadBestGamesFiles(window);
 
     bool running = true;
     std::string title = ShellWindowTitle();
@@ -354,7 +462,11 @@ int main(int argc, char** argv)
                     UpdateViewSize();
                     repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    ShellReleaseAllKeys();
+                    ShellFocusChanged(false);
+                    repaint = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    ShellFocusChanged(true);
+                    repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     repaint = true;
                 }
@@ -378,13 +490,14 @@ int main(int argc, char** argv)
         uint64_t now = MonotonicMs();
         if (ShellAdvance(now))
             repaint = true;
-        if (title != ShellWindowTitle()) {
-            title = ShellWindowTitle();
+        const char* shown = BestGamesTitle() ? BestGamesTitle() : ShellWindowTitle();
+        if (title != shown) {
+            title = shown;
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (repaint)
             Present();
-        if (ShellReplayFinished())
+        if (ShellReplayFinished() && options.replayPath)
             break;
         uint64_t wait = ShellMsUntilNextFrame(MonotonicMs());
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
@@ -392,8 +505,10 @@ int main(int argc, char** argv)
 
     SaveReplayFile();
     // Watching a replay changes nothing that is kept.
-    if (!options.replayPath)
+    if (!options.replayPath) {
         SaveSettingsFile();
+        SaveBestGamesFiles(window);
+    }
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

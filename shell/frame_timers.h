@@ -1,13 +1,9 @@
-// The other half of the platform seam: the key-state table the frontend
-// fills, and the message timers counted in frames as the runner's virtual
-// clock counts them, so that a game played here replays bit for bit.
+// The message timers of the platform seam, counted in frames of the loop's
+// virtual clock: a one-shot of D ms started before or during tick j fires
+// before tick j + ceil(D / P), so that every game replays bit for bit.
 #pragma once
 
 #include <stdint.h>
-
-// Key-state table, by Windows virtual-key code (0..255).
-void ShellSetKey(int virtualKey, bool held);
-void ShellReleaseKeys();
 
 // The clock's period P in ms: frameDelay, but never below the 10 ms the
 // system's timers allow.
@@ -38,3 +34,6 @@ void StopAllFrameTimers();
 // (ties by id), through handler. A timer its handler neither stops nor
 // restarts fires again one period later, as a window timer does.
 void FireDueFrameTimers(uint64_t k, void (*handler)(int id));
+
+// True while one of the simulation's message timers runs.
+bool MessageTimerRunning();

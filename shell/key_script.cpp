@@ -323,22 +323,25 @@ void StartPlayback(const KeyScript& script, ScriptPlayer* p)
         h = 0;
 }
 
-bool NextCommand(ScriptPlayer* p, uint64_t frame, ScriptItem* command)
+size_t FrameCommands(ScriptPlayer* p, uint64_t frame, const ScriptItem** first)
 {
-    if (p->nextCommand >= p->commands.size() || p->commands[p->nextCommand].first > frame)
-        return false;
-    *command = p->commands[p->nextCommand++];
-    return true;
+    size_t begin = p->nextCommand;
+    while (p->nextCommand < p->commands.size() && p->commands[p->nextCommand].first <= frame)
+        p->nextCommand++;
+    *first = begin < p->commands.size() ? &p->commands[begin] : nullptr;
+    return p->nextCommand - begin;
 }
 
-void HeldControls(ScriptPlayer* p, uint64_t frame, bool held[CONTROL_COUNT])
+FrameControls HeldControls(ScriptPlayer* p, uint64_t frame)
 {
     while (p->nextHold < p->holds.size() && p->holds[p->nextHold].frame <= frame) {
         const HoldChange& c = p->holds[p->nextHold++];
         p->holding[c.control] += c.delta;
     }
+    FrameControls controls = {0};
     for (int c = 0; c < CONTROL_COUNT; c++)
-        held[c] = p->holding[c] > 0;
+        HoldControl(&controls, c, p->holding[c] > 0);
+    return controls;
 }
 
 void StartRecording(ScriptRecorder* r)
@@ -363,12 +366,13 @@ void RecordSize(ScriptRecorder* r, uint32_t frame, int32_t width, int32_t height
     r->script.items.push_back(item);
 }
 
-void RecordControls(ScriptRecorder* r, uint32_t frame, const bool held[CONTROL_COUNT])
+void RecordControls(ScriptRecorder* r, uint32_t frame, FrameControls controls)
 {
     for (int c = 0; c < CONTROL_COUNT; c++) {
-        if (held[c] && r->heldSince[c] == 0) {
+        bool held = ControlHeld(controls, c);
+        if (held && r->heldSince[c] == 0) {
             r->heldSince[c] = frame;
-        } else if (!held[c] && r->heldSince[c] != 0) {
+        } else if (!held && r->heldSince[c] != 0) {
             r->script.items.push_back(ScriptItem{r->heldSince[c], frame - 1, (uint8_t)c});
             r->heldSince[c] = 0;
         }

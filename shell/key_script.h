@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "shell/controls.h"
+
 // Names a script line can hold. The controls come first, in the order of
 // the KeyBindings fields, so that a control's value is its field index.
 enum ScriptName : uint8_t {
@@ -29,7 +31,7 @@ enum ScriptName : uint8_t {
     NAME_COUNT
 };
 
-const int CONTROL_COUNT = NAME_BOMB + 1;
+static_assert(NAME_BOMB + 1 == CONTROL_COUNT, "a control's name is its index");
 
 // W and H of "Size=WxH" are 1..SCRIPT_SIZE_MAX.
 const int32_t SCRIPT_SIZE_MAX = 32767;
@@ -106,12 +108,12 @@ struct ScriptPlayer {
 // Everything is allocated here; the calls below allocate nothing.
 void StartPlayback(const KeyScript& script, ScriptPlayer* player);
 
-// Before tick frame: its next command, in the order written, into command;
-// false when none is left for that frame.
-bool NextCommand(ScriptPlayer* player, uint64_t frame, ScriptItem* command);
+// Before tick frame: its commands, in the order written, as count items
+// from *first (none: 0). Frames are asked for in order.
+size_t FrameCommands(ScriptPlayer* player, uint64_t frame, const ScriptItem** first);
 
 // After the frame's commands: the controls held during tick frame.
-void HeldControls(ScriptPlayer* player, uint64_t frame, bool held[CONTROL_COUNT]);
+FrameControls HeldControls(ScriptPlayer* player, uint64_t frame);
 
 // A game recorded frame by frame, as a script that plays it again.
 struct ScriptRecorder {
@@ -127,7 +129,7 @@ void RecordCommand(ScriptRecorder* recorder, uint32_t frame, uint8_t name);
 void RecordSize(ScriptRecorder* recorder, uint32_t frame, int32_t width, int32_t height);
 
 // The controls held during tick frame; frames 1, 2, ... each once, in order.
-void RecordControls(ScriptRecorder* recorder, uint32_t frame, const bool held[CONTROL_COUNT]);
+void RecordControls(ScriptRecorder* recorder, uint32_t frame, FrameControls controls);
 
 // Closes the ranges of the controls still held at the last frame recorded.
 void FinishRecording(ScriptRecorder* recorder);

@@ -11,6 +11,7 @@
 #include "core/sys.h"
 
 FieldBuffer fieldBuffer;
+FieldFrame fieldFrame;
 
 // The context GetFieldDC hands out: the mapping of that frame and the pen.
 struct FieldContext {
@@ -38,6 +39,7 @@ bool ResizeFieldBuffer(int32_t width, int32_t height)
         if (!grown) {
             fieldBuffer.width = 0;
             fieldBuffer.height = 0;
+            fieldFrame = FieldFrame{0, 0, 0, 0};
             return false;
         }
         fieldBuffer.pixels = grown;
@@ -45,8 +47,14 @@ bool ResizeFieldBuffer(int32_t width, int32_t height)
     }
     fieldBuffer.width = width;
     fieldBuffer.height = height;
+    fieldFrame = FieldFrame{0, 0, width, height};
     ClearFieldBuffer(0);
     return true;
+}
+
+void SetFieldFrame(const FieldFrame& frame)
+{
+    fieldFrame = frame;
 }
 
 void ClearFieldBuffer(uint8_t index)
@@ -305,7 +313,8 @@ void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t inde
 
 // The mapping is made again only when what it depends on changes.
 struct MappingKey {
-    int32_t width, height, fieldSize;
+    FieldFrame frame;
+    int32_t fieldSize;
     FieldScreen screen;
 };
 static MappingKey mappingKey;
@@ -313,7 +322,9 @@ static bool mappingMade;
 
 static bool SameKey(const MappingKey& a, const MappingKey& b)
 {
-    return a.width == b.width && a.height == b.height && a.fieldSize == b.fieldSize &&
+    return a.frame.left == b.frame.left && a.frame.top == b.frame.top &&
+           a.frame.width == b.frame.width && a.frame.height == b.frame.height &&
+           a.fieldSize == b.fieldSize &&
            a.screen.widthPixels == b.screen.widthPixels &&
            a.screen.heightPixels == b.screen.heightPixels &&
            a.screen.widthMm == b.screen.widthMm && a.screen.heightMm == b.screen.heightMm;
@@ -321,9 +332,15 @@ static bool SameKey(const MappingKey& a, const MappingKey& b)
 
 FieldDC GetFieldDC()
 {
-    MappingKey key = {fieldBuffer.width, fieldBuffer.height, fieldSize, screen};
+    MappingKey key = {fieldFrame, fieldSize, screen};
     if (!mappingMade || !SameKey(key, mappingKey)) {
-        fieldContext.mapping = MappingFor(key.width, key.height, key.fieldSize);
+        FieldMapping m = MappingFor(key.frame.width, key.frame.height, key.fieldSize);
+        // The frame's corner: whole pixels added to every point.
+        m.originX += key.frame.left;
+        m.originY += key.frame.top;
+        m.x.offset += (int64_t)key.frame.left * ((int64_t)1 << m.x.shift);
+        m.y.offset += (int64_t)key.frame.top * ((int64_t)1 << m.y.shift);
+        fieldContext.mapping = m;
         mappingKey = key;
         mappingMade = true;
     }

@@ -1,44 +1,37 @@
-// The shared game loop: what the Windows window procedure and message loop
-// do, with frames counted by the shell's clock and commands delivered
-// before the next frame, so that every game is a replay of its input.
+// The session of the native program and the page around the game loop:
+// keys and commands queued for the next frame, the frame clock, pause,
+// the view's size, the replay recorded or watched, the picture.
 #include "shell/shell.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/commands.h"
-#include "app/frame_timer.h"
+#include "app/help_text.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
-#include "core/draw_tally.h"
-#include "core/entity.h"
-#include "core/motion.h"
 #include "game/flow.h"
-#include "game/reset.h"
-#include "game/ship.h"
-#include "game/state.h"
 #include "render/colors.h"
+#include "render/status_cells.h"
+#include "shell/best_games.h"
 #include "shell/clock.h"
+#include "shell/controls.h"
 #include "shell/frame_timers.h"
+#include "shell/gamepad.h"
 #include "shell/ini_store.h"
-#include "shell/keymap.h"
-#include "shell/raster.h"
 #include "shell/key_script.h"
+#include "shell/keymap.h"
+#include "shell/loop.h"
+#include "shell/options.h"
+#include "shell/raster.h"
 #include "shell/replay.h"
-#include "shell/state_lines.h"
+#include "shell/state_line.h"
 #include "shell/status_strip.h"
+#include "shell/view_fit.h"
 
 static const char TITLE[] = "Kravolt";
 static const char TITLE_WITH_KEYS[] = "Kravolt  (Ctrl+N new game, Ctrl+H help, Esc pause)";
 static const char TITLE_PAUSED[] = "Kravolt  (paused: Esc to go on)";
-
-static const char FIRST_RUN_NOTICE[] =
-    "Kravolt is free. You may play it as much as you like, copy it and give it to anyone, as "
-    "long as you pass it on whole and unchanged and ask nothing for it.\n\n"
-    "It comes with no warranty of any kind. You play it at your own risk; nobody who made it "
-    "or passed it on is liable for what it does.\n\n"
-    "%s This notice is shown only once.";
 
 // Commands wait here for the next frame; more than this between two
 // frames are dropped (a key held on auto-repeat fills a few at most).
@@ -50,43 +43,40 @@ const uint8_t TRUE_BLACK = 16;
 
 static bool settingsGood = true;
 
-// What the settings gave, kept for every game started from them.
-struct LoadedSettings {
-    int32_t frameDelay;
-    int32_t fieldSize;
-    KeyBindings keys;
-    int32_t highScore;
-};
-static LoadedSettings loaded = {50, FIELD_SIZE_NORMAL, defaultKeyBindings, 0};
+// What the settings gave, for every game started from them.
+static GameSettings settings = defaultGameSettings;
 static WindowSettings windowSettings;
 static PaletteSettings paletteSettings;
 static Rgba paletteRgba[256];
 
 static bool started;
-static bool paused;
+static bool paused;       // by the player
+static bool focusPaused;  // by a lost focus, with the option on
 static bool playback;
 static bool playbackDone;
 static uint32_t playbackFrames;
-static uint64_t frames;  // ticks run
+static uint64_t skipTo;  // a watched replay's frames run at once up to here
 static FrameClock frameClock;
 static bool clockRunning;
-static int64_t period;
 
 static int32_t viewWidth, viewHeight, viewScale = 1;
-static int32_t fieldWidth, fieldHeight;  // the field's client area as the game knows it
 
+static KeyTable keys;  // the keys down, as the frontend reports them
+static PadState pads[SHELL_PADS];
+static ShellOptions options;
 static ScriptItem pending[PENDING_ROOM];  // frames are given at delivery
+static int pendingCount;
+static bool sizePending;
 
 // The session's recording and the replay being watched.
 static ReplayOptions recordOptions;
 static ScriptRecorder recorder;
 static KeyScript playbackScript;
 static ScriptPlayer player;
-static int pendingCount;
-static bool sizePending;
 
 static StateLineSink lineSink;
 static void* lineSinkUser;
+static char line[STATE_LINE_SIZE];
 
 static ShellScreen screen;
 static uint8_t* screenPixels;
@@ -105,12 +95,12 @@ static void BuildPaletteTable()
 
 void ShellLoadSettings(const char* text, size_t length)
 {
-    settingsGood = LoadIniText(text, length) != INI_BAD;
+    settingsGood = LoadIniText(text, length) != INI_SOME_BAD;
     LoadPaletteSettings(&paletteSettings);
     BuildPaletteTable();
-    LoadSettings();
+    LoadSettings(&settings);
     LoadWindowSettings(&windowSettings);
-    loaded = LoadedSettings{frameDelay, fieldSize, keyBindings, highScore};
+    LoadShellOptions(&options);
 }
 
 bool ShellSettingsGood()
@@ -136,39 +126,12 @@ int32_t ShellStripHeight(int32_t scale)
 static void EmitStateLine()
 {
     if (lineSink)
-        EmitStateLineTo(frames, lineSink, lineSinkUser);
+        lineSink(line, TakeStateLine(line), lineSinkUser);
 }
 
-// Start-up in the runner's order: the whole simulation reset and seeded,
-// the settings, then the window's creation.
-static void StartUp(uint32_t seed, int32_t width, int32_t height, int32_t delay,
-                    int32_t fieldNumber, const KeyBindings& keys, int32_t hiscore)
+static void RefreshStrip()
 {
-    ResetToStartup(seed);
-    frameDelay = delay;
-    fieldSize = FieldSizeFromNumber(fieldNumber);
-    keyBindings = keys;
-    highScore = hiscore;
-
-    fieldWidth = width;
-    fieldHeight = height;
-    period = ClockPeriodFor(frameDelay);
-    frames = 0;
-    SetTimerClock(period, 1);
-    StopAllFrameTimers();
-    ResetDrawTally();
-    ResetStateLineTally();
-    ShellReleaseKeys();
-    pendingCount = 0;
-    sizePending = false;
-    paused = false;
-    clockRunning = false;
-    started = true;
-    InvalidateStatusCache();
-
-    UpdateExtents(width, height);
-    BeginRound();
-    EmitStateLine();
+    RefreshStatusStrip();
 }
 
 // The field's client area from the view.
@@ -180,22 +143,62 @@ static void FieldFromView(int32_t* w, int32_t* h)
         *h = 0;
 }
 
+// A watched game keeps the field it was played on, drawn into the view's:
+// the buffer is the view's size, whatever the replay's heading and its
+// Size commands say, and the game's client area is fitted into it.
+static void FitWatchedField()
+{
+    int32_t vw, vh, cw, ch;
+    FieldFromView(&vw, &vh);
+    FieldClientSize(&cw, &ch);
+    SetFieldFrame(FitClientInView(cw, ch, vw, vh));
+}
+
+// A Size command of a watched game: the window's erase, then its new shape.
+static void ClientResized(int32_t, int32_t)
+{
+    if (!playback)
+        return;
+    ClearFieldBuffer(0);
+    FitWatchedField();
+}
+
+// True black, not palette entry 0, until the next background erase.
+static void SizeKeyCleared()
+{
+    ClearFieldBuffer(TRUE_BLACK);
+}
+
+static void Start(const GameStart& start)
+{
+    if (!LoadCellPictures())
+        memset(cellPixels, 0, sizeof cellPixels);
+    memset(&keys, 0, sizeof keys);
+    memset(pads, 0, sizeof pads);
+    pendingCount = 0;
+    sizePending = false;
+    paused = false;
+    focusPaused = false;
+    clockRunning = false;
+    started = true;
+    InvalidateStatusCache();
+    StartGame(start, LoopHooks{RefreshStrip, ClientResized, SizeKeyCleared});
+    EmitStateLine();
+}
+
 void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
 {
     playback = false;
     playbackDone = false;
-    if (!LoadCellPictures())
-        memset(cellPixels, 0, sizeof cellPixels);
     // A blank field of the size the game is told, as the window's first
     // background erase leaves it (a watched replay may have left another).
     ResizeFieldBuffer(width, height);
-    // The settings loaded frameDelay, fieldSize, the keys and highScore;
-    // the replay records exactly these.
-    int32_t number = FieldSizeToNumber(loaded.fieldSize);
-    StartUp(seed, width, height, loaded.frameDelay, number, loaded.keys, loaded.highScore);
-    recordOptions = ReplayOptions{seed, 0, width, height, number, loaded.frameDelay,
-                                  loaded.highScore};
+    Start(GameStart{seed, width, height, settings, windowSettings.highScore});
+    // The replay records exactly what the game started from.
+    recordOptions = ReplayOptions{seed,  0, width, height, FieldSizeToNumber(settings.fieldSize),
+                                  settings.frameDelay, windowSettings.highScore};
     StartRecording(&recorder);
+    BestGamesSessionStarted();
 }
 
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
@@ -206,22 +209,30 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
         return false;
     playbackScript = script;
     StartPlayback(playbackScript, &player);
-    if (!LoadCellPictures())
-        memset(cellPixels, 0, sizeof cellPixels);
     playback = true;
     playbackDone = h.frames == 0;
     playbackFrames = h.frames;
-    StartUp(h.seed, h.width, h.height, h.drawDelay, h.field, defaultKeyBindings,
-            h.hiscore > 0 ? h.hiscore : 0);
-    // The watched game's field keeps its recorded size, whatever the window.
-    ResizeFieldBuffer(h.width, h.height);
+    skipTo = 0;
+    // A blank view, and the recorded client fitted into it before the
+    // first round draws.
+    int32_t vw, vh;
+    FieldFromView(&vw, &vh);
+    ResizeFieldBuffer(vw, vh);
+    SetFieldFrame(FitClientInView(h.width, h.height, vw, vh));
+    GameSettings recorded = {h.drawDelay, FieldSizeFromNumber(h.field), defaultKeyBindings};
+    Start(GameStart{h.seed, h.width, h.height, recorded, h.hiscore});
     PaintStripFrame(viewWidth / (viewScale > 0 ? viewScale : 1));
     return true;
 }
 
+static bool Stopped()
+{
+    return paused || focusPaused;
+}
+
 static void Queue(uint8_t name)
 {
-    if (!started || paused || playback)
+    if (!started || Stopped() || playback)
         return;
     if (pendingCount < PENDING_ROOM)
         pending[pendingCount++] = ScriptItem{0, 0, name};
@@ -234,7 +245,8 @@ void ShellKeyDown(int virtualKey, bool repeat)
             ShellTogglePause();
         return;
     }
-    ShellSetKey(virtualKey, true);
+    if (virtualKey > 0 && virtualKey < 256)
+        keys.down[virtualKey] = true;
     // Function keys repeat as WM_KEYDOWN does; the game ignores them
     // while a message is pending.
     if (virtualKey >= VK_F1_KEY && virtualKey <= VK_F12_KEY)
@@ -243,12 +255,8 @@ void ShellKeyDown(int virtualKey, bool repeat)
 
 void ShellKeyUp(int virtualKey)
 {
-    ShellSetKey(virtualKey, false);
-}
-
-void ShellReleaseAllKeys()
-{
-    ShellReleaseKeys();
+    if (virtualKey > 0 && virtualKey < 256)
+        keys.down[virtualKey] = false;
 }
 
 void ShellChar(uint32_t character)
@@ -272,20 +280,65 @@ void ShellNewGame()
     Queue(NAME_NEW_GAME);
 }
 
+// The clock starts again a whole period after the game comes back, so
+// that no burst of frames makes up for the time stood still.
+static void SetPaused(bool byPlayer, bool byFocus)
+{
+    bool was = Stopped();
+    paused = byPlayer;
+    focusPaused = byFocus;
+    if (was == Stopped())
+        return;
+    clockRunning = false;
+    if (!Stopped())
+        InvalidateStatusCache();
+}
+
 void ShellTogglePause()
 {
     if (!started)
         return;
-    paused = !paused;
-    // The clock starts again a whole period after the game comes back.
-    clockRunning = false;
-    if (!paused)
-        InvalidateStatusCache();
+    SetPaused(!paused, focusPaused);
 }
 
 bool ShellPaused()
 {
-    return paused;
+    return Stopped();
+}
+
+void ShellSetPad(int index, const PadState& state)
+{
+    if (index < 0 || index >= SHELL_PADS)
+        return;
+    uint16_t pressed = PadPressed(pads[index], state);
+    pads[index] = state;
+    if (pressed & PAD_START)
+        ShellTogglePause();
+    if (pressed & PAD_BACK)
+        ShellNewGame();
+}
+
+void ShellPadGone(int index)
+{
+    if (index >= 0 && index < SHELL_PADS)
+        pads[index] = PadState{0, 0, 0, 0};
+}
+
+void ShellFocusChanged(bool focused)
+{
+    if (!focused) {
+        // Keys released while the focus is elsewhere never arrive.
+        memset(&keys, 0, sizeof keys);
+        for (PadState& p : pads)
+            p.buttons = 0, p.leftX = 0, p.leftTrigger = 0, p.rightTrigger = 0;
+    }
+    if (started)
+        SetPaused(paused, !focused && options.pauseOnFocusLoss);
+}
+
+ShellOptions* ShellOptionsInUse()
+{
+    return &options;
 }
 
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
@@ -294,136 +347,93 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
     viewHeight = height > 0 ? height : 0;
     viewScale = scale > 0 ? scale : 1;
     PaintStripFrame(viewWidth / viewScale);
-    if (playback && started)
-        return;  // the watched game keeps its field
     int32_t w, h;
     FieldFromView(&w, &h);
     // The window's repaint: the background erase, then new extents.
     ResizeFieldBuffer(w, h);
-    if (started && (w != fieldWidth || h != fieldHeight) && w >= 1 && h >= 1 && w <= 32767 &&
-        h <= 32767)
+    if (playback && started) {
+        FitWatchedField();  // the watched game keeps its field
+        return;
+    }
+    int32_t fw, fh;
+    FieldClientSize(&fw, &fh);
+    if (started && (w != fw || h != fh) && w >= 1 && h >= 1 && w <= SCRIPT_SIZE_MAX &&
+        h <= SCRIPT_SIZE_MAX)
         sizePending = true;
 }
 
-// A command before tick k, as the window procedure would have taken it.
-static void Deliver(uint32_t k, const ScriptItem& c)
+// The player's input for tick k: a resize of the window first, then the
+// commands in the order given, and the controls the keys hold now; the
+// replay records all of it.
+static FrameInput PlayerInput(uint32_t k, ScriptItem commands[PENDING_ROOM + 1])
 {
-    if (!playback) {
-        if (c.name == NAME_SIZE)
-            RecordSize(&recorder, k, c.width, c.height);
+    size_t n = 0;
+    if (sizePending) {
+        int32_t w, h, fw, fh;
+        FieldFromView(&w, &h);
+        FieldClientSize(&fw, &fh);
+        sizePending = false;
+        if (w != fw || h != fh)
+            commands[n++] = ScriptItem{k, k, NAME_SIZE, w, h};
+    }
+    for (int i = 0; i < pendingCount; i++)
+        commands[n++] = ScriptItem{k, k, pending[i].name};
+    pendingCount = 0;
+    FrameControls controls = ControlsFromKeys(keys, settings.keys);
+    for (const PadState& pad : pads)
+        controls.bits |= ControlsFromPad(pad).bits;
+    FrameInput input = {commands, n, controls};
+    for (size_t i = 0; i < n; i++) {
+        if (commands[i].name == NAME_SIZE)
+            RecordSize(&recorder, k, commands[i].width, commands[i].height);
         else
-            RecordCommand(&recorder, k, c.name);
+            RecordCommand(&recorder, k, commands[i].name);
     }
-    if (c.name >= NAME_F1 && c.name <= NAME_F12) {
-        int32_t n = 0;
-        if (KeyDownCommand(KEY_F1 + (uint32_t)(c.name - NAME_F1), transitionPending != 0, &n) ==
-            KEYDOWN_RESTART)
-            RestartAtLevel(n);
-        return;
-    }
-    switch (c.name) {
-    case NAME_NEW_GAME:
-        NewGame();
-        return;
-    case NAME_SIZE:
-        fieldWidth = c.width;
-        fieldHeight = c.height;
-        UpdateExtents(fieldWidth, fieldHeight);
-        // A watched game shows its field at the size it was played at.
-        if (playback)
-            ResizeFieldBuffer(fieldWidth, fieldHeight);
-        return;
-    case NAME_SMALLER:
-    case NAME_LARGER:
-    case NAME_NORMAL:
-        break;
-    default:
-        return;
-    }
-    const uint32_t character = c.name == NAME_SMALLER ? '+' : c.name == NAME_LARGER ? '-' : 'n';
-    if (CharCommand(character, &fieldSize) == CHAR_RESIZE) {
-        UpdateExtents(fieldWidth, fieldHeight);
-        // True black, not palette entry 0, until the next background erase.
-        ClearFieldBuffer(TRUE_BLACK);
-        ResizeField();
-    }
+    RecordControls(&recorder, k, input.controls);
+    return input;
 }
 
-static void Controls(bool held[CONTROL_COUNT])
+static void RunDueFrame()
 {
-    const int32_t keys[CONTROL_COUNT] = {
-        keyBindings.shield, keyBindings.clockwise, keyBindings.ctrClockwise, keyBindings.thrust,
-        keyBindings.revThrust, keyBindings.fire, keyBindings.bomb};
-    for (int c = 0; c < CONTROL_COUNT; c++)
-        held[c] = SysKeyHeld(keys[c]);
-}
-
-static void HoldControls(const bool held[CONTROL_COUNT])
-{
-    const int32_t keys[CONTROL_COUNT] = {
-        keyBindings.shield, keyBindings.clockwise, keyBindings.ctrClockwise, keyBindings.thrust,
-        keyBindings.revThrust, keyBindings.fire, keyBindings.bomb};
-    ShellReleaseKeys();
-    for (int c = 0; c < CONTROL_COUNT; c++)
-        if (held[c])
-            ShellSetKey(keys[c], true);
-}
-
-static void RefreshStrip()
-{
-    RefreshStatusStrip();
-}
-
-static void RunFrame()
-{
-    uint32_t k = (uint32_t)(frames + 1);
-    AdvanceTimerClock(k);
-    if (playback) {
-        ScriptItem command;
-        while (NextCommand(&player, k, &command))
-            Deliver(k, command);
-    } else {
-        if (sizePending) {
-            int32_t w, h;
-            FieldFromView(&w, &h);
-            sizePending = false;
-            if (w != fieldWidth || h != fieldHeight)
-                Deliver(k, ScriptItem{k, k, NAME_SIZE, w, h});
-        }
-        for (int i = 0; i < pendingCount; i++)
-            Deliver(k, pending[i]);
-        pendingCount = 0;
-    }
-    FireDueFrameTimers(k, MessageTimerExpired);
-
-    bool held[CONTROL_COUNT];
-    if (playback) {
-        HeldControls(&player, k, held);
-        HoldControls(held);
-    } else {
-        Controls(held);
-        RecordControls(&recorder, k, held);
-    }
-    FrameTimerFired(false, RefreshStrip);
-    frames = k;
-    AdvanceTimerClock(k + 1);
+    const uint32_t k = (uint32_t)(FramesRun() + 1);
+    ScriptItem commands[PENDING_ROOM + 1];
+    if (!playback)
+        BestGamesBeforeFrame(k, pending, (size_t)pendingCount);
+    RunFrame(playback ? ScriptFrameInput(&player, k) : PlayerInput(k, commands));
+    if (!playback)
+        BestGamesAfterFrame();
     EmitStateLine();
-    if (playback && frames >= playbackFrames)
+    if (playback && FramesRun() >= playbackFrames)
         playbackDone = true;
 }
 
+void ShellSkipTo(uint64_t frame)
+{
+    skipTo = frame;
+}
+
+// Frames run at once per call while a watched replay skips ahead: enough
+// to pass an hour of play in seconds, few enough to keep the window live.
+const int SKIP_BATCH = 400;
+
 int ShellAdvance(uint64_t nowMs)
 {
-    if (!started || paused || playbackDone)
+    if (!started || Stopped() || playbackDone)
         return 0;
+    if (playback && FramesRun() < skipTo) {
+        for (int i = 0; i < SKIP_BATCH && FramesRun() < skipTo && !playbackDone; i++)
+            RunDueFrame();
+        clockRunning = false;  // game speed from where the skip ends
+        return 1;
+    }
     if (!clockRunning) {
-        StartFrameClock(&frameClock, period, nowMs);
+        StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
         clockRunning = true;
         return 0;
     }
     if (!FrameDue(&frameClock, nowMs))
         return 0;
-    RunFrame();
+    RunDueFrame();
     return 1;
 }
 
@@ -431,22 +441,21 @@ uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
 {
     // Nothing to wait for: the frontend sleeps until its next event.
     const uint64_t IDLE_MS = 100;
-    if (!started || paused || playbackDone)
+    if (!started || Stopped() || playbackDone)
         return IDLE_MS;
-    if (!clockRunning)
+    if (!clockRunning || (playback && FramesRun() < skipTo))
         return 0;
     return MsUntilFrame(&frameClock, nowMs);
 }
 
 uint64_t ShellFrameCount()
 {
-    return frames;
+    return FramesRun();
 }
 
 void ShellFieldSize(int32_t* width, int32_t* height)
 {
-    *width = fieldWidth;
-    *height = fieldHeight;
+    FieldClientSize(width, height);
 }
 
 int32_t ShellFrameDelay()
@@ -479,6 +488,19 @@ const ShellScreen* ShellPaint()
     screen.pitch = w * 4;
     int32_t s = viewScale;
     int32_t strip = ShellStripHeight(s);
+    // The frame, within the buffer and the screen.
+    FieldFrame frame = fieldFrame;
+    int32_t left = frame.left > 0 ? frame.left : 0;
+    int32_t right = frame.left + frame.width;
+    if (right > fieldBuffer.width)
+        right = fieldBuffer.width;
+    if (right > w)
+        right = w;
+    if (left > right)
+        left = right;
+    int32_t bottom = frame.top + frame.height;
+    if (bottom > fieldBuffer.height)
+        bottom = fieldBuffer.height;
     for (int32_t y = 0; y < h; y++) {
         Rgba* row = (Rgba*)(screenPixels + (size_t)y * (size_t)screen.pitch);
         if (y < strip) {
@@ -489,17 +511,20 @@ const ShellScreen* ShellPaint()
             }
             continue;
         }
+        // Only the client's frame is shown: a watched replay's outlines
+        // beyond its own window's edges stay hidden, as they were there.
         int32_t fy = y - strip;
-        if (paused || fy >= fieldBuffer.height) {
+        if (Stopped() || fy < frame.top || fy >= bottom) {
             for (int32_t x = 0; x < w; x++)
                 row[x] = Rgba{0, 0, 0, 255};
             continue;
         }
         const uint8_t* from = fieldBuffer.pixels + (size_t)fy * (size_t)fieldBuffer.width;
-        int32_t fw = fieldBuffer.width < w ? fieldBuffer.width : w;
-        for (int32_t x = 0; x < fw; x++)
+        for (int32_t x = 0; x < left; x++)
+            row[x] = Rgba{0, 0, 0, 255};
+        for (int32_t x = left; x < right; x++)
             row[x] = paletteRgba[from[x]];
-        for (int32_t x = fw; x < w; x++)
+        for (int32_t x = right; x < w; x++)
             row[x] = Rgba{0, 0, 0, 255};
     }
     return &screen;
@@ -509,13 +534,13 @@ const char* ShellWindowTitle()
 {
     if (!started)
         return TITLE;
-    return paused ? TITLE_PAUSED : TITLE_WITH_KEYS;
+    return Stopped() ? TITLE_PAUSED : TITLE_WITH_KEYS;
 }
 
 const char* ShellFirstRunNotice(const char* howToReachHelp)
 {
-    static char text[1024];
-    snprintf(text, sizeof text, FIRST_RUN_NOTICE, howToReachHelp ? howToReachHelp : "");
+    static char text[FIRST_RUN_NOTICE_SIZE];
+    FormatFirstRunNotice(text, sizeof text, howToReachHelp);
     return text;
 }
 
@@ -552,9 +577,19 @@ bool ShellPlayingReplay()
     return playback;
 }
 
-void ShellSaveSettings(const WindowPlacement* window)
+void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length)
 {
+    // Another copy of the game may have saved since this one read its
+    // settings: what it stored is the ground the save writes on, so that
+    // the save keeps the higher of the two high scores. A store gone bad
+    // meanwhile is left to the frontend; the save goes on over what was read.
+    if (stored && length > 0) {
+        std::string read = IniText();
+        if (LoadIniText(stored, length) == INI_SOME_BAD)
+            LoadIniText(read.data(), read.size());
+    }
     SaveSettings(window);
+    SaveShellOptions(options);
 }
 
 const char* ShellSettingsText(size_t* length)

@@ -1,28 +1,34 @@
-// The game loop both frontends share: start-up in the runner's order, the
-// frame clock, the command keys, the status strip and the field, replay
-// recording and playback, and the state line of every frame. A frontend
-// feeds keys, time and the view's size in, and shows ShellPaint's pixels.
-// Portable: no window system, no files.
+// The session the native program and the page share around the game loop
+// (shell/loop.h): settings, the frame clock, the command keys, pause, the
+// status strip and the field, replay recording and playback, and the state
+// line of every frame. A frontend feeds keys, time and the view's size in,
+// and shows ShellPaint's pixels. Portable: no window system, no files.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include "app/settings.h"
+#include "shell/gamepad.h"
+#include "shell/options.h"
 
 // ---- Settings, before the game starts -------------------------------------
 
 // The INI text (the settings file, the page's storage); nullptr or an
-// empty text when there is none. A bad text gives every default. Reads
-// the palette and the settings the game starts with.
+// empty text when there is none. Each value stands alone: a line that is
+// not understood gives its value's default and nothing else. Reads the
+// palette, the settings every game starts from, the placement, the high
+// score and the first-run flag.
 void ShellLoadSettings(const char* iniText, size_t length);
 
-// False after ShellLoadSettings found the text bad; why in ShellSettingsError.
+// False after ShellLoadSettings met lines it did not understand; which in
+// ShellSettingsError (one line) and SettingsNotice (shell/settings_notice.h,
+// for the player).
 bool ShellSettingsGood();
 const char* ShellSettingsError();
 
-// The placement, HiScore (into highScore) and first-run flag, as the
-// Windows program reads them when it creates its window.
+// The placement, HiScore and first-run flag, as the Windows program reads
+// them when it creates its window.
 const WindowSettings* ShellWindowSettings();
 
 // ---- Starting -------------------------------------------------------------
@@ -33,7 +39,9 @@ void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
 
 // Plays a replay at game speed instead: the heading gives seed, frames,
 // field size, frame delay and high score; the player's controls and game
-// commands are ignored while it plays. False (with a one-line reason) when
+// commands are ignored while it plays. The game keeps the replay's client
+// area (the heading's, then its Size commands'), drawn scaled to fit the
+// view: nothing is sized by the file. False (with a one-line reason) when
 // the text is not a replay.
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize);
 
@@ -43,14 +51,31 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
 // restart at a level, Esc pauses and hides the field (again to resume).
 void ShellKeyDown(int virtualKey, bool repeat);
 void ShellKeyUp(int virtualKey);
-void ShellReleaseAllKeys();  // the window lost the keyboard
 
 // Typed characters: "+", "-", "n", "N" change the field's size.
 void ShellChar(uint32_t character);
 
 void ShellNewGame();
 void ShellTogglePause();
-bool ShellPaused();
+bool ShellPaused();  // by the player, or by a lost focus
+
+// ---- Devices and options beyond the keyboard -------------------------------
+
+// Game controllers, index 0..SHELL_PADS - 1, at every change of their state.
+// Their controls add to the keys'; Start pauses and goes on, Back starts a
+// new game, each on the press. A pad unplugged holds nothing.
+const int SHELL_PADS = 4;
+void ShellSetPad(int index, const PadState& state);
+void ShellPadGone(int index);
+
+// The window got or lost the keyboard. Losing it releases every key and
+// pad; with the PauseOnFocusLoss option the game pauses too, and goes on
+// when the focus comes back, unless the player paused it himself.
+void ShellFocusChanged(bool focused);
+
+// The options ShellLoadSettings read; a frontend keeps its own state here
+// (fullscreen) before the save, which stores them.
+ShellOptions* ShellOptionsInUse();
 
 // The drawable's whole size in device pixels, and the whole factor the
 // status strip is drawn at. The field is width x (height - strip). Called
@@ -106,14 +131,22 @@ void ShellSetStateLineSink(StateLineSink sink, void* user);
 // the whole text needs, so that a call with size 0 measures it.
 size_t ShellReplayText(char* out, size_t size);
 
+// While a replay is watched, its frames up to frame run as fast as the
+// frontend calls ShellAdvance (a batch each call, each call 1), then the
+// rest at game speed: a game late in a long replay is watched from its
+// start. State lines come for every frame as usual.
+void ShellSkipTo(uint64_t frame);
+
 // True once a played replay has run all its frames; the game then stands.
 bool ShellReplayFinished();
 bool ShellPlayingReplay();
 
 // ---- Exit -----------------------------------------------------------------
 
-// The values to keep, as the Windows program saves them at exit.
-void ShellSaveSettings(const WindowPlacement* window);
+// The values to keep, as the Windows program saves them at exit. stored:
+// the store's text as it is now (another copy of the game may have saved
+// since this one read it), or nullptr; the save keeps the higher high score.
+void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length);
 
 // The INI text to store after ShellSaveSettings.
 const char* ShellSettingsText(size_t* length);

@@ -6,10 +6,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "app/help_text.h"
 #include "app/settings.h"
-#include "game/state.h"
 #include "shell/keymap.h"
+#include "shell/settings_notice.h"
 #include "shell/shell.h"
 
 static const char CANVAS[] = "#canvas";
@@ -74,7 +76,15 @@ static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*)
 // Keys released while the focus was elsewhere never arrive: none is held.
 static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*)
 {
-    ShellReleaseAllKeys();
+    ShellFocusChanged(false);
+    repaint = true;
+    return EM_FALSE;
+}
+
+static EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void*)
+{
+    ShellFocusChanged(true);
+    repaint = true;
     return EM_FALSE;
 }
 
@@ -97,6 +107,23 @@ EMSCRIPTEN_KEEPALIVE void WebLoadSettings(const char* text, int length)
     ShellLoadSettings(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0);
 }
 
+// Whether the last WebLoadSettings understood every line, and when not,
+// the player's notice of the lines it left out; keptAs names where the
+// text as it was is kept, or is empty when it could not be.
+EMSCRIPTEN_KEEPALIVE int WebSettingsGood()
+{
+    return ShellSettingsGood() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebSettingsNotice(const char* keptAs)
+{
+    static std::string notice;
+    std::string kept = keptAs && *keptAs ? std::string(keptAs) + " in this browser's storage" : "";
+    notice = SettingsNotice("the settings this browser keeps for the page (kravolt.ini)",
+                            kept.empty() ? nullptr : kept.c_str());
+    return notice.c_str();
+}
+
 // The drawable size of the canvas in device pixels and the strip's whole
 // scale; the field is what the strip leaves.
 EMSCRIPTEN_KEEPALIVE void WebResize(int width, int height, int scale)
@@ -113,6 +140,7 @@ static void StartLoop()
     emscripten_set_keydown_callback(CANVAS, nullptr, EM_FALSE, OnKeyDown);
     emscripten_set_keyup_callback(CANVAS, nullptr, EM_FALSE, OnKeyUp);
     emscripten_set_blur_callback(CANVAS, nullptr, EM_FALSE, OnBlur);
+    emscripten_set_focus_callback(CANVAS, nullptr, EM_FALSE, OnFocus);
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 
@@ -173,20 +201,31 @@ EMSCRIPTEN_KEEPALIVE int WebReplayText(char* out, int size)
     return (int)ShellReplayText(out, size > 0 ? (size_t)size : 0);
 }
 
-// The save at exit (the page being left or hidden). The page has no window
-// placement of its own, so the stored one is left as it is. Another page of
-// the game may have stored a higher score since this one started: the save
-// keeps the higher one, and the game running here goes on unchanged.
-EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings(int storedHighScore)
+// The save at exit (the page being left or hidden), over what the storage
+// holds now: another page of the game may have stored a higher score since
+// this one started, and the save keeps the higher one. The page has no
+// window placement of its own, so the stored one is left as it is.
+EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings(const char* stored, int length)
 {
-    const int32_t own = highScore;
-    if (storedHighScore > highScore)
-        highScore = storedHighScore;
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
-    ShellSaveSettings(&w);
-    highScore = own;
-    size_t length = 0;
-    return ShellSettingsText(&length);
+    ShellSaveSettings(&w, length > 0 ? stored : nullptr, length > 0 ? (size_t)length : 0);
+    size_t size = 0;
+    return ShellSettingsText(&size);
+}
+
+// The field the game plays on (a watched replay's own), for the page's layout.
+EMSCRIPTEN_KEEPALIVE int WebFieldWidth()
+{
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    return w;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebFieldHeight()
+{
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    return h;
 }
 
 EMSCRIPTEN_KEEPALIVE int WebLicenseRead()

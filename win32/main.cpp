@@ -3,28 +3,25 @@
 #include "win32/main.h"
 
 #include "app/commands.h"
+#include "app/help_text.h"
 #include "app/placement.h"
 #include "app/settings.h"
-#include "win32/window.h"
 #include "game/flow.h"
 #include "game/reset.h"
-#include "win32/palette.h"
+#include "game/state.h"
 #include "resources/resource.h"
+#include "win32/palette.h"
+#include "win32/window.h"
 
 HINSTANCE appInstance;
 HWND mainWindow;
 
 static_assert(PLACEMENT_DEFAULT == (int32_t)CW_USEDEFAULT, "the store's default placement");
 
-static const char FIRST_RUN_NOTICE[] =
-    "Kravolt is free. You may play it as much as you like, copy it and give "
-    "it to anyone, as long as you pass it on whole and unchanged and ask "
-    "nothing for it.\r\n\r\n"
-    "It comes with no warranty of any kind. You play it at your own risk; "
-    "nobody who made it or passed it on is liable for what it does.\r\n\r\n"
+static const char HOW_TO_REACH_HELP[] =
     "To read about the game, its keys and its settings, open the window's "
     "system menu (click the small picture at the top left, or press "
-    "Alt+Space) and choose \"About...\". This notice is shown only once.";
+    "Alt+Space) and choose \"About...\".";
 
 static ATOM RegisterMainClass()
 {
@@ -69,8 +66,11 @@ static int InitGame()
         return 0;
     if (!LoadCellBitmaps(appInstance))
         return 0;
-    ResetToStartup(GetTickCount());
-    LoadSettings();
+    // The reset seeds the generator and fills the tables, then takes the
+    // settings, then builds the pool.
+    GameSettings settings;
+    LoadSettings(&settings);
+    ResetToStartup(GetTickCount(), settings);
     return 1;
 }
 
@@ -92,7 +92,9 @@ static void AddSystemMenuItems(HWND window)
 // Shown once, owned by the window, with the game already running behind it.
 static void ShowFirstRunNotice(HWND window)
 {
-    MessageBoxA(window, FIRST_RUN_NOTICE, appTitle, MB_OK | MB_ICONINFORMATION);
+    char notice[FIRST_RUN_NOTICE_SIZE];
+    FormatFirstRunNotice(notice, sizeof notice, HOW_TO_REACH_HELP);
+    MessageBoxA(window, notice, appTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 // The desktop's monitors, as many as the list holds.
@@ -115,6 +117,7 @@ static HWND CreateMainWindow()
 {
     WindowSettings s;
     LoadWindowSettings(&s);
+    highScore = s.highScore;
     MonitorList monitors = {};
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, (LPARAM)&monitors);
     KeepPlacementOnScreen(&s, monitors.rects, monitors.count);

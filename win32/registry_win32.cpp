@@ -1,8 +1,8 @@
 // The registry interface on the Win32 registry calls.
 #include <windows.h>
 
-#include "win32/main.h"
 #include "app/registry.h"
+#include "win32/main.h"
 
 static HKEY RootKey(RegistryRoot root)
 {

@@ -1,8 +1,8 @@
 // Drawing the status line's changed cells.
 #include "win32/status_line.h"
 
-#include "win32/palette.h"
 #include "render/status_cells.h"
+#include "win32/palette.h"
 #include "win32/window_frame.h"
 
 void DrawStatusLine(HWND window)

@@ -2,19 +2,18 @@
 // the system-menu commands, boss mode and the save at destruction.
 #include "win32/window.h"
 
-#include "win32/about.h"
 #include "app/commands.h"
-#include "app/frame_timer.h"
-#include "win32/main.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "core/sys.h"
 #include "game/flow.h"
 #include "game/state.h"
+#include "resources/resource.h"
+#include "win32/about.h"
+#include "win32/main.h"
 #include "win32/palette.h"
 #include "win32/status_line.h"
 #include "win32/window_frame.h"
-#include "resources/resource.h"
 
 // 1 while the game hides as a minimised window captioned "Windows Help";
 // the frame timer is stopped then, the message timers run on.
@@ -228,7 +227,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_NCACTIVATE:
         // Minimised, the caption is all there is: the system's, so that it
         // shows the caption text (in boss mode "Windows Help") and nothing
-        // of the game.
+        // of the game. Minimised by the player too: PaintFrame does nothing
+        // then, which would leave a stale piece of the status line where a
+        // desktop without a taskbar shows the small caption box.
         if (IsIconic(window))
             break;
         // Never the system's caption or frame, active or not.

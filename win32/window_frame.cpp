@@ -3,9 +3,9 @@
 
 #include "core/motion.h"
 #include "render/frame_layout.h"
-#include "win32/palette.h"
 #include "render/status_cells.h"
 #include "resources/resource.h"
+#include "win32/palette.h"
 
 RECT statusRect;
 

@@ -238,16 +238,16 @@ static std::string PlayedFrames(const KeyScript& script, uint64_t frames)
     std::string out;
     for (uint64_t k = 1; k <= frames; k++) {
         out += std::to_string(k) + ":";
-        ScriptItem command;
-        while (NextCommand(&player, k, &command)) {
+        const ScriptItem* commands = nullptr;
+        size_t count = FrameCommands(&player, k, &commands);
+        for (size_t i = 0; i < count; i++) {
             out += " ";
-            out += ScriptNameText(command.name);
+            out += ScriptNameText(commands[i].name);
         }
-        bool held[CONTROL_COUNT];
-        HeldControls(&player, k, held);
+        FrameControls held = HeldControls(&player, k);
         out += " |";
         for (int c = 0; c < CONTROL_COUNT; c++) {
-            if (held[c]) {
+            if (ControlHeld(held, c)) {
                 out += " ";
                 out += ScriptNameText((uint8_t)c);
             }
@@ -285,9 +285,9 @@ TEST(ScriptRecording, PlaysBackWhatWasRecorded)
         if (k == 5)
             RecordSize(&r, k, 320, 240);
         RecordCommand(&r, k, NAME_FIRE);  // a control is no command
-        bool held[CONTROL_COUNT] = {};
-        held[NAME_FIRE] = fire[k - 1];
-        held[NAME_THRUST] = thrust[k - 1];
+        FrameControls held = {0};
+        HoldControl(&held, NAME_FIRE, fire[k - 1]);
+        HoldControl(&held, NAME_THRUST, thrust[k - 1]);
         RecordControls(&r, k, held);
     }
     FinishRecording(&r);

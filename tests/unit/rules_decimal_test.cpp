@@ -12,7 +12,6 @@
 #include "app/registry_memory.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
-#include "app/frame_timer.h"
 #include "core/motion.h"
 #include "game/ship.h"
 #include "tests/unit/sim_fixture.h"
@@ -102,12 +101,13 @@ TEST_P(DecimalSetting, DrawDelayAndABindingReadTheSameNumber)
                           k.text);
     MemoryRegistryPutText(REGISTRY_LOCAL_MACHINE, "SOFTWARE\\Games\\Kravolt\\Keys\\", "Fire",
                           k.text);
-    LoadSettings();
+    GameSettings loaded;
+    LoadSettings(&loaded);
     // An empty text is no value: the defaults, 50 and the Space bar. A
     // negative delay counts as none too (the timer would take it unsigned).
     const bool empty = k.text[0] == '\0';
-    EXPECT_EQ(frameDelay, empty || k.value < 0 ? 50 : k.value);
-    EXPECT_EQ(keyBindings.fire, empty ? 32 : k.value);
+    EXPECT_EQ(loaded.frameDelay, empty || k.value < 0 ? 50 : k.value);
+    EXPECT_EQ(loaded.keys.fire, empty ? 32 : k.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalSetting, ::testing::ValuesIn(kDecimals),
@@ -137,8 +137,9 @@ TEST(FieldSizeSettingText, SpacesAndSignsBeforeTheNumber)
         MemoryRegistryClear();
         MemoryRegistryPutText(REGISTRY_LOCAL_MACHINE, "SOFTWARE\\Games\\Kravolt\\", "FieldSize",
                               k.text);
-        LoadSettings();
-        EXPECT_EQ(fieldSize, k.fieldSize);
+        GameSettings loaded;
+        LoadSettings(&loaded);
+        EXPECT_EQ(loaded.fieldSize, k.fieldSize);
     }
 }
 

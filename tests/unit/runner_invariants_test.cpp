@@ -19,7 +19,11 @@ protected:
     std::string Check()
     {
         char message[256];
-        return CheckInvariants(message, sizeof message) ? std::string() : std::string(message);
+        // The timers are the recording backend's here, the loop's in the runner.
+        bool timer = recordTimers[TIMER_LONG_MESSAGE].running ||
+                     recordTimers[TIMER_SHORT_MESSAGE].running;
+        return CheckInvariants(timer, message, sizeof message) ? std::string()
+                                                               : std::string(message);
     }
 
     // Two asteroids counted as enemies, a shot and a glyph: a small live field.

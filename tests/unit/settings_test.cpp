@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_timer.h"
 #include "app/registry_memory.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
 #include "core/motion.h"
+#include "game/flow.h"
+#include "game/reset.h"
 #include "game/ship.h"
 #include "game/state.h"
 #include "tests/unit/case_name.h"
@@ -99,6 +100,7 @@ protected:
         SimTest::SetUp();
         MemoryRegistryClear();
     }
+    GameSettings loaded = defaultGameSettings;
     void TearDown() override { EXPECT_EQ(MemoryRegistryOpenKeys(), 0) << "a key left open"; }
 };
 
@@ -123,9 +125,9 @@ TEST_P(DrawDelayText, ConvertsAsTheStandardDecimalConversion)
     const TextCase& c = GetParam();
     if (c.data != "<absent>")
         PutBytes(HKLM, MAIN, "DrawDelay", c.data, c.type);
-    frameDelay = -777;
-    LoadSettings();
-    EXPECT_EQ(frameDelay, c.expected);
+    loaded.frameDelay = -777;
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.frameDelay, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,9 +188,9 @@ TEST_P(FieldSizeText, GivesTheHalfHeightWithinItsLimits)
     const FieldCase& c = GetParam();
     if (c.text)
         MemoryRegistryPutText(HKLM, MAIN, "FieldSize", c.text);
-    fieldSize = 777;
-    LoadSettings();
-    EXPECT_EQ(fieldSize, c.fieldSize);
+    loaded.fieldSize = 777;
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.fieldSize, c.fieldSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, FieldSizeText, ::testing::Values(
@@ -327,37 +329,37 @@ TEST_F(Settings, EachBindingNameSetsItsControl)
                             "RevThrust", "Fire", "Bomb"};
     for (int i = 0; i < 7; i++)
         MemoryRegistryPutText(HKLM, KEYS, names[i], std::to_string(65 + i).c_str());
-    LoadSettings();
-    EXPECT_EQ(keyBindings.shield, 65);
-    EXPECT_EQ(keyBindings.clockwise, 66);
-    EXPECT_EQ(keyBindings.ctrClockwise, 67);
-    EXPECT_EQ(keyBindings.thrust, 68);
-    EXPECT_EQ(keyBindings.revThrust, 69);
-    EXPECT_EQ(keyBindings.fire, 70);
-    EXPECT_EQ(keyBindings.bomb, 71);
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.keys.shield, 65);
+    EXPECT_EQ(loaded.keys.clockwise, 66);
+    EXPECT_EQ(loaded.keys.ctrClockwise, 67);
+    EXPECT_EQ(loaded.keys.thrust, 68);
+    EXPECT_EQ(loaded.keys.revThrust, 69);
+    EXPECT_EQ(loaded.keys.fire, 70);
+    EXPECT_EQ(loaded.keys.bomb, 71);
 }
 
 TEST_F(Settings, MissingOrEmptyBindingsTakeTheirDefaultsAndZeroBindsNothing)
 {
-    keyBindings = KeyBindings{1, 1, 1, 1, 1, 1, 1};
+    loaded.keys = KeyBindings{1, 1, 1, 1, 1, 1, 1};
     MemoryRegistryPutText(HKLM, KEYS, "Shield", "");
     MemoryRegistryPutText(HKLM, KEYS, "Fire", "0");
     MemoryRegistryPutText(HKLM, KEYS, "Bomb", "none");
-    LoadSettings();
-    EXPECT_EQ(keyBindings.shield, 9);
-    EXPECT_EQ(keyBindings.clockwise, 37);
-    EXPECT_EQ(keyBindings.ctrClockwise, 39);
-    EXPECT_EQ(keyBindings.thrust, 40);
-    EXPECT_EQ(keyBindings.revThrust, 38);
-    EXPECT_EQ(keyBindings.fire, 0);
-    EXPECT_EQ(keyBindings.bomb, 0);
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.keys.shield, 9);
+    EXPECT_EQ(loaded.keys.clockwise, 37);
+    EXPECT_EQ(loaded.keys.ctrClockwise, 39);
+    EXPECT_EQ(loaded.keys.thrust, 40);
+    EXPECT_EQ(loaded.keys.revThrust, 38);
+    EXPECT_EQ(loaded.keys.fire, 0);
+    EXPECT_EQ(loaded.keys.bomb, 0);
 }
 
 // ---- Reading order ----------------------------------------------------------
 
 TEST_F(Settings, LoadSettingsReadsTheMainKeyThenTheKeysKeyInOrder)
 {
-    LoadSettings();
+    LoadSettings(&loaded);
     std::vector<std::string> expected = {"DrawDelay", "FieldSize", "Shield",    "Clockwise",
                                          "CtrClockwise", "Thrust", "RevThrust", "Fire", "Bomb"};
     EXPECT_EQ(QueriedNames(), expected);
@@ -402,7 +404,7 @@ TEST_F(Settings, ReadsNeverAskForTheRightToWrite)
     PaletteSettings p;
     WindowSettings w;
     LoadPaletteSettings(&p);
-    LoadSettings();
+    LoadSettings(&loaded);
     LoadWindowSettings(&w);
     for (const std::string& line : MemoryRegistryLog()) {
         if (line.compare(0, 5, "open ") == 0) {
@@ -432,10 +434,10 @@ TEST_P(HiScoreValue, ReadsFourBytesAsANumber)
     const NumberCase& c = GetParam();
     if (c.data != "<absent>")
         PutBytes(HKLM, MAIN, "HiScore", c.data, c.type);
-    highScore = 555;
     WindowSettings w;
+    w.highScore = 555;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, c.highScore);
+    EXPECT_EQ(w.highScore, c.highScore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -686,14 +688,17 @@ TEST_F(Settings, MinimisedSavesNeitherMaximizedNorPlacement)
 
 TEST_F(Settings, OutOfRangeFieldSizeComesBackClamped)
 {
+    // The program starts from what was read and saves its field size.
     MemoryRegistryPutText(HKLM, MAIN, "FieldSize", "9");
-    LoadSettings();
+    LoadSettings(&loaded);
+    ResetToStartup(1, loaded);
     WindowPlacement p = Placement(WINDOW_MINIMIZED, 0, 0, 0, 0);
     SaveSettings(&p);
     EXPECT_EQ(Stored(HKLM, MAIN, "FieldSize"), Text("8"));
 
     MemoryRegistryPutText(HKLM, MAIN, "FieldSize", "-20");
-    LoadSettings();
+    LoadSettings(&loaded);
+    ResetToStartup(1, loaded);
     SaveSettings(&p);
     EXPECT_EQ(Stored(HKLM, MAIN, "FieldSize"), Text("-8"));
 }
@@ -719,12 +724,12 @@ TEST_F(Settings, ReadsPreferTheUsersValueThenTheMachines)
     MemoryRegistryPutText(HKLM, MAIN, "FieldSize", "2");
     MemoryRegistryPutText(HKCU, KEYS, "Fire", "13");
     MemoryRegistryPutText(HKLM, KEYS, "Bomb", "66");
-    LoadSettings();
-    EXPECT_EQ(frameDelay, 40);
-    EXPECT_EQ(fieldSize, 10240);
-    EXPECT_EQ(keyBindings.fire, 13);
-    EXPECT_EQ(keyBindings.bomb, 66);
-    EXPECT_EQ(keyBindings.shield, 9);
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.frameDelay, 40);
+    EXPECT_EQ(loaded.fieldSize, 10240);
+    EXPECT_EQ(loaded.keys.fire, 13);
+    EXPECT_EQ(loaded.keys.bomb, 66);
+    EXPECT_EQ(loaded.keys.shield, 9);
 
     MemoryRegistryPutNumber(HKLM, MAIN, "HiScore", 5000);
     MemoryRegistryPutNumber(HKCU, MAIN, "HiScore", 7000);
@@ -733,7 +738,7 @@ TEST_F(Settings, ReadsPreferTheUsersValueThenTheMachines)
     MemoryRegistryPutText(HKLM, PALETTE, "Mono", "1");
     WindowSettings w;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, 7000);
+    EXPECT_EQ(w.highScore, 7000);
     PaletteSettings p;
     LoadPaletteSettings(&p);
     EXPECT_EQ(p.colors[5].red, 4);
@@ -749,21 +754,21 @@ TEST_F(Settings, AnUnusableUserValueFallsThroughToTheMachines)
     MemoryRegistryPutText(HKLM, MAIN, "FieldSize", "-3");
     MemoryRegistryPutText(HKCU, MAIN, "HiScore", "long text");
     MemoryRegistryPutNumber(HKLM, MAIN, "HiScore", 800);
-    LoadSettings();
-    EXPECT_EQ(frameDelay, 70);
-    EXPECT_EQ(fieldSize, 15360);
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.frameDelay, 70);
+    EXPECT_EQ(loaded.fieldSize, 15360);
     WindowSettings w;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, 800);
+    EXPECT_EQ(w.highScore, 800);
 }
 
 TEST_F(Settings, ReadsWorkWhenTheMachinesKeyCannotBeCreated)
 {
     MemoryRegistryRefuseWriting(HKLM, true);
     MemoryRegistryPutText(HKCU, MAIN, "DrawDelay", "25");
-    LoadSettings();
-    EXPECT_EQ(frameDelay, 25);
-    EXPECT_EQ(fieldSize, FIELD_SIZE_NORMAL);
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.frameDelay, 25);
+    EXPECT_EQ(loaded.fieldSize, FIELD_SIZE_NORMAL);
     EXPECT_FALSE(MemoryRegistryKeyExists(HKLM, MAIN));
 }
 
@@ -773,11 +778,11 @@ TEST_F(Settings, HandEditsUnderTheMachinesKeyStillWorkForAStandardUser)
     MemoryRegistryPutText(HKLM, KEYS, "Thrust", "87");
     MemoryRegistryPutText(HKLM, PALETTE, "Black", "0,0,64");
     MemoryRegistryRefuseWriting(HKLM, true);
-    LoadSettings();
+    LoadSettings(&loaded);
     PaletteSettings p;
     LoadPaletteSettings(&p);
-    EXPECT_EQ(frameDelay, 35);
-    EXPECT_EQ(keyBindings.thrust, 87);
+    EXPECT_EQ(loaded.frameDelay, 35);
+    EXPECT_EQ(loaded.keys.thrust, 87);
     EXPECT_EQ(p.colors[0].blue, 64);
 }
 
@@ -803,7 +808,7 @@ TEST_F(Settings, TheHighScoreSurvivesAStandardUsersRuns)
     MemoryRegistryRefuseWriting(HKLM, true);
     WindowSettings w;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, 0);
+    EXPECT_EQ(w.highScore, 0);
     EXPECT_FALSE(w.licenseRead);
     highScore = 31337;
     WindowPlacement p = Placement(WINDOW_NORMAL, 40, 50, 680, 530);
@@ -811,7 +816,7 @@ TEST_F(Settings, TheHighScoreSurvivesAStandardUsersRuns)
 
     highScore = 0;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, 31337);
+    EXPECT_EQ(w.highScore, 31337);
     EXPECT_TRUE(w.licenseRead);
     EXPECT_EQ(w.x, 40);
     EXPECT_EQ(w.height, 480);
@@ -847,7 +852,7 @@ TEST_F(Settings, AMachineSaveRefreshesTheUsersCopiesSoTheyCannotShadowIt)
     highScore = 0;
     WindowSettings w;
     LoadWindowSettings(&w);
-    EXPECT_EQ(highScore, 900);
+    EXPECT_EQ(w.highScore, 900);
     EXPECT_EQ(w.x, 70);
 }
 
@@ -878,19 +883,19 @@ TEST_F(Settings, NoKeyOpeningAtAllGivesEveryDefault)
 {
     MemoryRegistryRefuseOpening(HKLM, true);
     MemoryRegistryRefuseOpening(HKCU, true);
-    frameDelay = 1;
-    fieldSize = 4096;
-    keyBindings = KeyBindings{1, 2, 3, 4, 5, 6, 7};
-    highScore = 3;
-    LoadSettings();
+    loaded.frameDelay = 1;
+    loaded.fieldSize = 4096;
+    loaded.keys = KeyBindings{1, 2, 3, 4, 5, 6, 7};
+    LoadSettings(&loaded);
     WindowSettings w;
+    w.highScore = 3;
     LoadWindowSettings(&w);
     PaletteSettings p;
     LoadPaletteSettings(&p);
-    EXPECT_EQ(frameDelay, 50);
-    EXPECT_EQ(fieldSize, FIELD_SIZE_NORMAL);
-    EXPECT_EQ(memcmp(&keyBindings, &defaultKeyBindings, sizeof keyBindings), 0);
-    EXPECT_EQ(highScore, 0);
+    EXPECT_EQ(loaded.frameDelay, 50);
+    EXPECT_EQ(loaded.fieldSize, FIELD_SIZE_NORMAL);
+    EXPECT_EQ(memcmp(&loaded.keys, &defaultKeyBindings, sizeof loaded.keys), 0);
+    EXPECT_EQ(w.highScore, 0);
     EXPECT_EQ(w.x, PLACEMENT_DEFAULT);
     EXPECT_FALSE(w.licenseRead);
     EXPECT_FALSE(p.mono);

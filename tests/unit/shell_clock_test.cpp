@@ -152,27 +152,3 @@ TEST(ShellFrameTimers, TimerItsHandlerLeavesRunningFiresAgainAPeriodLater)
     EXPECT_EQ(repeats, 4);
     StopAllFrameTimers();
 }
-
-TEST(ShellKeys, TableAndGenericModifiers)
-{
-    ShellReleaseKeys();
-    EXPECT_FALSE(SysKeyHeld(0x25));
-    ShellSetKey(0x25, true);
-    EXPECT_TRUE(SysKeyHeld(0x25));
-    ShellSetKey(0xA3, true);  // right Ctrl
-    EXPECT_TRUE(SysKeyHeld(0x11));
-    EXPECT_FALSE(SysKeyHeld(0x10));
-    ShellSetKey(0xA0, true);  // left Shift
-    EXPECT_TRUE(SysKeyHeld(0x10));
-    ShellSetKey(0x25, false);
-    EXPECT_FALSE(SysKeyHeld(0x25));
-    // Codes outside the table: never held, never written.
-    ShellSetKey(0, true);
-    ShellSetKey(300, true);
-    ShellSetKey(-1, true);
-    EXPECT_FALSE(SysKeyHeld(0));
-    EXPECT_FALSE(SysKeyHeld(300));
-    EXPECT_FALSE(SysKeyHeld(-1));
-    ShellReleaseKeys();
-    EXPECT_FALSE(SysKeyHeld(0x11));
-}

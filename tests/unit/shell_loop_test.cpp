@@ -260,3 +260,98 @@ TEST(ShellLoop, StripIsScaledByWholeFactors)
     EXPECT_EQ(w, 900);
     EXPECT_EQ(h, 600);
 }
+
+namespace {
+
+PadState Pad(uint16_t buttons, int32_t leftX = 0, int32_t leftTrigger = 0,
+             int32_t rightTrigger = 0)
+{
+    return PadState{buttons, leftX, leftTrigger, rightTrigger};
+}
+
+}  // namespace
+
+TEST(ShellLoop, APadsControlsAreRecordedAsTheKeysAre)
+{
+    Start();
+    Frames(2);
+    ShellSetPad(1, Pad(PAD_A, -30000));
+    Frames(2);  // frames 3, 4: fire and turn left
+    ShellKeyDown(VK_SPACE, false);  // the keyboard's Fire beside the pad's
+    ShellSetPad(1, Pad(0, 0, 0, PAD_AXIS_MAX));
+    Frames(1);  // frame 5: fire from the keys, thrust from the trigger
+    ShellKeyUp(VK_SPACE);
+    ShellPadGone(1);
+    Frames(1);
+    EXPECT_EQ(Body(), "3-4 Clockwise\n5 Thrust\n3-5 Fire\n");
+}
+
+TEST(ShellLoop, StartPausesAndBackStartsANewGameOnThePress)
+{
+    Start();
+    Frames(100);
+    ShellSetPad(0, Pad(PAD_START));
+    EXPECT_TRUE(ShellPaused());
+    ShellSetPad(0, Pad(PAD_START | PAD_A));  // still held: no second toggle
+    EXPECT_TRUE(ShellPaused());
+    ShellSetPad(0, Pad(0));
+    ShellSetPad(0, Pad(PAD_START));
+    EXPECT_FALSE(ShellPaused());
+    ShellSetPad(0, Pad(0));
+    EXPECT_EQ(ShellAdvance(now), 0);  // a whole period after the pause ends
+    ShellSetPad(0, Pad(PAD_BACK));
+    Frames(1);
+    EXPECT_EQ(Body(), "101 NewGame\n");
+}
+
+TEST(ShellLoop, LosingTheFocusReleasesTheKeysAndPausesOnlyWithTheOption)
+{
+    Start();
+    Frames(1);
+    ShellKeyDown(VK_LEFT, false);
+    ShellFocusChanged(false);  // released elsewhere: the key-up never comes
+    EXPECT_FALSE(ShellPaused());
+    Frames(1);
+    ShellFocusChanged(true);
+    Frames(1);
+    EXPECT_EQ(Body(), "");
+
+    StartWith("[Kravolt]\nPauseOnFocusLoss=1\n");
+    Frames(1);
+    ShellFocusChanged(false);
+    EXPECT_TRUE(ShellPaused());
+    now += 500;
+    EXPECT_EQ(ShellAdvance(now), 0);
+    ShellFocusChanged(true);
+    EXPECT_FALSE(ShellPaused());
+    EXPECT_EQ(ShellAdvance(now), 0);  // no frames to make up for the time away
+    Frames(1);
+    EXPECT_EQ(ShellFrameCount(), 2u);
+
+    // A pause the player set stays set when the focus comes back.
+    ShellTogglePause();
+    ShellFocusChanged(false);
+    ShellFocusChanged(true);
+    EXPECT_TRUE(ShellPaused());
+    ShellTogglePause();
+    EXPECT_FALSE(ShellPaused());
+}
+
+TEST(ShellLoop, TheOptionsAreKeptInTheMainSection)
+{
+    StartWith("[Kravolt]\nPauseOnFocusLoss=1\n");
+    EXPECT_TRUE(ShellOptionsInUse()->pauseOnFocusLoss);
+    EXPECT_FALSE(ShellOptionsInUse()->fullscreen);
+    ShellOptionsInUse()->fullscreen = true;
+    WindowPlacement p = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+    ShellSaveSettings(&p, nullptr, 0);
+    size_t n = 0;
+    std::string text = ShellSettingsText(&n);
+    EXPECT_NE(text.find("PauseOnFocusLoss=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Fullscreen=1\n"), std::string::npos) << text;
+    StartWith(text);
+    EXPECT_TRUE(ShellOptionsInUse()->fullscreen);
+    StartWith("");
+    EXPECT_FALSE(ShellOptionsInUse()->pauseOnFocusLoss);
+    EXPECT_FALSE(ShellOptionsInUse()->fullscreen);
+}

@@ -1,7 +1,6 @@
 // The shared reset for unit tests.
 #include "tests/unit/sim_fixture.h"
 
-#include "app/frame_timer.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
 #include "game/reset.h"
@@ -9,8 +8,8 @@
 void ResetSimulation(uint32_t seed)
 {
     ResetRecording();
+    ResetRecordedInput();
     ResetToStartup(seed);
-    frameDelay = 50;  // the shell's default, which settings tests change
     UpdateExtents(800, 600);
 }
 

@@ -3,7 +3,6 @@
 
 #include <ostream>
 
-#include "app/frame_timer.h"
 #include "core/sys_record.h"
 #include "game/state.h"
 #include "game/transition.h"

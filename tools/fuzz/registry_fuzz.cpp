@@ -70,30 +70,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadPaletteSettings(&palette);
     REQUIRE(MemoryRegistryOpenKeys() == 0);
 
-    LoadSettings();
+    GameSettings settings;
+    LoadSettings(&settings);
     REQUIRE(MemoryRegistryOpenKeys() == 0);
-    REQUIRE(fieldSize >= FIELD_SIZE_MIN && fieldSize <= FIELD_SIZE_MAX);
-    REQUIRE(fieldSize % FIELD_SIZE_STEP == 0);
+    REQUIRE(settings.fieldSize >= FIELD_SIZE_MIN && settings.fieldSize <= FIELD_SIZE_MAX);
+    REQUIRE(settings.fieldSize % FIELD_SIZE_STEP == 0);
+    REQUIRE(settings.frameDelay >= 0);
 
     WindowSettings window;
     LoadWindowSettings(&window);
     REQUIRE(MemoryRegistryOpenKeys() == 0);
-    REQUIRE(highScore >= 0);
+    REQUIRE(window.highScore >= 0);
     REQUIRE((window.x == PLACEMENT_DEFAULT) == (window.y == PLACEMENT_DEFAULT));
     REQUIRE((window.width == PLACEMENT_DEFAULT) == (window.height == PLACEMENT_DEFAULT));
 
     // What is saved reads back the same, unless neither root opens.
     if (refused[REGISTRY_LOCAL_MACHINE] && refused[REGISTRY_CURRENT_USER])
         return 0;
-    int32_t savedField = fieldSize;
-    int32_t savedHigh = highScore;
+    // The game's values at exit, as a run that changed nothing leaves them.
+    fieldSize = settings.fieldSize;
+    highScore = window.highScore;
     WindowPlacement placement = {WINDOW_NORMAL, 10, 20, 650, 500};
     SaveSettings(&placement);
     REQUIRE(MemoryRegistryOpenKeys() == 0);
-    LoadSettings();
-    REQUIRE(fieldSize == savedField);
+    GameSettings again;
+    LoadSettings(&again);
+    REQUIRE(again.fieldSize == settings.fieldSize);
+    int32_t savedHigh = window.highScore;
     LoadWindowSettings(&window);
-    REQUIRE(highScore == savedHigh);
+    REQUIRE(window.highScore == savedHigh);
     REQUIRE(window.x == 10 && window.y == 20 && window.width == 640 && window.height == 480);
     REQUIRE(!window.maximized);
     REQUIRE(window.licenseRead);

@@ -6,14 +6,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "app/frame_timer.h"
-#include "win32/main.h"
 #include "app/settings.h"
 #include "core/motion.h"
 #include "core/trig.h"
+#include "game/flow.h"
 #include "game/frame.h"
-#include "win32/palette.h"
 #include "tools/bench/field.h"
+#include "win32/main.h"
+#include "win32/palette.h"
 
 // The GDI backend draws on the program's main window; this program is its
 // own host, so it owns the window's globals.

@@ -37,7 +37,7 @@ static bool HasLiveFields(const Entity* e)
     return e->color <= 15 && e->pointCount >= 1 && e->pointCount <= MAX_SHAPE_POINTS;
 }
 
-bool CheckInvariants(char* message, size_t size)
+bool CheckInvariants(bool messageTimerRunning, char* message, size_t size)
 {
     if (!IsPoolRecord(ship))
         return Broken(message, size, "list links: the ship is not a pool record");
@@ -102,8 +102,7 @@ bool CheckInvariants(char* message, size_t size)
         return Broken(message, size, "field size: fieldSize %d is outside %d..%d", fieldSize,
                       FIELD_SIZE_MIN, FIELD_SIZE_MAX);
 
-    bool messageTimer = recordTimers[TIMER_LONG_MESSAGE].running ||
-                        recordTimers[TIMER_SHORT_MESSAGE].running;
+    const bool messageTimer = messageTimerRunning;
     if (transitionPending != (messageTimer ? 1 : 0))
         return Broken(message, size, "transition: transitionPending is %d while %s", transitionPending,
                       messageTimer ? "a message timer runs" : "no message timer runs");

@@ -5,5 +5,6 @@
 
 // True when every invariant holds. Otherwise writes one line naming the
 // first one broken (terminated, at most size bytes) and returns false.
-// Allocates nothing.
-bool CheckInvariants(char* message, size_t size);
+// messageTimerRunning: whether one of the message timers runs, as the
+// timers' backend tells. Allocates nothing.
+bool CheckInvariants(bool messageTimerRunning, char* message, size_t size);

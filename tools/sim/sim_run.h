@@ -1,4 +1,4 @@
-// Start-up, the virtual clock and the run loop of the headless runner.
+// The headless runner's run: the game loop driven by a key script.
 #pragma once
 
 #include <stdio.h>

@@ -1,4 +1,0 @@
-// The frame timer's period.
-#include "app/frame_timer.h"
-
-int32_t frameDelay = 50;

@@ -1,0 +1,64 @@
+// The frame's controls and the game's key poll that answers from them.
+#include "shell/controls.h"
+
+#include "core/sys.h"
+
+// Generic modifier codes and the two keys each stands for.
+const int VK_SHIFT_ANY = 0x10, VK_CONTROL_ANY = 0x11, VK_MENU_ANY = 0x12;
+const int VK_LSHIFT_KEY = 0xA0, VK_RSHIFT_KEY = 0xA1;
+const int VK_LCONTROL_KEY = 0xA2, VK_RCONTROL_KEY = 0xA3;
+const int VK_LMENU_KEY = 0xA4, VK_RMENU_KEY = 0xA5;
+
+static FrameControls frameControls;
+
+int32_t BindingOf(const KeyBindings& b, int control)
+{
+    switch (control) {
+    case 0: return b.shield;
+    case 1: return b.clockwise;
+    case 2: return b.ctrClockwise;
+    case 3: return b.thrust;
+    case 4: return b.revThrust;
+    case 5: return b.fire;
+    case 6: return b.bomb;
+    }
+    return 0;
+}
+
+void SetFrameControls(FrameControls controls)
+{
+    frameControls = controls;
+}
+
+bool SysKeyHeld(int virtualKey)
+{
+    // The game polls only its bindings; a key two controls share is held
+    // when either is (the frontend filled both from the same key).
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        if (ControlHeld(frameControls, c) && BindingOf(keyBindings, c) == virtualKey)
+            return true;
+    return false;
+}
+
+bool KeyHeld(const KeyTable& keys, int32_t virtualKey)
+{
+    const bool* k = keys.down;
+    switch (virtualKey) {
+    case VK_SHIFT_ANY:
+        return k[VK_SHIFT_ANY] || k[VK_LSHIFT_KEY] || k[VK_RSHIFT_KEY];
+    case VK_CONTROL_ANY:
+        return k[VK_CONTROL_ANY] || k[VK_LCONTROL_KEY] || k[VK_RCONTROL_KEY];
+    case VK_MENU_ANY:
+        return k[VK_MENU_ANY] || k[VK_LMENU_KEY] || k[VK_RMENU_KEY];
+    }
+    // No key reports code 0, so a binding of 0 never acts.
+    return virtualKey > 0 && virtualKey < 256 && k[virtualKey];
+}
+
+FrameControls ControlsFromKeys(const KeyTable& keys, const KeyBindings& bindings)
+{
+    FrameControls controls = {0};
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        HoldControl(&controls, c, KeyHeld(keys, BindingOf(bindings, c)));
+    return controls;
+}

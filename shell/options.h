@@ -1,0 +1,16 @@
+// The options of the native program and the page that the Windows program
+// never had, kept in the settings' main section beside its values. Each is
+// off unless its value's first character is "1", so a settings file without
+// them plays the original game.
+#pragma once
+
+struct ShellOptions {
+    bool pauseOnFocusLoss;  // PauseOnFocusLoss: pause while the window has not the focus
+    bool fullscreen;        // Fullscreen: the native program's last window state
+};
+
+// From the settings store, after the settings text is loaded.
+void LoadShellOptions(ShellOptions* out);
+
+// Into the settings store, before its text is saved.
+void SaveShellOptions(const ShellOptions& options);

@@ -1,0 +1,63 @@
+// The start-up order the program keeps: the generator seeded and the tables
+// filled, then the settings, then the pool built. The pool's build is
+// wrapped at link time (-Wl,--wrap), so the test sees what it would see.
+#include <gtest/gtest.h>
+
+#include "core/entity.h"
+#include "core/motion.h"
+#include "core/random.h"
+#include "core/trig.h"
+#include "game/flow.h"
+#include "game/reset.h"
+#include "game/ship.h"
+
+extern "C" void __real__Z14InitEntityPoolv();
+
+namespace {
+
+struct AtPoolBuild {
+    int calls;
+    uint32_t rng;
+    int32_t quarterSine;
+    int32_t frameDelay;
+    int32_t fieldSize;
+    KeyBindings keys;
+    bool shipTaken;
+};
+
+AtPoolBuild seen;
+
+}  // namespace
+
+extern "C" void __wrap__Z14InitEntityPoolv()
+{
+    seen.calls++;
+    seen.rng = rngState;
+    seen.quarterSine = sinTable[64];
+    seen.frameDelay = frameDelay;
+    seen.fieldSize = fieldSize;
+    seen.keys = keyBindings;
+    seen.shipTaken = ship != nullptr;
+    __real__Z14InitEntityPoolv();
+}
+
+TEST(StartUpOrder, TheSettingsAreInPlaceWhenThePoolIsBuilt)
+{
+    // A game before: other tables, settings and a ship.
+    ResetToStartup(5, GameSettings{20, 4096, KeyBindings{1, 2, 3, 4, 5, 6, 7}});
+    sinTable[64] = 0;
+    seen = AtPoolBuild{};
+
+    const GameSettings s = {35, 7168, KeyBindings{65, 66, 67, 68, 69, 70, 71}};
+    ResetToStartup(1234, s);
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.rng, 1234u);          // seeded, and nothing drawn yet
+    EXPECT_EQ(seen.quarterSine, 16383);  // the tables filled
+    EXPECT_EQ(seen.frameDelay, 35);      // the settings in place
+    EXPECT_EQ(seen.fieldSize, 7168);
+    EXPECT_EQ(seen.keys.shield, 65);
+    EXPECT_EQ(seen.keys.bomb, 71);
+    EXPECT_FALSE(seen.shipTaken);        // the pool builds the ship
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(rngState, 1234u);
+}
