@@ -404,3 +404,22 @@ TEST(ShellRaster, FieldDCFollowsTheScreen)
     SetFieldScreen(DEFAULT_FIELD_SCREEN);
     fieldSize = FIELD_SIZE_NORMAL;
 }
+
+TEST(ShellRaster, FramedFieldDrawsAsItsClientMovedByTheCorner)
+{
+    // A 1023 x 767 client inside a larger view: the same pixels as on its
+    // own, every one moved by the frame's corner (here the half 702.5 that
+    // GDI's float scale puts on 702).
+    ASSERT_TRUE(ResizeFieldBuffer(1200, 900));
+    SetFieldFrame(FieldFrame{90, 70, 1023, 767});
+    fieldSize = 12288;
+    FieldDC dc = GetFieldDC();
+    SysSetPixel(dc, 6144, 0, 4);
+    SysSetPixel(dc, 0, -6144, 6);
+    ReleaseFieldDC(dc);
+    EXPECT_EQ(fieldBuffer.pixels[(70 + 383) * 1200 + 90 + 702], 4);
+    EXPECT_EQ(fieldBuffer.pixels[(70 + 574) * 1200 + 90 + 511], 6);
+    EXPECT_EQ(CountSet(), 2);
+    ASSERT_TRUE(ResizeFieldBuffer(10, 10));  // the frame is the whole buffer again
+    fieldSize = FIELD_SIZE_NORMAL;
+}

@@ -4,7 +4,7 @@ rasterizer, and reports the pixels that differ.
 
 The cases: single operations generated for every client size and field size
 class, and for the clients whose viewport the screen GDI reports trims to a
-half (kravolt-gdi-compare cases), and the frames of games the headless
+half or trims twice (kravolt-gdi-compare cases), and the frames of games the headless
 runner plays (kravolt-gdi-games). GDI draws them in kravolt-gdi-draw.exe, in
 a throw-away Wine prefix made by scripts/wine-game.sh as the game's own is;
 the rasterizer draws them natively in kravolt-gdi-compare, which compares
@@ -13,7 +13,7 @@ pixels of (at most --pixel-checks of) them are fetched to count and show the
 pixels.
 
     gdi_compare.py [--sample K] [--frames N] [--games N] [--work DIR] [--keep]
-                   [--display] [--native DIR] [--win32 DIR] [--show N]
+                   [--display] [--native DIR] [--win32 DIR] [--show N] [--pixel-checks N]
 
 Exit 0 when every extent and every pixel agrees, 1 when something differs,
 2 when the comparison could not be run.
@@ -105,14 +105,6 @@ def program(directory, name):
         raise Failure("no %s in %s: build it first (scripts/build.sh native win32)"
                       % (name, directory))
     return path
-
-
-def summary_of(report):
-    for line in report.splitlines():
-        if line.startswith("summary: "):
-            words = line.split()[1:]
-            return {words[i]: int(words[i + 1]) for i in range(0, len(words) - 1, 2)}
-    raise Failure("the comparison printed no summary:\n" + report)
 
 
 def compare(args):
