@@ -82,8 +82,10 @@ gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The native Linux program.
 find_package(SDL2 REQUIRED)
-add_executable(kravolt sdl/main.cpp sdl/settings_file.cpp)
-target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
+add_executable(kravolt sdl/main.cpp sdl/gamepad.cpp sdl/help.cpp sdl/present.cpp
+  sdl/settings_file.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
+find_package(X11 REQUIRED)
+target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2 X11::X11)
 
 # The reset's order, seen from inside the pool's build (wrapped at link time).
 add_executable(kravolt_reset_order_tests tests/unit/reset_order.cpp)

@@ -1,0 +1,19 @@
+// The shell's picture into the native window, the cheapest way: SDL's
+// window surface (shared memory on X11), with no OpenGL context at all.
+#pragma once
+
+#include <SDL.h>
+
+#include "shell/shell.h"
+
+// Before the window is made: the window surface is the display server's
+// own, never a texture of a GL renderer (which on a machine without a GPU
+// is Mesa's software rasterizer, ten times the CPU and six times the memory).
+void ChoosePresentation();
+
+// The drawable in device pixels, and the whole factor the strip is drawn at.
+void DrawableSize(SDL_Window* window, int* width, int* height, int* scale);
+
+// Copies the picture into the window. False with SDL's error when the
+// window has no surface.
+bool PresentScreen(SDL_Window* window, const ShellScreen* screen);
