@@ -11,6 +11,8 @@ bool StartGamepads()
     return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
+static void Changed(SDL_JoystickID id);
+
 static int PlaceOf(SDL_JoystickID id)
 {
     for (int i = 0; i < SHELL_PADS; i++)
@@ -28,8 +30,10 @@ static void Added(int deviceIndex)
         if (pads[i])
             continue;
         pads[i] = SDL_GameControllerOpen(deviceIndex);
-        if (pads[i])
+        if (pads[i]) {
             padIds[i] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i]));
+            Changed(padIds[i]);  // what it holds as it comes
+        }
         return;
     }
 }

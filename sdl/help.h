@@ -13,6 +13,3 @@
 // meanwhile (no frame runs while the loop waits here) and goes on without
 // making up for the time.
 void ShowHelp(SDL_Window* window, const std::string& settingsPath);
-
-// Message boxes take "\n" line ends and do not wrap long lines themselves.
-std::string PlainLines(const char* text);

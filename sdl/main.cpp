@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
+#include "sdl/help_text.h"
 #include "sdl/present.h"
 #include "sdl/settings_file.h"
 #include "sdl/test_pad.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "kravolt: no game controllers: %s\n", SDL_GetError());
     if (!StartTestPad())
         return 2;
+    PollTestPad();  // a controller plugged in before the window opens
     window = OpenGameWindow("Kravolt", *ws, ShellOptionsInUse()->fullscreen, DEFAULT_FIELD_WIDTH,
                             DEFAULT_FIELD_HEIGHT + ShellStripHeight(1), 64,
                             ShellStripHeight(1) + 16);

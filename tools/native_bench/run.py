@@ -11,6 +11,7 @@ time, since the state lines' drawing tally would weigh on the first.
 
     /usr/bin/python3 tools/native_bench/run.py [--program build/native/kravolt]
         [--seconds 30] [--warmup 5] [--screen 1280x720x24] [--window-manager]
+        [--setting Fullscreen=1]...
 """
 
 import argparse
@@ -64,7 +65,8 @@ def status_kb(pid, name):
 def run_once(args, display, work, state_lines):
     config = work / "config"
     (config / "kravolt").mkdir(parents=True, exist_ok=True)
-    (config / "kravolt" / "kravolt.ini").write_text("[Kravolt]\nLicenseRead=dword:1\n")
+    (config / "kravolt" / "kravolt.ini").write_text(
+        "[Kravolt]\nLicenseRead=dword:1\n" + "".join(v + "\n" for v in args.setting))
     env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(config), HOME=str(work),
                SDL_AUDIODRIVER="dummy")
     env.pop("WAYLAND_DISPLAY", None)
@@ -104,6 +106,8 @@ def main():
     parser.add_argument("--warmup", type=float, default=5.0)
     parser.add_argument("--screen", default="1280x720x24")
     parser.add_argument("--window-manager", action="store_true")
+    parser.add_argument("--setting", action="append", default=[], metavar="NAME=VALUE",
+                        help="a value of the settings file's [Kravolt] section, e.g. Fullscreen=1")
     args = parser.parse_args()
     if not args.program.is_file():
         sys.exit("native_bench: no program at %s: run scripts/build.sh native" % args.program)
@@ -128,9 +132,9 @@ def main():
                 proc.wait(10)
         log.close()
     print("program   %s" % args.program)
-    print("screen    %s%s, at the title, %.0f s after %.0f s" % (
+    print("screen    %s%s, at the title, %.0f s after %.0f s%s" % (
         args.screen, " under openbox" if args.window_manager else " (bare X server)",
-        args.seconds, args.warmup))
+        args.seconds, args.warmup, "".join(", " + v for v in args.setting)))
     print("cpu       %.2f %% of one core" % cost["cpu"])
     print("memory    %.1f MB peak resident (VmHWM), %.1f MB at the end" % (cost["hwm"], cost["rss"]))
     print("frames    %.1f per second (with --state-lines)" % pace["fps"])
