@@ -76,9 +76,10 @@ if(NOT KRAVOLT_SANITIZE)
 endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
-# settings readers over the in-memory registry, the key-script and replay readers. Only
-# with clang (scripts/fuzz.sh configures build/fuzz for them). The code
-# under test is compiled into each target, so that it is instrumented.
+# settings readers over the in-memory registry, the key-script and replay
+# readers, whole replays watched through the shell. Only with clang
+# (scripts/fuzz.sh configures build/fuzz for them). The code under test is
+# compiled into each target, so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(KRAVOLT_FUZZ)
   set(fuzzFlags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -104,13 +105,27 @@ if(KRAVOLT_FUZZ)
     app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
+  # Whole replays through the shell's start and first frames: the game, the
+  # loop, the rasterizer and the picture, all of them instrumented.
+  set(replayFuzzSources tools/fuzz/replay_fuzz.cpp)
+  foreach(lib kravolt_sim kravolt_draw_tally kravolt_render kravolt_app kravolt_shell
+              kravolt_loop_seam kravolt_raster)
+    get_target_property(libSources ${lib} SOURCES)
+    list(APPEND replayFuzzSources ${libSources})
+  endforeach()
+  kravolt_fuzz_target(kravolt-fuzz-replay ${replayFuzzSources})
+  target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
+
   add_custom_target(kravolt-fuzz DEPENDS
-    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini)
+    kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
+    kravolt-fuzz-replay)
 endif()
 
-# The release package, built by scripts/release.sh with its own Windows
-# build inside this build directory, and checked: exactly kravolt.exe and
-# README.txt, the program a 32-bit GUI executable for i386.
+# The release packages, built by scripts/release.sh with its own builds
+# inside this build directory, and checked: what each holds, the same bytes
+# from a second clean build of a copy of the sources elsewhere, Debian's
+# checks of the Debian package, and that package installed, started under
+# Xvfb and purged (as root, as CI runs).
 if(NOT KRAVOLT_SANITIZE AND NOT KRAVOLT_FUZZ)
   add_test(NAME kravolt_release_package
     COMMAND ${CMAKE_COMMAND} -E env RELEASE_BUILD_DIR=${CMAKE_BINARY_DIR}/release-win32

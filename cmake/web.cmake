@@ -1,9 +1,21 @@
-# The browser build: the game compiled to WebAssembly as a static page,
-# index.html, kravolt.js (the module, with the page's script in front) and
-# kravolt.wasm, all in the build directory. Nothing is fetched: html5.h
-# for the keys, the canvas drawn from the shell's picture.
+# The browser build: the game compiled to WebAssembly as a static page in
+# the build directory: index.html and kravolt.js (the page's script in
+# front, then the module with its WebAssembly inside, so that the page also
+# plays opened from disk, where a browser fetches no file beside it); and
+# for the installed, offline page its manifest, icons and worker. Nothing
+# else is fetched: html5.h for the keys, the canvas drawn from the shell's
+# picture.
 
-set(WEB_PAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+# The page's scripts, in the order they run: its notes and its storage
+# before the page's own.
+set(WEB_PAGE_SCRIPTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/notes.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set(WEB_PRE_JS)
+foreach(script ${WEB_PAGE_SCRIPTS})
+  list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
 
 add_executable(kravolt-web web/main.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
@@ -11,16 +23,25 @@ set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS ${WEB_PAGE_SCRIPT})
+  LINK_DEPENDS "${WEB_PAGE_SCRIPTS}")
 target_link_options(kravolt-web PRIVATE
-  --pre-js ${WEB_PAGE_SCRIPT}
+  ${WEB_PRE_JS}
   -sENVIRONMENT=web
+  -sSINGLE_FILE=1
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(web/offline.js ${CMAKE_BINARY_DIR}/offline.js COPYONLY)
+configure_file(web/kravolt.webmanifest ${CMAKE_BINARY_DIR}/kravolt.webmanifest COPYONLY)
+# The worker's copy is named for the release, so that a new one replaces it.
+configure_file(web/service-worker.js ${CMAKE_BINARY_DIR}/service-worker.js @ONLY)
+foreach(size 192 512)
+  configure_file(resources/generated/icon_game_${size}.png
+    ${CMAKE_BINARY_DIR}/icon_game_${size}.png COPYONLY)
+endforeach()
 
 # The benchmark page (tools/web_bench), beside the game's page and not part
 # of it: frames per second at the full pool.

@@ -4,6 +4,7 @@ enable_language(RC)
 
 add_executable(kravolt WIN32
   win32/about.cpp
+  win32/help_box.cpp
   win32/main.cpp
   win32/registry_win32.cpp
   win32/sys_gdi.cpp
@@ -20,7 +21,10 @@ set_source_files_properties(resources/kravolt.rc PROPERTIES OBJECT_DEPENDS
 target_link_libraries(kravolt PRIVATE kravolt_app kravolt_render kravolt_sim gdi32 user32 kernel32 advapi32)
 target_compile_definitions(kravolt PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
 if(MINGW)
-  target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++)
+  # The linker stamps the build's time into the PE header (and so into its
+  # checksum) unless told not to: two builds of the same sources must match.
+  target_link_options(kravolt PRIVATE -static -static-libgcc -static-libstdc++
+    -Wl,--no-insert-timestamp)
 endif()
 include(cmake/tools.cmake)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game under Wine, the browser
-# build and the tests need.
+# build, the release packages (and Debian's checks of its own package) and
+# the tests need.
 # Safe to run again; does nothing that is already done.
 set -euo pipefail
 
@@ -20,8 +21,9 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   libsdl2-dev libx11-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
-  python3 python3-pytest python3-pil
-  file zip unzip
+  python3 python3-pytest python3-pil tesseract-ocr tesseract-ocr-eng
+  file zip unzip tzdata
+  dpkg-dev lintian desktop-file-utils appstream man-db
   emscripten chromium
 )
 

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <string>
@@ -15,11 +16,13 @@
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
+#include "sdl/kept_copy.h"
 #include "sdl/present.h"
 #include "sdl/settings_file.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
 #include "shell/keymap.h"
+#include "shell/settings_notice.h"
 #include "shell/shell.h"
 
 struct Options {
@@ -42,7 +45,9 @@ static SDL_Window* window;
 static bool running = true;
 static Options options;
 static std::string settingsPath;
-static bool settingsFileSpoilt;  // unreadable or not an INI file: kept aside at the save
+static bool settingsUnreadable;  // moved aside at the save, never over an earlier copy
+static bool settingsLeftAlone;   // not wholly read and no copy kept: never saved over
+static std::string settingsNotice;  // for the player, in a box once the window is up
 
 static bool ParseOptions(int argc, char** argv)
 {
@@ -97,21 +102,51 @@ static bool ReadWholeFile(const char* path, std::string* text)
     return ok;
 }
 
+// Why the settings file cannot be read, in words for the player.
+static std::string UnreadableWhy(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > (1 << 20))
+        return "it is larger than 1 MiB";
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return strerror(errno);
+    fclose(f);
+    return "it is not a plain file";
+}
+
+// The settings, each good line's value; what was not understood is told
+// in a box at start, and the file as it was is kept beside it.
 static void LoadSettingsFile()
 {
     settingsPath = SettingsFilePath();
     std::string text;
     IniRead r = settingsPath.empty() ? INI_FILE_MISSING : ReadSettingsFile(settingsPath, &text);
     if (r == INI_FILE_UNREADABLE) {
-        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
-        settingsFileSpoilt = true;
         text.clear();
+        settingsUnreadable = true;
+        std::string aside = FreeKeptName(settingsPath);
+        settingsLeftAlone = aside.empty();
+        settingsNotice = "Kravolt cannot read its settings file " + settingsPath + " (" +
+                         UnreadableWhy(settingsPath) + "): every setting takes its default.\n\n" +
+                         (aside.empty() ? "It is left as it is, and the settings of this session "
+                                          "are not saved over it."
+                                        : "When the game closes, it is moved to " + aside +
+                                              " and the settings are saved anew.");
     }
     ShellLoadSettings(text.data(), text.size());
     if (!ShellSettingsGood()) {
-        fprintf(stderr, "kravolt: %s is not a settings file (%s): the defaults are used\n",
-                settingsPath.c_str(), ShellSettingsError());
-        settingsFileSpoilt = true;
+        std::string kept = KeepCopy(settingsPath, text);
+        settingsLeftAlone = kept.empty();
+        std::string where = "the settings file " + settingsPath;
+        settingsNotice = SettingsNotice(where.c_str(), kept.empty() ? nullptr : kept.c_str());
+        fprintf(stderr, "kravolt: %s: lines not understood (%s); %s%s\n", settingsPath.c_str(),
+                ShellSettingsError(), kept.empty() ? "no copy could be kept" : "kept as ",
+                kept.c_str());
+    } else if (settingsUnreadable) {
+        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
     }
 }
 
@@ -137,12 +172,15 @@ static void SaveSettingsFile()
     std::string now;
     bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == INI_FILE_READ;
     ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
-    if (settingsPath.empty())
+    if (settingsPath.empty() || settingsLeftAlone)
         return;
     // What could not be read is kept beside the new file, not lost.
-    if (settingsFileSpoilt) {
-        std::string aside = settingsPath + ".bad";
-        rename(settingsPath.c_str(), aside.c_str());
+    struct stat st;
+    if (settingsUnreadable && MoveAside(settingsPath).empty() &&
+        lstat(settingsPath.c_str(), &st) == 0) {
+        fprintf(stderr, "kravolt: cannot move %s aside: the settings are not saved\n",
+                settingsPath.c_str());
+        return;
     }
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
@@ -254,10 +292,6 @@ int main(int argc, char** argv)
             fprintf(stderr, "kravolt: %s: %s\n", options.replayPath, error);
             return 2;
         }
-        // The window fits the watched game's field.
-        int32_t fw, fh;
-        ShellFieldSize(&fw, &fh);
-        SDL_SetWindowSize(window, fw / scale, fh / scale + ShellStripHeight(1));
     } else {
         // The generator starts from the clock, as the Windows program's
         // start from the tick count.
@@ -265,6 +299,9 @@ int main(int argc, char** argv)
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
+    if (!settingsNotice.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kravolt settings",
+                                 PlainLines(settingsNotice.c_str()).c_str(), window);
     if (!ws->licenseRead && !options.replayPath) {
         std::string notice = PlainLines(ShellFirstRunNotice(
             "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, the game "

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <unordered_map>
 #include <vector>
 
 // A line of a section: a value, or a comment kept as written.
@@ -15,13 +16,20 @@ struct IniEntry {
     std::string data;  // the bytes the registry would hold: text with its terminator, or 4 bytes
 };
 
+// Names are found through an index by their lower-case spelling, so that a
+// text of many thousand values loads in linear time.
+typedef std::unordered_map<std::string, size_t> NameIndex;
+
 struct IniSection {
     std::string name;
     std::vector<IniEntry> entries;
+    NameIndex values;  // lower-case name -> entries index
 };
 
 static std::vector<std::string> leadingComments;  // lines before the first section
 static std::vector<IniSection> sections;
+static NameIndex sectionIndex;
+static std::vector<IniBadLine> badLines;
 static std::string loadError;
 
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
@@ -29,6 +37,14 @@ static const char NUMBER_PREFIX[] = "dword:";
 static const char BINARY_PREFIX[] = "hex:";
 static const size_t MAX_LINE = 4096;
 static const size_t MAX_TEXT = 1u << 20;
+
+static std::string Lower(const std::string& s)
+{
+    std::string l(s);
+    for (char& c : l)
+        c = (char)tolower((unsigned char)c);
+    return l;
+}
 
 static bool SameName(const std::string& a, const char* b)
 {
@@ -68,20 +84,39 @@ std::string IniSectionFor(const char* path)
 
 static IniSection* FindSection(const std::string& name)
 {
-    for (IniSection& s : sections)
-        if (SameName(s.name, name.c_str()))
-            return &s;
-    return nullptr;
+    NameIndex::const_iterator i = sectionIndex.find(Lower(name));
+    return i == sectionIndex.end() ? nullptr : &sections[i->second];
+}
+
+// The section of that name, added at the end when the document has none.
+static IniSection* SectionNamed(const std::string& name)
+{
+    if (IniSection* s = FindSection(name))
+        return s;
+    sectionIndex[Lower(name)] = sections.size();
+    sections.push_back(IniSection{name, {}, {}});
+    return &sections.back();
 }
 
 static IniEntry* FindEntry(IniSection* s, const char* name)
 {
     if (!s)
         return nullptr;
-    for (IniEntry& e : s->entries)
-        if (!e.comment && SameName(e.name, name))
-            return &e;
-    return nullptr;
+    NameIndex::const_iterator i = s->values.find(Lower(name));
+    return i == s->values.end() ? nullptr : &s->entries[i->second];
+}
+
+// A value given twice: the last one counts, under the spelling first met.
+static void PutEntry(IniSection* s, const IniEntry& e)
+{
+    if (IniEntry* old = FindEntry(s, e.name.c_str())) {
+        std::string spelling = old->name;
+        *old = e;
+        old->name = spelling;
+        return;
+    }
+    s->values[Lower(e.name)] = s->entries.size();
+    s->entries.push_back(e);
 }
 
 // "dword:N" (0..4294967295) to its four little-endian bytes.
@@ -134,103 +169,193 @@ static bool ParseBinary(const std::string& text, std::string* data)
     return true;
 }
 
-static bool ParseValue(const std::string& value, IniEntry* e)
+// A proper start of "dword:" or "hex:" of two letters or more: the end of
+// a file cut off in a typed value. Read as text it would be a number made
+// of letters' bytes.
+static bool CutTypePrefix(const std::string& value)
+{
+    if (value.size() < 2)
+        return false;
+    for (const char* prefix : {NUMBER_PREFIX, BINARY_PREFIX}) {
+        size_t n = strlen(prefix);
+        if (value.size() < n && value.compare(0, value.size(), prefix, value.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The value's type and data; why it is not understood, or nullptr.
+static const char* ParseValue(const std::string& value, IniEntry* e)
 {
     size_t np = sizeof NUMBER_PREFIX - 1, bp = sizeof BINARY_PREFIX - 1;
     if (value.compare(0, np, NUMBER_PREFIX) == 0) {
         e->type = REGISTRY_NUMBER;
-        return ParseNumber(value.substr(np), &e->data);
+        return ParseNumber(value.substr(np), &e->data)
+                   ? nullptr
+                   : "a dword: value that is not a number from 0 to 4294967295";
     }
     if (value.compare(0, bp, BINARY_PREFIX) == 0) {
         e->type = REGISTRY_BINARY;
-        return ParseBinary(value.substr(bp), &e->data);
+        return ParseBinary(value.substr(bp), &e->data)
+                   ? nullptr
+                   : "a hex: value that is not bytes such as 0a,ff";
     }
+    if (CutTypePrefix(value))
+        return "a dword: or hex: value cut short";
     e->type = REGISTRY_TEXT;
     e->data = value;
     e->data.push_back('\0');
-    return true;
+    return nullptr;
 }
 
 static void ClearDocument()
 {
     leadingComments.clear();
     sections.clear();
+    sectionIndex.clear();
 }
 
-static IniLoad Refuse(size_t lineNumber, const char* why)
+static void NoteBadLine(size_t number, const char* why, const char* text, size_t length)
 {
-    char text[128];
-    snprintf(text, sizeof text, "line %u: %s", (unsigned)lineNumber, why);
-    loadError = text;
-    ClearDocument();
-    return INI_BAD;
+    size_t kept = length < INI_BAD_TEXT_KEPT ? length : INI_BAD_TEXT_KEPT;
+    badLines.push_back(IniBadLine{number, why, std::string(text, kept)});
+}
+
+// Tab is the only control byte a line of settings may hold.
+static bool HasControlByte(const char* s, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = (unsigned char)s[i];
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// Where the lines of the text go as they are read.
+struct Reader {
+    IniSection* current;  // nullptr before the first section, or under a bad heading
+    bool badHeading;
+};
+
+// One line, its end taken off; why it is not understood, or nullptr.
+static const char* ReadLine(Reader* r, const char* text, size_t length)
+{
+    const char* why = length > MAX_LINE               ? "the line is longer than 4096 bytes"
+                      : HasControlByte(text, length) ? "a control byte in the line"
+                                                      : nullptr;
+    if (why) {
+        // A heading of any kind ends the section above.
+        size_t first = 0;
+        while (first < length && (text[first] == ' ' || text[first] == '\t'))
+            first++;
+        if (first < length && text[first] == '[') {
+            r->current = nullptr;
+            r->badHeading = true;
+        }
+        return why;
+    }
+    std::string line(text, length);
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') {
+        // A comment under a heading not understood has no place to go.
+        if (r->current)
+            r->current->entries.push_back(IniEntry{true, line, REGISTRY_TEXT, ""});
+        else if (!r->badHeading)
+            leadingComments.push_back(line);
+        return nullptr;
+    }
+    if (t[0] == '[') {
+        std::string name = t.size() >= 2 && t.back() == ']' ? Trim(t.substr(1, t.size() - 2)) : "";
+        if (name.empty()) {
+            // Its values would land in the section above: they wait for
+            // the next heading instead.
+            r->current = nullptr;
+            r->badHeading = true;
+            return "a section heading without its name or ']'";
+        }
+        // A section given twice is one key.
+        r->current = SectionNamed(name);
+        r->badHeading = false;
+        return nullptr;
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string::npos)
+        return "neither a section, a value nor a comment";
+    if (!r->current)
+        return r->badHeading ? "a value under a section heading not understood"
+                             : "a value before the first section";
+    IniEntry e;
+    e.comment = false;
+    e.name = Trim(t.substr(0, eq));
+    if (e.name.empty())
+        return "a value without a name";
+    if (const char* why = ParseValue(Trim(t.substr(eq + 1)), &e))
+        return why;
+    PutEntry(r->current, e);
+    return nullptr;
+}
+
+static void NoteLoadError()
+{
+    const size_t SHOWN = 4;
+    loadError.clear();
+    for (size_t i = 0; i < badLines.size() && i < SHOWN; i++) {
+        char text[160];
+        snprintf(text, sizeof text, "%sline %u: %s", i ? "; " : "", (unsigned)badLines[i].number,
+                 badLines[i].why);
+        loadError += text;
+    }
+    if (badLines.size() > SHOWN) {
+        char text[48];
+        snprintf(text, sizeof text, "; and %u more", (unsigned)(badLines.size() - SHOWN));
+        loadError += text;
+    }
 }
 
 IniLoad LoadIniText(const char* text, size_t length)
 {
     ClearDocument();
+    badLines.clear();
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
-    if (length > MAX_TEXT)
-        return Refuse(0, "the file is too large");
-    size_t pos = 0, lineNumber = 0;
-    IniSection* current = nullptr;
-    // A byte-order mark from an editor is not part of the first line.
-    if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
-        pos = 3;
-    while (pos < length) {
-        lineNumber++;
-        size_t end = pos;
-        while (end < length && text[end] != '\n')
-            end++;
-        if (end - pos > MAX_LINE)
-            return Refuse(lineNumber, "the line is too long");
-        std::string line(text + pos, end - pos);
-        pos = end < length ? end + 1 : end;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (memchr(line.data(), '\0', line.size()) || line.find('\r') != std::string::npos)
-            return Refuse(lineNumber, "a control byte in the line");
-        std::string t = Trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') {
-            if (!current)
-                leadingComments.push_back(line);
-            else
-                current->entries.push_back(IniEntry{true, line, REGISTRY_TEXT, ""});
-            continue;
-        }
-        if (t[0] == '[') {
-            std::string name = t.size() >= 2 && t.back() == ']' ? Trim(t.substr(1, t.size() - 2)) : "";
-            if (name.empty())
-                return Refuse(lineNumber, "a section heading without its name or ']'");
-            // A section given twice is one key.
-            current = FindSection(name);
-            if (!current) {
-                sections.push_back(IniSection{name, {}});
-                current = &sections.back();
-            }
-            continue;
-        }
-        size_t eq = t.find('=');
-        if (eq == std::string::npos)
-            return Refuse(lineNumber, "neither a section, a value nor a comment");
-        if (!current)
-            return Refuse(lineNumber, "a value before the first section");
-        IniEntry e;
-        e.comment = false;
-        e.name = Trim(t.substr(0, eq));
-        if (e.name.empty())
-            return Refuse(lineNumber, "a value without a name");
-        if (!ParseValue(Trim(t.substr(eq + 1)), &e))
-            return Refuse(lineNumber, "a malformed dword: or hex: value");
-        // A value given twice: the last one counts.
-        if (IniEntry* old = FindEntry(current, e.name.c_str()))
-            *old = e;
-        else
-            current->entries.push_back(e);
+    // Beyond the limit only whole lines before it are read.
+    size_t readable = length;
+    if (length > MAX_TEXT) {
+        readable = MAX_TEXT;
+        while (readable > 0 && text[readable - 1] != '\n' && text[readable - 1] != '\r')
+            readable--;
     }
-    return INI_LOADED;
+    size_t pos = 0, lineNumber = 0;
+    Reader reader = {nullptr, false};
+    // A byte-order mark from an editor is not part of the first line.
+    if (readable >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+        pos = 3;
+    while (pos < readable) {
+        lineNumber++;
+        // A line ends at "\n", "\r\n" or a lone "\r".
+        size_t end = pos;
+        while (end < readable && text[end] != '\n' && text[end] != '\r')
+            end++;
+        if (const char* why = ReadLine(&reader, text + pos, end - pos))
+            NoteBadLine(lineNumber, why, text + pos, end - pos);
+        pos = end < readable ? end + 1 : end;
+        if (end < readable && text[end] == '\r' && pos < readable && text[pos] == '\n')
+            pos++;
+    }
+    if (readable < length)
+        NoteBadLine(lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
+                    text + readable, length - readable);
+    if (badLines.empty())
+        return INI_LOADED;
+    NoteLoadError();
+    return INI_SOME_BAD;
+}
+
+const std::vector<IniBadLine>& IniBadLines()
+{
+    return badLines;
 }
 
 const char* IniLoadError()
@@ -337,11 +462,6 @@ bool RegistrySet(RegistryKey key, const char* name, RegistryType type, const voi
 {
     if (!key || !name || !*name || (!data && size))
         return false;
-    IniSection* s = FindSection(key->section);
-    if (!s) {
-        sections.push_back(IniSection{key->section, {}});
-        s = &sections.back();
-    }
     IniEntry e;
     e.comment = false;
     e.name = name;
@@ -350,12 +470,7 @@ bool RegistrySet(RegistryKey key, const char* name, RegistryType type, const voi
     // A text value always ends at its terminator in the file.
     if (type == REGISTRY_TEXT && (e.data.empty() || e.data.back() != '\0'))
         e.data.push_back('\0');
-    if (IniEntry* old = FindEntry(s, name)) {
-        e.name = old->name;  // keep the spelling the file had
-        *old = e;
-    } else {
-        s->entries.push_back(e);
-    }
+    PutEntry(SectionNamed(key->section), e);  // the spelling the file had stays
     return true;
 }
 

@@ -9,19 +9,22 @@
 //
 // Names of sections and values ignore case. Lines of other sections and
 // unknown values are kept as they were; comment lines (";" or "#") too.
+// As in the registry, each value stands alone: a line that is not
+// understood is left out and noted, and every other line still holds.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "app/registry.h"
 
 enum IniLoad {
-    INI_LOADED,  // the document holds the text's values
-    INI_EMPTY,   // no text: every value takes its default
-    INI_BAD,     // the text is not an INI document: every value takes its default
+    INI_LOADED,    // the document holds the text's values, every line understood
+    INI_EMPTY,     // no text: every value takes its default
+    INI_SOME_BAD,  // the lines not understood are left out (IniBadLines); the others hold
 };
 
 // Replaces the document with text[0..length) (not necessarily terminated).
@@ -30,7 +33,20 @@ IniLoad LoadIniText(const char* text, size_t length);
 // The document as text, one line each, "\n" line ends.
 std::string IniText();
 
-// Why a text was refused, for a message; empty after a good load.
+// A line the last load left out: its number from 1, why, and its first
+// bytes as they were (no line end; any bytes).
+struct IniBadLine {
+    size_t number;
+    const char* why;
+    std::string text;
+};
+
+// Bytes of a bad line that are kept for the messages.
+const size_t INI_BAD_TEXT_KEPT = 80;
+
+const std::vector<IniBadLine>& IniBadLines();
+
+// The bad lines in one line of text, for a log; empty after a good load.
 const char* IniLoadError();
 
 // A value as the file shows it, for the tests and messages; false when

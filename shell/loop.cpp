@@ -30,7 +30,7 @@ void StartGame(const GameStart& start, const LoopHooks& startHooks)
 {
     hooks = startHooks;
     ResetToStartup(start.seed, start.settings);
-    highScore = start.highScore > 0 ? start.highScore : 0;
+    highScore = start.highScore;
 
     frames = 0;
     SetTimerClock(ClockPeriodFor(frameDelay), 1);
@@ -103,7 +103,6 @@ void RunFrame(const FrameInput& input)
     // the game its replay will.
     FrameTimerFired(false, hooks.refreshStatus);
     frames = k;
-    AdvanceTimerClock(k + 1);
     TakeDrawTally();
 }
 

@@ -18,7 +18,7 @@ struct GameStart {
     uint32_t seed;           // rngState, in place of the tick count
     int32_t width, height;   // the field's client area in pixels
     GameSettings settings;
-    int32_t highScore;       // as read from the settings
+    int32_t highScore;       // as read; the first round lifts one below 0 to 0
 };
 
 // Everything a frame takes in.

@@ -11,6 +11,7 @@
 #include "core/sys.h"
 
 FieldBuffer fieldBuffer;
+FieldFrame fieldFrame;
 
 // The context GetFieldDC hands out: the mapping of that frame and the pen.
 struct FieldContext {
@@ -38,6 +39,7 @@ bool ResizeFieldBuffer(int32_t width, int32_t height)
         if (!grown) {
             fieldBuffer.width = 0;
             fieldBuffer.height = 0;
+            fieldFrame = FieldFrame{0, 0, 0, 0};
             return false;
         }
         fieldBuffer.pixels = grown;
@@ -45,8 +47,14 @@ bool ResizeFieldBuffer(int32_t width, int32_t height)
     }
     fieldBuffer.width = width;
     fieldBuffer.height = height;
+    fieldFrame = FieldFrame{0, 0, width, height};
     ClearFieldBuffer(0);
     return true;
+}
+
+void SetFieldFrame(const FieldFrame& frame)
+{
+    fieldFrame = frame;
 }
 
 void ClearFieldBuffer(uint8_t index)
@@ -158,7 +166,9 @@ void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t inde
 
 FieldDC GetFieldDC()
 {
-    fieldContext.mapping = MappingFor(fieldBuffer.width, fieldBuffer.height, fieldSize);
+    fieldContext.mapping = MappingFor(fieldFrame.width, fieldFrame.height, fieldSize);
+    fieldContext.mapping.originX += fieldFrame.left;
+    fieldContext.mapping.originY += fieldFrame.top;
     return &fieldContext;
 }
 

@@ -27,6 +27,17 @@ bool ResizeFieldBuffer(int32_t width, int32_t height);
 // Every pixel to index, as the window's background erase does.
 void ClearFieldBuffer(uint8_t index);
 
+// The rectangle of the buffer that stands for the game's client area, the
+// world mapped into it: the whole buffer, as ResizeFieldBuffer sets it,
+// or a watched replay's client fitted into the view (shell/view_fit.h).
+struct FieldFrame {
+    int32_t left, top, width, height;
+};
+
+extern FieldFrame fieldFrame;
+
+void SetFieldFrame(const FieldFrame& frame);
+
 // The isotropic world-to-client mapping GDI sets up for the field: both
 // axes scaled by m / fieldSize, where m = min(width / 2, height / 2) (at
 // least 1), origin at (width / 2, height / 2), y up; points rounded to

@@ -28,6 +28,7 @@
 #include "shell/replay.h"
 #include "shell/state_line.h"
 #include "shell/status_strip.h"
+#include "shell/view_fit.h"
 
 static const char TITLE[] = "Kravolt";
 static const char TITLE_WITH_KEYS[] = "Kravolt  (Ctrl+N new game, Ctrl+H help, Esc pause)";
@@ -98,7 +99,7 @@ static void BuildPaletteTable()
 
 void ShellLoadSettings(const char* text, size_t length)
 {
-    settingsGood = LoadIniText(text, length) != INI_BAD;
+    settingsGood = LoadIniText(text, length) != INI_SOME_BAD;
     LoadPaletteSettings(&paletteSettings);
     BuildPaletteTable();
     LoadSettings(&settings);
@@ -137,11 +138,33 @@ static void RefreshStrip()
     RefreshStatusStrip();
 }
 
-// A watched game shows its field at the size it was played at.
-static void ClientResized(int32_t width, int32_t height)
+// The field's client area from the view.
+static void FieldFromView(int32_t* w, int32_t* h)
 {
-    if (playback)
-        ResizeFieldBuffer(width, height);
+    *w = viewWidth;
+    *h = viewHeight - ShellStripHeight(viewScale);
+    if (*h < 0)
+        *h = 0;
+}
+
+// A watched game keeps the field it was played on, drawn into the view's:
+// the buffer is the view's size, whatever the replay's heading and its
+// Size commands say, and the game's client area is fitted into it.
+static void FitWatchedField()
+{
+    int32_t vw, vh, cw, ch;
+    FieldFromView(&vw, &vh);
+    FieldClientSize(&cw, &ch);
+    SetFieldFrame(FitClientInView(cw, ch, vw, vh));
+}
+
+// A Size command of a watched game: the window's erase, then its new shape.
+static void ClientResized(int32_t, int32_t)
+{
+    if (!playback)
+        return;
+    ClearFieldBuffer(0);
+    FitWatchedField();
 }
 
 // True black, not palette entry 0, until the next background erase.
@@ -165,15 +188,6 @@ static void Start(const GameStart& start)
     InvalidateStatusCache();
     StartGame(start, LoopHooks{RefreshStrip, ClientResized, SizeKeyCleared});
     EmitStateLine();
-}
-
-// The field's client area from the view.
-static void FieldFromView(int32_t* w, int32_t* h)
-{
-    *w = viewWidth;
-    *h = viewHeight - ShellStripHeight(viewScale);
-    if (*h < 0)
-        *h = 0;
 }
 
 void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
@@ -201,8 +215,12 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     playback = true;
     playbackDone = h.frames == 0;
     playbackFrames = h.frames;
-    // The watched game's field keeps its recorded size, whatever the window.
-    ResizeFieldBuffer(h.width, h.height);
+    // A blank view, and the recorded client fitted into it before the
+    // first round draws.
+    int32_t vw, vh;
+    FieldFromView(&vw, &vh);
+    ResizeFieldBuffer(vw, vh);
+    SetFieldFrame(FitClientInView(h.width, h.height, vw, vh));
     GameSettings recorded = {h.drawDelay, FieldSizeFromNumber(h.field), defaultKeyBindings};
     Start(GameStart{h.seed, h.width, h.height, recorded, h.hiscore});
     PaintStripFrame(viewWidth / (viewScale > 0 ? viewScale : 1));
@@ -336,12 +354,14 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
     viewHeight = height > 0 ? height : 0;
     viewScale = scale > 0 ? scale : 1;
     PaintStripFrame(viewWidth / viewScale);
-    if (playback && started)
-        return;  // the watched game keeps its field
     int32_t w, h;
     FieldFromView(&w, &h);
     // The window's repaint: the background erase, then new extents.
     ResizeFieldBuffer(w, h);
+    if (playback && started) {
+        FitWatchedField();  // the watched game keeps its field
+        return;
+    }
     int32_t fw, fh;
     FieldClientSize(&fw, &fh);
     if (started && (w != fw || h != fh) && w >= 1 && h >= 1 && w <= SCRIPT_SIZE_MAX &&
@@ -476,6 +496,19 @@ const ShellScreen* ShellPaint()
     screen.pitch = w * 4;
     int32_t s = viewScale;
     int32_t strip = ShellStripHeight(s);
+    // The frame, within the buffer and the screen.
+    FieldFrame frame = fieldFrame;
+    int32_t left = frame.left > 0 ? frame.left : 0;
+    int32_t right = frame.left + frame.width;
+    if (right > fieldBuffer.width)
+        right = fieldBuffer.width;
+    if (right > w)
+        right = w;
+    if (left > right)
+        left = right;
+    int32_t bottom = frame.top + frame.height;
+    if (bottom > fieldBuffer.height)
+        bottom = fieldBuffer.height;
     for (int32_t y = 0; y < h; y++) {
         Rgba* row = (Rgba*)(screenPixels + (size_t)y * (size_t)screen.pitch);
         if (y < strip) {
@@ -486,17 +519,20 @@ const ShellScreen* ShellPaint()
             }
             continue;
         }
+        // Only the client's frame is shown: a watched replay's outlines
+        // beyond its own window's edges stay hidden, as they were there.
         int32_t fy = y - strip;
-        if (Stopped() || fy >= fieldBuffer.height) {
+        if (Stopped() || fy < frame.top || fy >= bottom) {
             for (int32_t x = 0; x < w; x++)
                 row[x] = Rgba{0, 0, 0, 255};
             continue;
         }
         const uint8_t* from = fieldBuffer.pixels + (size_t)fy * (size_t)fieldBuffer.width;
-        int32_t fw = fieldBuffer.width < w ? fieldBuffer.width : w;
-        for (int32_t x = 0; x < fw; x++)
+        for (int32_t x = 0; x < left; x++)
+            row[x] = Rgba{0, 0, 0, 255};
+        for (int32_t x = left; x < right; x++)
             row[x] = paletteRgba[from[x]];
-        for (int32_t x = fw; x < w; x++)
+        for (int32_t x = right; x < w; x++)
             row[x] = Rgba{0, 0, 0, 255};
     }
     PaintNotes(strip);
@@ -558,7 +594,7 @@ void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t
     // meanwhile is left to the frontend; the save goes on over what was read.
     if (stored && length > 0) {
         std::string read = IniText();
-        if (LoadIniText(stored, length) == INI_BAD)
+        if (LoadIniText(stored, length) == INI_SOME_BAD)
             LoadIniText(read.data(), read.size());
     }
     SaveSettings(window);

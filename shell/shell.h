@@ -15,12 +15,15 @@
 // ---- Settings, before the game starts -------------------------------------
 
 // The INI text (the settings file, the page's storage); nullptr or an
-// empty text when there is none. A bad text gives every default. Reads
-// the palette, the settings every game starts from, the placement, the
-// high score and the first-run flag.
+// empty text when there is none. Each value stands alone: a line that is
+// not understood gives its value's default and nothing else. Reads the
+// palette, the settings every game starts from, the placement, the high
+// score and the first-run flag.
 void ShellLoadSettings(const char* iniText, size_t length);
 
-// False after ShellLoadSettings found the text bad; why in ShellSettingsError.
+// False after ShellLoadSettings met lines it did not understand; which in
+// ShellSettingsError (one line) and SettingsNotice (shell/settings_notice.h,
+// for the player).
 bool ShellSettingsGood();
 const char* ShellSettingsError();
 
@@ -36,7 +39,9 @@ void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
 
 // Plays a replay at game speed instead: the heading gives seed, frames,
 // field size, frame delay and high score; the player's controls and game
-// commands are ignored while it plays. False (with a one-line reason) when
+// commands are ignored while it plays. The game keeps the replay's client
+// area (the heading's, then its Size commands'), drawn scaled to fit the
+// view: nothing is sized by the file. False (with a one-line reason) when
 // the text is not a replay.
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize);
 

@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Turns the text pixel art of resources/art into the BMP and ICO files the
-resource script embeds (resources/generated).
+resource script embeds, and the PNG icons of the desktop and the page
+(resources/generated).
 
 Every art file names what it makes and draws it one character per pixel:
 
     # comment lines
     bitmap <id>                 or   icon <id> <png|bmp>
     color <char> <r> <g> <b>    (optional, beside the shared legend.txt)
+    png <size> ...              (icons only, optional) also <name>_<size>.png
+                                for each size: the largest square picture
+                                whose side divides it, scaled up by that
+                                whole factor, each pixel a block
     image <w>x<h> <depth>       then h rows of w characters; an icon has
                                 one image block per picture it holds
 
@@ -45,6 +50,7 @@ class Picture:
         self.resource_id = None
         self.icon_format = None  # "png" or "bmp"
         self.colors = {}  # the file's own additions to the legend
+        self.png_sizes = []  # the sides of the PNG copies, in file order
         self.images = []  # (width, height, depth, rows)
 
 
@@ -97,6 +103,10 @@ def parse_picture(name, text, legend):
                 if parts[2] not in ("png", "bmp"):
                     raise ArtError("%s: an icon is stored as png or bmp" % where)
                 pic.icon_format = parts[2]
+        elif parts[0] == "png":
+            if len(parts) < 2 or not all(p.isdigit() and int(p) > 0 for p in parts[1:]):
+                raise ArtError("%s: expected 'png <size> ...'" % where)
+            pic.png_sizes.extend(int(p) for p in parts[1:])
         elif parts[0] == "color":
             if len(parts) > 1 and parts[1] in legend:
                 raise ArtError("%s: colour %r is already in the legend" % (where, parts[1]))
@@ -127,6 +137,10 @@ def parse_picture(name, text, legend):
         raise ArtError("%s: no image" % name)
     if pic.kind == "bitmap" and len(pic.images) != 1:
         raise ArtError("%s: a bitmap holds exactly one image" % name)
+    if pic.png_sizes and pic.kind != "icon":
+        raise ArtError("%s: only an icon has PNG copies" % name)
+    if len(set(pic.png_sizes)) != len(pic.png_sizes):
+        raise ArtError("%s: a PNG size given twice" % name)
     return pic
 
 
@@ -203,6 +217,24 @@ def encode_picture(pic, legend):
     return pic.name + ".ico", out.getvalue()
 
 
+def encode_pngs(pic, legend):
+    """The file names and bytes of an icon's PNG copies: (name, bytes) each."""
+    squares = sorted(((image[0], n) for n, image in enumerate(pic.images)
+                      if image[0] == image[1]), reverse=True)
+    files = []
+    for size in pic.png_sizes:
+        source = next((n for side, n in squares if size % side == 0), None)
+        if source is None:
+            raise ArtError("%s: no square picture whose side divides %d" % (pic.name, size))
+        im = render_image(pic, pic.images[source], legend)
+        # Whole blocks, no blending: the art's pixels stay sharp.
+        im = im.resize((size, size), Image.NEAREST)
+        out = io.BytesIO()
+        im.save(out, format="PNG")
+        files.append(("%s_%d.png" % (pic.name, size), out.getvalue()))
+    return files
+
+
 def load_all(art_dir=ART_DIR):
     with open(os.path.join(art_dir, LEGEND_FILE), encoding="ascii") as f:
         legend = parse_colors(f.read(), LEGEND_FILE)
@@ -227,16 +259,16 @@ def make_all(out_dir=OUT_DIR, art_dir=ART_DIR):
     os.makedirs(out_dir, exist_ok=True)
     written = []
     for pic in pictures:
-        file_name, data = encode_picture(pic, legend)
-        with open(os.path.join(out_dir, file_name), "wb") as f:
-            f.write(data)
-        written.append(file_name)
+        for file_name, data in [encode_picture(pic, legend)] + encode_pngs(pic, legend):
+            with open(os.path.join(out_dir, file_name), "wb") as f:
+                f.write(data)
+            written.append(file_name)
     return written
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=OUT_DIR, help="where the BMP and ICO files go")
+    parser.add_argument("--out", default=OUT_DIR, help="where the BMP, ICO and PNG files go")
     args = parser.parse_args(argv)
     try:
         written = make_all(args.out)

@@ -6,9 +6,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "app/help_text.h"
 #include "app/settings.h"
 #include "shell/keymap.h"
+#include "shell/settings_notice.h"
 #include "shell/shell.h"
 
 static const char CANVAS[] = "#canvas";
@@ -102,6 +105,23 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void WebLoadSettings(const char* text, int length)
 {
     ShellLoadSettings(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0);
+}
+
+// Whether the last WebLoadSettings understood every line, and when not,
+// the player's notice of the lines it left out; keptAs names where the
+// text as it was is kept, or is empty when it could not be.
+EMSCRIPTEN_KEEPALIVE int WebSettingsGood()
+{
+    return ShellSettingsGood() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebSettingsNotice(const char* keptAs)
+{
+    static std::string notice;
+    std::string kept = keptAs && *keptAs ? std::string(keptAs) + " in this browser's storage" : "";
+    notice = SettingsNotice("the settings this browser keeps for the page (kravolt.ini)",
+                            kept.empty() ? nullptr : kept.c_str());
+    return notice.c_str();
 }
 
 // The drawable size of the canvas in device pixels and the strip's whole

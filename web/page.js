@@ -1,10 +1,10 @@
 // The page's side of the browser build, run before the game's module: the
-// canvas's size, the buttons, the settings in local storage, replays in and
-// out, and window.kravolt, the page's view of the game for its tests.
+// canvas's size, the buttons, the settings in local storage (web/storage.js),
+// replays in and out, a game that fails, and window.kravolt, the page's view
+// of the game for its tests.
 (function () {
   'use strict';
 
-  const SETTINGS_KEY = 'kravolt.ini';
   const params = new URLSearchParams(window.location.search);
   // The runner's state line of every frame, for comparing a game with its
   // replay in kravolt-sim: only when asked for, as an hour of play would be
@@ -21,6 +21,7 @@
   let playerSettings = ''; // the settings as saved before a replay began
   let lastLine = '';
   let shown = null;        // the canvas size the shell was last told
+  let failure = '';        // what stopped the game, once something has
   const lines = [];
 
   function call(name, ...args) {
@@ -39,21 +40,53 @@
     }
   }
 
+  // Storage refused gives the defaults, as an unreadable file does; the
+  // player is told that nothing will be kept.
   function readStoredSettings() {
-    try {
-      return window.localStorage.getItem(SETTINGS_KEY) || '';
-    } catch (e) {
-      return '';  // storage refused: the defaults, as for an unreadable file
-    }
+    return kravoltStorage.read();
+  }
+
+  function tellRefusedStorage() {
+    if (kravoltStorage.refusal())
+      kravoltNotes.show('storage', 'This browser does not let the page keep anything (' +
+        kravoltStorage.refusal() + '): the settings and the high score will not be kept ' +
+        'when the page is closed.');
   }
 
   function storeSettings(text) {
-    try {
-      window.localStorage.setItem(SETTINGS_KEY, text);
-    } catch (e) {
-      // Storage refused or full: nothing else can keep it.
-    }
+    if (!kravoltStorage.write(text))
+      tellRefusedStorage();
   }
+
+  // The settings as read at start: every line the game understood counts;
+  // the others are told beside the game, and the text as it was is kept.
+  function loadStoredSettings() {
+    const stored = readStoredSettings();
+    kravoltStorage.probe();
+    withText(stored, (p, n) => call('WebLoadSettings', p, n));
+    if (!call('WebSettingsGood')) {
+      const kept = kravoltStorage.keep(stored);
+      const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+      kravoltNotes.show('settings', notice);
+    }
+    tellRefusedStorage();
+  }
+
+  // Anything that stops the game's module (a fault, memory refused) is
+  // told in the bar; the module cannot be trusted after it, so New Game
+  // starts the page afresh, and nothing more is saved from it.
+  function fail(error) {
+    if (failure)
+      return;
+    failure = (error && error.message) || String(error) || 'an error';
+    showMessage('The game stopped (' + failure + '). New Game starts it again.');
+  }
+  window.addEventListener('error', (event) => {
+    // The game's own script and module: kravolt.js holds them both.
+    if (event.error instanceof WebAssembly.RuntimeError || /kravolt\.js$/.test(event.filename || ''))
+      fail(event.error || event.message);
+  });
+  Module.onAbort = fail;
 
   // The settings to store, saved over what the storage holds now (another
   // page of the game may have saved since this one read it).
@@ -63,7 +96,7 @@
 
   // The save at exit. A replay's high score is not the player's.
   function saveSettings() {
-    if (!ready || watching)
+    if (!ready || watching || failure)
       return;
     storeSettings(savedSettings());
   }
@@ -75,26 +108,16 @@
 
   // The canvas fills the stage below the buttons in device pixels, so that
   // the field's pixels are the screen's; the strip scales by whole factors.
-  // A watched replay keeps the field it was recorded on: the canvas is then
-  // that size, shown as large as the stage allows with the field's aspect.
-  let watchedField = null;
+  // A watched replay is drawn into the same canvas, its field fitted in:
+  // never a canvas of the size its file names.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(ratio));
     const strip = call('WebStripHeight', scale);
-    let width, height;
-    if (watchedField) {
-      width = watchedField.width;
-      height = watchedField.height + strip;
-      const fit = Math.min(stage.clientWidth / width, stage.clientHeight / height);
-      canvas.style.width = width * fit + 'px';
-      canvas.style.height = height * fit + 'px';
-    } else {
-      width = Math.max(1, Math.floor(stage.clientWidth * ratio));
-      height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
-      canvas.style.width = width / ratio + 'px';
-      canvas.style.height = height / ratio + 'px';
-    }
+    const width = Math.max(1, Math.floor(stage.clientWidth * ratio));
+    const height = Math.max(strip + 1, Math.floor(stage.clientHeight * ratio));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     return { width, height, scale, fieldHeight: height - strip };
   }
 
@@ -109,7 +132,6 @@
   }
 
   function startGame() {
-    watchedField = null;
     const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed(), view.width, view.fieldHeight);
@@ -158,6 +180,10 @@
   }
 
   function newGame() {
+    if (failure) {
+      window.location.reload();
+      return;
+    }
     if (watching) {
       // Back from a replay: start-up again with the player's own settings.
       watching = false;
@@ -216,12 +242,13 @@
         showMessage('Not a replay: ' + UTF8ToString(error));
         return false;
       }
+    } catch (e) {
+      fail(e);
+      return false;
     } finally {
       call('free', error);
     }
     watching = true;
-    watchedField = { width: call('WebFieldWidth'), height: call('WebFieldHeight') };
-    shown = relayout();
     showMessage('');
     focusGame();
     return true;
@@ -264,7 +291,7 @@
 
   Module.onRuntimeInitialized = function () {
     call('WebKeepStateLines', keepStateLines ? 1 : 0);
-    withText(readStoredSettings(), (p, n) => call('WebLoadSettings', p, n));
+    loadStoredSettings();
     startGame();
     if (!call('WebLicenseRead'))
       showFirstRunNotice();
@@ -295,7 +322,7 @@
     });
     // After the game's own handler: Esc has paused or resumed by now.
     canvas.addEventListener('keydown', (event) => {
-      if (event.code === 'Escape')
+      if (event.code === 'Escape' && !failure)
         showMessage(call('WebPaused') ? 'Paused. Esc goes on.' : '');
     });
     ready = true;
@@ -314,6 +341,7 @@
     watching: () => watching,
     paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
+    failure: () => failure,
     saveSettings: () => saveSettings(),
   };
 })();

@@ -5,6 +5,7 @@
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "game/state.h"
+#include "win32/help_box.h"
 #include "resources/resource.h"
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -23,8 +24,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             return 1;
         }
         if (wParam == IDC_ABOUT_HELP) {
-            MessageBoxA(dialog, KEYS_HELP, KEYS_HELP_CAPTION, MB_OK | MB_ICONINFORMATION);
-            MessageBoxA(dialog, SETTINGS_HELP, SETTINGS_HELP_CAPTION, MB_OK | MB_ICONINFORMATION);
+            ShowHelpBox(dialog, KEYS_HELP, KEYS_HELP_CAPTION);
+            ShowHelpBox(dialog, SETTINGS_HELP, SETTINGS_HELP_CAPTION);
             EndDialog(dialog, 0);
             return 1;
         }

@@ -46,9 +46,24 @@ void SysSetPixel(FieldDC dc, int x, int y, int index)
     SetPixel((HDC)dc, x, y, PALETTEINDEX(index));
 }
 
+// Whether the window in front is the game's or one of its boxes (About, help,
+// first-run notice). The key state is the whole desktop's: without this a
+// key pressed for another program would steer the ship, and one let go in a
+// program Wine does not run would stay held until the game had the keyboard
+// again.
+static bool ForegroundIsOurs()
+{
+    HWND front = GetForegroundWindow();
+    if (!front)
+        return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    return process == GetCurrentProcessId();
+}
+
 bool SysKeyHeld(int virtualKey)
 {
-    return (SHORT)GetAsyncKeyState(virtualKey) < 0;
+    return ForegroundIsOurs() && (SHORT)GetAsyncKeyState(virtualKey) < 0;
 }
 
 void SysStartTimer(int id, int milliseconds)

@@ -227,7 +227,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_NCACTIVATE:
         // Minimised, the caption is all there is: the system's, so that it
         // shows the caption text (in boss mode "Windows Help") and nothing
-        // of the game.
+        // of the game. Minimised by the player too: PaintFrame does nothing
+        // then, which would leave a stale piece of the status line where a
+        // desktop without a taskbar shows the small caption box.
         if (IsIconic(window))
             break;
         // Never the system's caption or frame, active or not.

@@ -446,6 +446,19 @@ class Probe:
     def foreground(self):
         return int(self.command("foreground")[0], 16)
 
+    def text_ink(self, hwnd):
+        """A message box's text as its control draws it, in the message
+        font, unclipped on a bitmap twice its width: (its client area in
+        screen coordinates, the rows of the bitmap as strings of "#" for ink
+        and "." for none)."""
+        lines = self.command("textink %x" % hwnd)
+        area = tuple(int(v) for v in lines[0].split("\t")[1:5])
+        width, height = (int(v) for v in lines[1].split("\t")[1:3])
+        rows = lines[2:]
+        if len(rows) != height or any(len(row) != width for row in rows):
+            raise E2EError("the probe drew %d rows for a %dx%d text" % (len(rows), width, height))
+        return area, rows
+
     def fonts(self):
         """The font families the system offers in the prefix."""
         return set(self.command("fonts"))
@@ -453,6 +466,10 @@ class Probe:
     def restore(self, hwnd):
         """What the taskbar does when the user opens a minimised window."""
         return self.command("restore %x" % hwnd)[0] == "1"
+
+    def minimize(self, hwnd):
+        """What the minimise button does."""
+        return self.command("minimize %x" % hwnd)[0] == "1"
 
     def close(self):
         if self.proc.poll() is None:
@@ -670,6 +687,17 @@ class Game:
         return wait_until(lambda: next((w for w in self.windows()
                                         if w.visible and w.cls == "#32768"), None),
                           10, "the system menu")
+
+    def choose_from_system_menu(self, from_last):
+        """Opens the system menu with Alt+Space and chooses the item
+        `from_last` places before its end (0: the last, "&About...", 1: "New
+        Game&!"). Up from the first item wraps to the last; mnemonics are not
+        reliable, as Wine's own "About Wine" item shares the A of
+        "&About...")."""
+        self.key("alt+space")
+        wait_until(lambda: [w for w in self.windows() if w.visible and w.cls == "#32768"], 5,
+                   "the system menu")
+        self.key(*(["Up"] * (from_last + 1) + ["Return"]))
 
     def activate(self, w=None):
         """Gives w (default: the main window) the keyboard, as a click would."""
@@ -1160,6 +1188,34 @@ def wait_out_message(game, cells):
     if known is None:
         raise E2EError("no status line could be read")
     return known
+
+
+class ShipLost(AssertionError):
+    """An asteroid took a life while something was being tried."""
+
+
+def play(game, cells, scenario, tries=6):
+    """Starts a game and runs scenario(main) in it; returns its result. An
+    asteroid may take the ship at any moment; a try that lost a life proves
+    nothing either way and is made again in a new game."""
+    def lives():
+        shown = game.status(cells)
+        return None if shown is None else shown["lives"]
+    for attempt in range(tries):
+        main = game.start_playing(cells)
+        try:
+            result = scenario(main)
+            if lives() != 3:
+                raise ShipLost()
+        except AssertionError:
+            game.save(game.window_image(main), "try%d-end" % (attempt + 1))
+            if lives() == 3:
+                raise
+            assert game.close() == 0
+            continue
+        assert game.close() == 0
+        return result
+    raise E2EError("an asteroid took the ship in each of %d tries" % tries)
 
 
 def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):

@@ -68,23 +68,31 @@ HELP_ID = 501
 MESSAGE_TEXT_ID = 0xFFFF
 
 
-def choose_from_system_menu(game, from_last):
-    """Opens the system menu with Alt+Space and chooses the item `from_last`
-    places before its end (0: the last). Up from the first item wraps to the
-    last; mnemonics are not reliable, as Wine's own "About Wine" item shares
-    the A of "&About...")."""
-    game.key("alt+space")
-    wait_until(lambda: [w for w in game.windows() if w.visible and w.cls == "#32768"], 5,
-               "the system menu")
-    game.key(*(["Up"] * (from_last + 1) + ["Return"]))
-
-
 def open_about(game, cells):
     game.wait_status(cells, level=1, size=0)
-    choose_from_system_menu(game, 0)  # "&About..."
+    game.choose_from_system_menu(0)  # "&About..."
     about = game.wait_owned(text="About", timeout=10)
     assert about.cls == "#32770"
     return about
+
+
+def assert_every_line_whole(game, box, name):
+    """The box's text, drawn as its control draws it but unclipped, stays
+    within the control; and that drawing is what the screen shows there."""
+    area, rows = game.probe.text_ink(box.control(MESSAGE_TEXT_ID).hwnd)
+    width = area[2] - area[0]
+    cut = [y for y, row in enumerate(rows) if "#" in row[width:]]
+    assert not cut, "text reaches past the box's edge (%d pixels wide) in pixel rows %s" % (
+        width, cut)
+    shown = game.screen().crop(area)
+    game.save(shown, name)
+    background = e2e.colours(shown).most_common(1)[0][0]
+    data = shown.tobytes()
+    on_screen = {(i // 3 % width, i // 3 // width) for i in range(0, len(data), 3)
+                 if tuple(data[i:i + 3]) != background}
+    drawn = {(x, y) for y, row in enumerate(rows) for x in range(width) if row[x] == "#"}
+    assert on_screen == drawn, "the screen shows %d ink pixels the drawing lacks and lacks " \
+        "%d it has" % (len(on_screen - drawn), len(drawn - on_screen))
 
 
 def gone(game, hwnd):
@@ -136,6 +144,28 @@ def test_escape_leaves_the_about_box_open(game, cells):
     assert game.close() == 0
 
 
+def test_the_ship_answers_its_keys_while_the_about_box_is_in_front(game, prefix, cells):
+    # The box is the game's own: the keys held while it has the keyboard
+    # still steer the ship behind it. Fire on F, which the box ignores.
+    prefix.set_setting("Fire", "70", subkey="Keys")
+
+    def scenario(main):
+        about = open_about(game, cells)
+        assert game.probe.foreground() == about.hwnd
+        e2e.run(["xdotool", "keydown", "f"], env=game.prefix.env, timeout=30)
+        try:
+            wait_until(lambda: e2e.shots_visible(game.client_image(main)) > 0, 5,
+                       "shots behind the About box")
+        finally:
+            e2e.run(["xdotool", "keyup", "f"], env=game.prefix.env, timeout=30)
+        game.save(game.screen(), "shots-behind-about")
+        assert game.probe.foreground() == about.hwnd
+        game.key("Return", window=about)
+        wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+
+    e2e.play(game, cells, scenario)
+
+
 def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     game.start()
     game.wait_main_window()
@@ -146,6 +176,7 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     game.save(game.screen(), "keys-help")
     assert keys.cls == "#32770"
     assert keys.control(MESSAGE_TEXT_ID).text == KEYS_HELP
+    assert_every_line_whole(game, keys, "keys-help-text")
     # the game keeps running behind the modal boxes
     before = game.client_image()
     wait_until(lambda: game.client_image().tobytes() != before.tobytes(), 5,
@@ -155,6 +186,7 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     settings = game.wait_owned(owner=about.hwnd, text="Kravolt.ini help", timeout=10)
     game.save(game.screen(), "settings-help")
     assert settings.control(MESSAGE_TEXT_ID).text == SETTINGS_HELP
+    assert_every_line_whole(game, settings, "settings-help-text")
     assert gone(game, keys.hwnd)
     game.key("Return", window=settings)
 
@@ -169,7 +201,7 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
 def test_new_game_from_the_system_menu(game, prefix, cells):
     prefix.set_setting("HiScore", 42, kind="REG_DWORD")
     game.start_playing(cells)
-    choose_from_system_menu(game, 1)  # "New Game&!"
+    game.choose_from_system_menu(1)  # "New Game&!"
     # GAME OVER: no lives until the new game starts
     over = e2e.watch_status(game, cells, lambda s: s["lives"] == 0, what="GAME OVER")[-1]
     game.wait_status(cells, expected_cells(), timeout=15, name="new-game")

@@ -90,6 +90,21 @@ def test_stored_field_size_is_read_and_clamped(game, prefix, cells, stored, size
     assert stored_field_size(prefix) == ("REG_SZ", saved)
 
 
+def assert_box_shows_nothing_of_the_game(game, cells, xid):
+    """The minimised caption box, as the screen shows it: the system's
+    caption, not a stale piece of the game's frame and status line."""
+    box = e2e.x_geometry(game.prefix.env, xid)
+    image = game.screen().crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
+    game.save(image, "minimised-box")
+    assert image.width > 0 and image.height > 0
+    for code in cells.images:
+        if code == e2e.CELL_BLANK:
+            continue  # plain grey, as the system's own caption may be
+        assert cells.find(image, code, rows=image.height) == [], \
+            "the minimised box shows %s" % e2e.CELL_NAMES[code]
+    assert e2e.find_picture(image, cells.picture(80)) == [], "the minimised box shows the ship"
+
+
 @pytest.mark.parametrize("leave", ["escape", "restore"])
 def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     # slow frames: the title lives 40 frames, eight seconds at 200 ms
@@ -117,21 +132,12 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     time.sleep(10)  # longer than the title's whole life if frames ran on
     hidden = game.main_window()
     assert hidden.iconic and hidden.text == "Windows Help"
-    # the minimised caption box, as the screen shows it: nothing of the game
-    box = e2e.x_geometry(prefix.env, xid)
-    screen = game.screen()
-    image = screen.crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
-    game.save(image, "minimised-box")
-    assert image.width > 0 and image.height > 0
-    for code in cells.images:
-        if code == e2e.CELL_BLANK:
-            continue  # plain grey, as the system's own caption may be
-        assert cells.find(image, code, rows=image.height) == [], \
-            "the minimised box shows %s" % e2e.CELL_NAMES[code]
-    assert e2e.find_picture(image, cells.picture(80)) == [], "the minimised box shows the ship"
+    assert_box_shows_nothing_of_the_game(game, cells, xid)
 
     if leave == "escape":
-        game.key("Escape", window=game.main_window())
+        # nothing to click first: the minimised window keeps the keyboard
+        assert game.probe.foreground() == main.hwnd
+        e2e.run(["xdotool", "key", "Escape"], env=prefix.env, timeout=30)
     else:
         assert game.probe.restore(main.hwnd)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic else None)(game.main_window()),
@@ -150,6 +156,42 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     game.wait_status(cells, level=1, size=0)
     wait_until(lambda: not e2e.title_visible(game.client_image()), 15,
                "the title to fade after the restore")
+    assert game.close() == 0
+
+
+def test_a_window_the_player_minimises_plays_on_behind_the_systems_caption(game, prefix, cells):
+    # Not boss mode: the caption and the icon stay the game's and the frames
+    # run on unseen. The small box shows the system's caption: the game
+    # paints nothing while minimised, which would leave a stale piece of its
+    # status line there, without a caption or buttons.
+    prefix.set_setting("DrawDelay", "200")  # the title lives eight seconds
+    game.start()
+    main = game.wait_main_window()
+    wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    assert game.probe.minimize(main.hwnd)
+    hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
+                        5, "the window to be minimised")
+    assert hidden.text == "Kravolt"
+    xid = game.x_window(hidden)
+    assert xid is not None
+    assert e2e.icon_differences(e2e.x_icons(prefix.env, xid)[(32, 32)], cells.icon(10)) == 0
+
+    time.sleep(10)  # longer than the title's whole life
+    hidden = game.main_window()
+    assert hidden.iconic and hidden.text == "Kravolt"
+    assert_box_shows_nothing_of_the_game(game, cells, xid)
+
+    assert game.probe.restore(main.hwnd)
+    back = wait_until(lambda: (lambda w: w if w and not w.iconic and w.rect == main.rect
+                               else None)(game.main_window()), 5,
+                      "the window to be restored to %s" % (main.rect,))
+    assert back.text == "Kravolt"
+    # the frames ran on while minimised: the title is over, not drawn again
+    end = time.monotonic() + 2.0
+    while time.monotonic() < end:
+        assert not e2e.title_visible(game.client_image()), \
+            "the title is still there: the frames stopped while the window was minimised"
+    game.wait_status(cells, size=0, name="restored")
     assert game.close() == 0
 
 

@@ -7,7 +7,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import wait_until
+from kravolt_e2e import play, wait_until
 
 GREEN = (0, 255, 0)
 DK_GREEN = (0, 128, 0)
@@ -19,10 +19,6 @@ NEAR_CENTRE = 12  # pixels; the resting ship is about 9 by 5
 # few frames only, so a turn cannot pass half a circle and a held key cannot
 # repeat its effect before it is let go.
 SLOW_FRAMES = "200"
-
-
-class ShipLost(AssertionError):
-    """An asteroid took a life while the control was being tried."""
 
 
 def look(game, main):
@@ -76,10 +72,6 @@ def shown(game, cells, name):
     return None if values is None else values[name]
 
 
-def lives(game, cells):
-    return shown(game, cells, "lives")
-
-
 def hold_until(game, key, probe, timeout, what):
     """Holds key until probe() gives something truthy, lets go at once and
     returns that."""
@@ -88,27 +80,6 @@ def hold_until(game, key, probe, timeout, what):
         return wait_until(probe, timeout, what, interval=0.02)
     finally:
         game.key_up(key)
-
-
-def play(game, cells, scenario, tries=6):
-    """Starts a game and runs scenario(main) in it. An asteroid may take the
-    ship at any moment; a try that lost a life proves nothing either way and
-    is made again in a new game."""
-    for attempt in range(tries):
-        main = game.start_playing(cells)
-        try:
-            result = scenario(main)
-            if lives(game, cells) != 3:
-                raise ShipLost()
-        except AssertionError:
-            game.save(game.window_image(main), "try%d-end" % (attempt + 1))
-            if lives(game, cells) == 3:
-                raise
-            assert game.close() == 0
-            continue
-        assert game.close() == 0
-        return result
-    pytest.fail("an asteroid took the ship in each of %d tries" % tries)
 
 
 def wait_start_shield_over(game, main):

@@ -1,6 +1,11 @@
 """The game under a window manager, as on a player's desktop: its own
-caption picture opens the system menu, the window moves by its caption, and
-the placement it was moved to is kept."""
+caption picture opens the system menu, the window moves by its caption, the
+placement it was moved to is kept, and the game hidden with Esc comes back
+the ways the player's guide names."""
+
+import time
+
+import pytest
 
 import kravolt_e2e as e2e
 from kravolt_e2e import wait_until
@@ -73,4 +78,38 @@ def test_the_window_moves_by_its_caption_and_keeps_the_new_place(desktop_game, d
     game.start()
     again = game.wait_main_window()
     assert again.rect == moved
+    assert game.close() == 0
+
+
+@pytest.mark.parametrize("way", ["alt-tab", "task-list"])
+def test_the_hidden_game_comes_back_from_the_window_manager(desktop_game, desktop_prefix, way):
+    # An X window manager gives no keyboard to a minimised window, so a
+    # second Esc cannot reach the hidden game here: the window manager's
+    # window switcher or its task list (a taskbar, openbox's client list)
+    # brings it back, and its frames run again.
+    game = desktop_game
+    desktop_prefix.set_setting("DrawDelay", "200")  # the title lives eight seconds
+    game.start()
+    main = game.wait_main_window()
+    xid = game.x_window(main)
+    assert xid is not None
+    wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    game.key("Escape")
+    hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
+                        5, "the window to be minimised")
+    assert hidden.text == "Windows Help"
+    time.sleep(10)  # longer than the title's whole life, had the frames run on
+    env = desktop_prefix.env
+    if way == "alt-tab":
+        e2e.run(["xdotool", "key", "alt+Tab"], env=env, timeout=30)
+    else:
+        # what a taskbar's button does: ask the window manager to activate it
+        e2e.run(["xdotool", "windowactivate", str(xid)], env=env, check=False, timeout=30)
+    back = wait_until(lambda: (lambda w: w if w and not w.iconic and w.text == "Kravolt"
+                               else None)(game.main_window()), 10, "the game to come back")
+    assert game.probe.foreground() == back.hwnd
+    wait_until(lambda: e2e.title_visible(game.client_image()), 5,
+               "the title frozen while hidden, drawn again")
+    wait_until(lambda: not e2e.title_visible(game.client_image()), 15,
+               "the title to fade: the frames run again")
     assert game.close() == 0

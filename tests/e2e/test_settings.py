@@ -110,9 +110,11 @@ def test_stored_placement_is_used_and_kept(game, prefix, cells):
     ("100000", "45", "700", "520"),    # a hand edit
     ("37", "5000", "700", "520"),      # a lower resolution
     ("-2000", "100", "700", "520"),    # a monitor on the left unplugged
+    ("37", "45", "0", "520"),          # no width: nothing of the game would show
+    ("37", "45", "700", "-5"),         # a negative height
 ])
-def test_placement_on_no_monitor_opens_where_the_system_puts_a_window(game, prefix, cells,
-                                                                       stored):
+def test_placement_that_shows_nothing_opens_where_the_system_puts_a_window(game, prefix, cells,
+                                                                           stored):
     default = start_playing(game, cells)
     assert game.close() == 0
     for name, value in zip(("WindowX", "WindowY", "WindowW", "WindowH"), stored):
@@ -176,4 +178,54 @@ def test_high_score_is_kept_when_no_game_ends(game, prefix, cells, stored):
         assert found is None, "a high score of 0 was written"
     else:
         assert found == ("REG_DWORD", stored)
+    assert prefix.user_values() == []
+
+
+def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_exe, cells,
+                                               tmp_path):
+    # One copy is hidden with the boss key (so that it cannot score); a
+    # second one, started meanwhile, finishes a better game and is closed
+    # first. The hidden copy, closed last, still holds the low score it
+    # read at its start: it must not write it over the better one.
+    low = 5  # below any asteroid's points
+    prefix.set_setting("HiScore", low, kind="REG_DWORD")
+    first = game
+    first.start_playing(cells)
+    first.key("Escape")
+    wait_until(lambda: (lambda w: w and w.iconic and w.text == "Windows Help")(
+        first.main_window()), 5, "the first copy to hide")
+
+    (tmp_path / "second").mkdir()
+    second = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path / "second")
+    try:
+        second.start()
+        second.wait_main_window()  # captioned Kravolt: the hidden one is not
+        second.wait_status(cells, level=1, timeout=15)
+        second.key_down("Left")
+        try:
+            second.key_down("space")
+            try:
+                wait_until(lambda: (second.status(cells) or {}).get("score", 0) > low, 180,
+                           "a score in the second copy", interval=0.3)
+            finally:
+                second.key_up("space")
+        finally:
+            second.key_up("Left")
+        # New Game ends the game, and the next one makes its score the high score
+        second.choose_from_system_menu(1)
+        second.wait_status(cells, level=1, score=0, lives=3, timeout=20)
+        assert second.close() == 0
+        better = prefix.setting("HiScore")
+        assert better[0] == "REG_DWORD" and better[1] > low, better
+    finally:
+        second.cleanup()
+
+    # The keyboard went with the second copy's window: back to the hidden
+    # one, as a click on its caption box gives it
+    hidden = first.main_window()
+    e2e.run(["xdotool", "windowfocus", "--sync", str(first.x_window(hidden))],
+            env=prefix.env, timeout=30)
+    first.key("alt+F4", window=hidden)
+    assert first.wait_exit() == 0
+    assert prefix.setting("HiScore") == better
     assert prefix.user_values() == []

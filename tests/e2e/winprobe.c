@@ -6,7 +6,17 @@
  *   list                one line per top-level window and per child control
  *   foreground          the foreground window's handle (0 when none)
  *   restore <hwnd>      post the system command SC_RESTORE to a window
+ *   minimize <hwnd>     post the system command SC_MINIMIZE, as the minimise
+ *                       button does
  *   fonts               one line per font family the system offers
+ *   textink <hwnd>      a message box's text control's text drawn as the
+ *                       control draws it (the message font, its style and
+ *                       width) but unclipped, on a bitmap twice as wide
+ *                       (another process's font cannot be selected here):
+ *                       "R <left> <top> <right>
+ *                       <bottom>", its client area in screen coordinates,
+ *                       "I <width> <height>", then one row of "#" (ink) and
+ *                       "." (none) per pixel row
  *   quit
  *
  * A window line: W <hwnd> <owner> <pid> <visible> <iconic> <zoomed>
@@ -107,6 +117,79 @@ static int CALLBACK PutFontFamily(const LOGFONTA* font, const TEXTMETRICA* metri
     return 1;
 }
 
+/* As the static control paints SS_LEFT, SS_CENTER or SS_RIGHT text. */
+static void PutTextInk(HWND control)
+{
+    static char text[65536];
+    RECT client;
+    POINT origin = {0, 0};
+    LONG style = GetWindowLongA(control, GWL_STYLE);
+    UINT format = DT_EXPANDTABS | DT_WORDBREAK | DT_NOCLIP;
+    HDC screen, dc;
+    HBITMAP bitmap;
+    HGDIOBJ oldBitmap, oldFont = NULL;
+    HFONT font;
+    NONCLIENTMETRICSA metrics;
+    BITMAPINFO info;
+    unsigned int* pixels = NULL;
+    RECT r;
+    int width, height, x, y;
+
+    GetClientRect(control, &client);
+    ClientToScreen(control, &origin);
+    text[0] = 0;
+    GetWindowTextA(control, text, sizeof text);
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: format |= DT_CENTER; break;
+    case SS_RIGHT: format |= DT_RIGHT; break;
+    default: format |= DT_LEFT; break;
+    }
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    width = 2 * client.right;
+    height = client.bottom;
+    printf("R\t%ld\t%ld\t%ld\t%ld\n", (long)origin.x, (long)origin.y,
+           (long)(origin.x + client.right), (long)(origin.y + client.bottom));
+    printf("I\t%d\t%d\n", width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    screen = GetDC(control);
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, (void**)&pixels, NULL, 0);
+    oldBitmap = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, width, height, WHITENESS);
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    font = CreateFontIndirectA(&metrics.lfMessageFont);
+    if (font)
+        oldFont = SelectObject(dc, font);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    SetRect(&r, 0, 0, client.right, client.bottom);
+    DrawTextA(dc, text, -1, &r, format);
+    GdiFlush();
+    for (y = 0; y < height; ++y) {
+        for (x = 0; x < width; ++x)
+            fputc((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF ? '#' : '.', stdout);
+        fputc('\n', stdout);
+    }
+    if (font) {
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(control, screen);
+}
+
 int main(void)
 {
     char line[256];
@@ -124,6 +207,9 @@ int main(void)
         } else if (strncmp(line, "restore ", 8) == 0) {
             HWND window = (HWND)(ULONG_PTR)strtoul(line + 8, NULL, 16);
             printf("%d\n", PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0) ? 1 : 0);
+        } else if (strncmp(line, "minimize ", 9) == 0) {
+            HWND window = (HWND)(ULONG_PTR)strtoul(line + 9, NULL, 16);
+            printf("%d\n", PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 1 : 0);
         } else if (strcmp(line, "fonts") == 0) {
             LOGFONTA all;
             HDC screen = GetDC(NULL);
@@ -131,6 +217,8 @@ int main(void)
             all.lfCharSet = DEFAULT_CHARSET;
             EnumFontFamiliesExA(screen, &all, PutFontFamily, 0, 0);
             ReleaseDC(NULL, screen);
+        } else if (strncmp(line, "textink ", 8) == 0) {
+            PutTextInk((HWND)(ULONG_PTR)strtoul(line + 8, NULL, 16));
         } else if (strcmp(line, "quit") == 0) {
             break;
         } else {

@@ -127,22 +127,6 @@ def test_first_run_shows_the_notice_once(fresh_game):
     assert game.read_ini()["Kravolt"]["LicenseRead"] == "dword:1"
 
 
-def test_unreadable_settings_give_defaults_and_are_kept_aside(game):
-    game.write_ini("this is not\x01 a settings file\n")
-    game.start()
-    # The defaults: a first run, so the notice comes first.
-    game.dismiss(game.message_box("Kravolt"))
-    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
-                       "the status cells")
-    assert e2e.parse_status(codes)["size"] == 0
-    # The bad file is still there while the game runs.
-    assert game.ini.read_text() == "this is not\x01 a settings file\n"
-    assert game.close() == 0
-    assert (game.ini.parent / "kravolt.ini.bad").read_text() == \
-        "this is not\x01 a settings file\n"
-    assert game.read_ini()["Kravolt"]["FieldSize"] == "0"
-
-
 def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
     # A quick clock, so that a few thousand frames take a minute.
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\n")

@@ -1,49 +1,26 @@
 """The release packages: for Windows exactly kravolt.exe and README.txt, the
 program a 32-bit Windows GUI program for i386, the guide the player's
 README; for Linux a folder with the native program, a 64-bit x86 ELF
-executable, and its README; for the browser exactly the page's three files.
+executable, and its README; for the browser exactly the page's files, the
+module inside its script. (The Debian package has test_deb.py, the same
+bytes from every build test_reproducible.py.)"""
 
-KRAVOLT_ZIP, KRAVOLT_TAR and KRAVOLT_WEB_ZIP name packages already built;
-without them the packages are built here by scripts/release.sh into a
-temporary directory."""
-
-import os
+import base64
+import json
+import re
 import struct
-import subprocess
 import tarfile
 import zipfile
-from pathlib import Path
 
 import pytest
 
-REPO_ROOT = Path(__file__).resolve().parents[2]
-VERSION = "1.95"
+from conftest import REPO_ROOT, VERSION
 
 IMAGE_FILE_MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 IMAGE_FILE_EXECUTABLE_IMAGE = 0x0002
 IMAGE_FILE_DLL = 0x2000
-
-
-@pytest.fixture(scope="module")
-def built(tmp_path_factory):
-    """The packages release.sh writes, by their kind, in the order it names them."""
-    given = {kind: os.environ.get(name) for kind, name in
-             (("zip", "KRAVOLT_ZIP"), ("tar", "KRAVOLT_TAR"), ("web", "KRAVOLT_WEB_ZIP"))}
-    if all(given.values()):
-        return {kind: Path(path) for kind, path in given.items()}
-    out = tmp_path_factory.mktemp("dist")
-    result = subprocess.run(["bash", str(REPO_ROOT / "scripts" / "release.sh"), str(out)],
-                            cwd=REPO_ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            check=False)
-    assert result.returncode == 0, result.stderr.decode(errors="replace")
-    named = [Path(line) for line in result.stdout.decode().split()]
-    zip_path = out / ("kravolt-%s-win32.zip" % VERSION)
-    tar_path = out / ("kravolt-%s-linux-x86_64.tar.gz" % VERSION)
-    web_path = out / ("kravolt-%s-web.zip" % VERSION)
-    assert zip_path in named and tar_path in named and web_path in named
-    return {"zip": zip_path, "tar": tar_path, "web": web_path}
 
 
 @pytest.fixture(scope="module")
@@ -158,6 +135,7 @@ def test_linux_package_holds_the_program_and_its_readme_in_one_folder(linux_pack
     assert sorted(members) == [LINUX_DIR, LINUX_DIR + "/README.txt", LINUX_DIR + "/kravolt"]
     program = members[LINUX_DIR + "/kravolt"]
     assert program.isfile() and program.mode & 0o111 == 0o111
+    assert members[LINUX_DIR].isdir() and members[LINUX_DIR].mode == 0o755
     assert members[LINUX_DIR + "/README.txt"].isfile()
     assert all(m.uid == 0 and m.gid == 0 for m in members.values())
 
@@ -186,17 +164,40 @@ def test_linux_readme_is_the_native_guide(linux_package):
         assert line in text
 
 
+WEB_FILES = ["icon_game_192.png", "icon_game_512.png", "index.html", "kravolt.js",
+             "kravolt.webmanifest", "offline.js", "service-worker.js"]
+
+
 def test_web_package_holds_exactly_the_page(web_package):
     assert web_package.name == "kravolt-%s-web.zip" % VERSION
     with zipfile.ZipFile(web_package) as z:
         assert z.testzip() is None
-        assert sorted(z.namelist()) == ["index.html", "kravolt.js", "kravolt.wasm"]
+        assert sorted(z.namelist()) == WEB_FILES
 
 
-def test_web_page_loads_its_module_by_a_relative_name(web_package):
+def test_web_page_loads_its_scripts_by_relative_names_and_needs_no_wasm_beside_it(web_package):
     page = read_member(web_package, "index.html").decode()
+    assert '<script src="offline.js"></script>' in page
     assert '<script src="kravolt.js"></script>' in page
     assert '<canvas id="canvas"' in page
-    assert read_member(web_package, "kravolt.wasm")[:8] == b"\0asm\x01\0\0\0"
-    # The module finds its wasm beside itself, wherever the page is served.
-    assert b'"kravolt.wasm"' in read_member(web_package, "kravolt.js")
+    script = read_member(web_package, "kravolt.js").decode("latin1")
+    assert "kravolt.wasm" not in script
+    module = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", script)
+    assert module, "no WebAssembly module inside kravolt.js"
+    assert base64.b64decode(module.group(1))[:8] == b"\0asm\x01\0\0\0"
+
+
+def test_web_manifest_names_the_page_and_its_icons_at_their_sizes(web_package):
+    manifest = json.loads(read_member(web_package, "kravolt.webmanifest"))
+    assert manifest["name"] == "Kravolt" and manifest["start_url"] == "./"
+    for icon in manifest["icons"]:
+        png = read_member(web_package, icon["src"])
+        assert png == (REPO_ROOT / "resources" / "generated" / icon["src"]).read_bytes()
+        width, height = struct.unpack(">II", png[16:24])
+        assert icon["sizes"] == "%dx%d" % (width, height)
+    assert sorted(icon["sizes"] for icon in manifest["icons"]) == ["192x192", "512x512"]
+
+
+def test_web_worker_keeps_the_release_under_its_version(web_package):
+    worker = read_member(web_package, "service-worker.js").decode()
+    assert "const CACHE = 'kravolt-%s';" % VERSION in worker

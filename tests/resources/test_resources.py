@@ -80,11 +80,19 @@ LEGEND = {"K": (0, 0, 0), "W": (255, 255, 255), ".": (192, 192, 192)}
     ("icon 10 bmp\nimage 16x1 16\n" + "K" * 16 + "\n", "multiple of 32"),
     ("icon 10 png\nimage 1x1 rgba\nK\nimage 1x1 rgb\nW\n", "same size"),
     ("bitmap 50\nsparkle\n", "unknown line"),
+    ("bitmap 50\npng 32\nimage 1x1 16\nK\n", "only an icon"),
+    ("icon 10 png\npng\nimage 1x1 rgba\nK\n", "expected 'png <size> ...'"),
+    ("icon 10 png\npng 0\nimage 1x1 rgba\nK\n", "expected 'png <size> ...'"),
+    ("icon 10 png\npng 4x4\nimage 1x1 rgba\nK\n", "expected 'png <size> ...'"),
+    ("icon 10 png\npng 4 8 4\nimage 1x1 rgba\nK\n", "given twice"),
+    ("icon 10 png\npng 6\nimage 4x4 rgba\n" + "KKKK\n" * 4, "divides 6"),
+    ("icon 10 png\npng 8\nimage 2x1 rgba\nKK\n", "divides 8"),  # no square picture
 ])
 def test_bad_art_is_refused(text, complaint):
     with pytest.raises(tool.ArtError) as failure:
         pic = tool.parse_picture("bad", text, LEGEND)
         tool.encode_picture(pic, LEGEND)
+        tool.encode_pngs(pic, LEGEND)
     if complaint:
         assert complaint in str(failure.value)
 
@@ -148,6 +156,37 @@ def icon_directory(path):
 def test_the_class_icon_has_a_large_and_a_small_picture():
     entries = icon_directory(os.path.join(GENERATED, "icon_game.ico"))
     assert sorted((w, h) for w, h, _, _ in entries) == [(16, 16), (32, 32)]
+
+
+def rgba_pixels(im):
+    rgba = im.convert("RGBA")
+    return [[rgba.getpixel((x, y)) for x in range(im.size[0])] for y in range(im.size[1])]
+
+
+# The desktop's hicolor sizes and the page's two.
+@pytest.mark.parametrize("size, source, factor", [
+    (16, 16, 1), (32, 32, 1), (48, 16, 3), (64, 32, 2), (128, 32, 4),
+    (192, 32, 6), (256, 32, 8), (512, 32, 16)])
+def test_the_game_icon_png_is_its_art_in_whole_blocks(size, source, factor):
+    with Image.open(os.path.join(GENERATED, "icon_game.ico")) as ico:
+        ico.size = (source, source)
+        art = rgba_pixels(ico)
+    with Image.open(os.path.join(GENERATED, "icon_game_%d.png" % size)) as im:
+        assert im.format == "PNG" and im.size == (size, size)
+        big = rgba_pixels(im)
+    assert big == [[art[y // factor][x // factor] for x in range(size)] for y in range(size)]
+
+
+def test_png_copies_take_the_largest_picture_that_fits_and_keep_their_order():
+    pic = tool.parse_picture("probe", "icon 10 png\npng 6 4 2\nimage 2x2 rgba\nKW\n_K\n"
+                             "image 1x1 rgba\nW\n", LEGEND)
+    files = tool.encode_pngs(pic, LEGEND)
+    assert [name for name, _ in files] == ["probe_6.png", "probe_4.png", "probe_2.png"]
+    black, white, clear = (0, 0, 0, 255), (255, 255, 255, 255), (0, 0, 0, 0)
+    with Image.open(io.BytesIO(files[1][1])) as im:
+        assert rgba_pixels(im) == [[black] * 2 + [white] * 2] * 2 + [[clear] * 2 + [black] * 2] * 2
+    with Image.open(io.BytesIO(files[0][1])) as im:
+        assert im.size == (6, 6) and rgba_pixels(im)[5][0] == clear
 
 
 def test_the_hiding_icon_has_two_mono_and_two_colour_pictures():

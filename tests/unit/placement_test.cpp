@@ -75,9 +75,15 @@ INSTANTIATE_TEST_SUITE_P(Monitors, Placement, ::testing::Values(
     PlacementCase{"AcrossBothMonitors", PAIR, 2, -300, 100, 700, 520, true},
     // A resolution lowered from 1920x1080 to 1024x768.
     PlacementCase{"BeyondALoweredResolution", SINGLE, 1, 1200, 800, 700, 250, false},
-    // No room at all is nowhere.
+    // No room at all is nowhere: a window of no size would hide the game.
     PlacementCase{"ZeroWidth", SINGLE, 1, 37, 45, 0, 520, false},
+    PlacementCase{"ZeroHeight", SINGLE, 1, 37, 45, 700, 0, false},
+    PlacementCase{"ZeroBoth", SINGLE, 1, 37, 45, 0, 0, false},
+    PlacementCase{"NegativeWidth", SINGLE, 1, 37, 45, -700, 520, false},
     PlacementCase{"NegativeHeight", SINGLE, 1, 37, 45, 700, -520, false},
+    // The smallest size is a size: the system makes the window as small
+    // as it allows.
+    PlacementCase{"OnePixel", SINGLE, 1, 37, 45, 1, 1, true},
     // Sums past the 32-bit range must not wrap onto the screen.
     PlacementCase{"SizeWrappingAround", SINGLE, 1, 2147483000, 45, 2147483000, 520, false},
     PlacementCase{"PositionAtTheLowestValue", SINGLE, 1, -2147483647, 45, 2147483000, 520,

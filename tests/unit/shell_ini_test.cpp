@@ -18,6 +18,8 @@
 #include "game/state.h"
 #include "sdl/settings_file.h"
 #include "shell/ini_store.h"
+#include "shell/settings_notice.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -88,46 +90,226 @@ TEST(ShellIni, ConversionsAndClampsAreTheRegistrysOwn)
     EXPECT_EQ(loaded.keys.fire, 0);    // text without digits converts to 0
 }
 
-struct BadCase {
+// One line that is not understood, among good ones: that line alone is
+// left out and noted, every other value holds.
+struct BadLineCase {
     const char* why;
-    std::string text;
+    std::string line;
 };
 
-static void PrintTo(const BadCase& c, std::ostream* os)
+static void PrintTo(const BadLineCase& c, std::ostream* os)
 {
     *os << c.why;
 }
 
-class ShellIniBad : public ::testing::TestWithParam<BadCase> {};
+class ShellIniBadLine : public ::testing::TestWithParam<BadLineCase> {};
 
-TEST_P(ShellIniBad, GivesEveryDefault)
+TEST_P(ShellIniBadLine, IsLeftOutAndTheOtherValuesHold)
 {
-    ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\nHiScore=dword:99\n"), INI_LOADED);
+    const BadLineCase& c = GetParam();
+    ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\n" + c.line +
+                   "\nHiScore=dword:4242\n[Keys]\nFire=70\n[Palette]\nBlack=0,0,128\n"),
+              INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_EQ(IniBadLines()[0].number, 3u);
+    EXPECT_STRNE(IniBadLines()[0].why, "");
+    EXPECT_EQ(IniBadLines()[0].text, c.line.substr(0, INI_BAD_TEXT_KEPT));
+    EXPECT_NE(std::string(IniLoadError()).find("line 3: "), std::string::npos) << IniLoadError();
     LoadAll();
-    ASSERT_EQ(loaded.frameDelay, 10);
-    EXPECT_EQ(Load(GetParam().text), INI_BAD) << GetParam().why;
-    EXPECT_STRNE(IniLoadError(), "");
-    LoadAll();
-    EXPECT_EQ(loaded.frameDelay, 50);
-    EXPECT_EQ(window.highScore, 0);
-    EXPECT_EQ(loaded.fieldSize, FIELD_SIZE_NORMAL);
-    EXPECT_EQ(loaded.keys.shield, 9);
-    EXPECT_EQ(Value("Kravolt", "DrawDelay"), "<absent>");
+    EXPECT_EQ(loaded.frameDelay, 10);
+    EXPECT_EQ(window.highScore, 4242);
+    EXPECT_FALSE(window.licenseRead);
+    EXPECT_EQ(loaded.keys.fire, 70);
+    PaletteSettings p;
+    LoadPaletteSettings(&p);
+    EXPECT_EQ(p.colors[0].blue, 128);
+    // The save writes the good values back and never the bad line.
+    WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+    highScore = 0;
+    SaveSettings(&w);
+    std::string saved = IniText();
+    EXPECT_EQ(("\n" + saved).find("\n" + c.line + "\n"), std::string::npos) << saved;
+    ASSERT_EQ(Load(saved), INI_LOADED) << saved;
+    EXPECT_EQ(Value("Kravolt", "DrawDelay"), "10");
+    EXPECT_EQ(Value("Kravolt", "HiScore"), "dword:4242");
+    EXPECT_EQ(Value("Keys", "Fire"), "70");
+    EXPECT_EQ(Value("Palette", "Black"), "0,0,128");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ShellIniBad,
-    ::testing::Values(BadCase{"a binary file", std::string("\x7f" "ELF\x01\x01\0\0garbage", 16)},
-                      BadCase{"a value before any section", "DrawDelay=10\n[Kravolt]\n"},
-                      BadCase{"a line that is nothing", "[Kravolt]\nDrawDelay 10\n"},
-                      BadCase{"an unclosed heading", "[Kravolt\nDrawDelay=10\n"},
-                      BadCase{"an empty heading", "[ ]\n"},
-                      BadCase{"a value with no name", "[Kravolt]\n=10\n"},
-                      BadCase{"a number too large", "[Kravolt]\nHiScore=dword:4294967296\n"},
-                      BadCase{"a number with letters", "[Kravolt]\nHiScore=dword:12x\n"},
-                      BadCase{"a line far too long",
-                              "[Kravolt]\nDrawDelay=" + std::string(5000, '1') + "\n"}),
+    Cases, ShellIniBadLine,
+    ::testing::Values(
+        BadLineCase{"a name cut short", "LicenseR"},
+        BadLineCase{"a line that is nothing", "DrawDelay 20"},
+        BadLineCase{"junk", "}}{{ -- ?? --"},
+        BadLineCase{"binary junk", std::string("\x7f" "ELF\x01\x01\0\0garbage=\xff\xfe", 18)},
+        BadLineCase{"a number too large for a dword", "LicenseRead=dword:99999999999"},
+        BadLineCase{"a dword just too large", "LicenseRead=dword:4294967296"},
+        BadLineCase{"a dword with letters", "LicenseRead=dword:1x"},
+        BadLineCase{"a dword with no number", "LicenseRead=dword:"},
+        BadLineCase{"a dword cut short", "LicenseRead=dwo"},
+        BadLineCase{"a hex value cut short", "LicenseRead=he"},
+        BadLineCase{"a hex value with a bad digit", "LicenseRead=hex:01,0g"},
+        BadLineCase{"a value with no name", "=1"},
+        BadLineCase{"a lone escape byte", "LicenseRead=\x1b[1"},
+        BadLineCase{"a line far too long", "DrawDelay=" + std::string(5000, '3')}),
     CaseName());
+
+TEST(ShellIni, OneBadValueCostsOnlyItself)
+{
+    // The high score's line is bad; the field size, placement and the
+    // first-run flag around it are read.
+    ASSERT_EQ(Load("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:99999999999\nFieldSize=2\n"
+                   "WindowX=30\nWindowY=40\nWindowW=640\nWindowH=500\n"),
+              INI_SOME_BAD);
+    LoadAll();
+    EXPECT_EQ(window.highScore, 0);
+    EXPECT_TRUE(window.licenseRead);
+    EXPECT_EQ(loaded.fieldSize, FIELD_SIZE_NORMAL - 2 * 1024);
+    EXPECT_EQ(window.x, 30);
+    EXPECT_EQ(window.y, 40);
+    EXPECT_EQ(window.width, 640);
+    EXPECT_EQ(window.height, 500);
+}
+
+TEST(ShellIni, ABadLineNeverReplacesAGoodValueOfTheSameName)
+{
+    ASSERT_EQ(Load("[Kravolt]\nHiScore=dword:5\nHiScore=dword:123456789012\n"), INI_SOME_BAD);
+    LoadAll();
+    EXPECT_EQ(window.highScore, 5);
+}
+
+// A heading that is not understood: its values cannot be placed, and none
+// of them lands in the section above; the next good heading ends it.
+TEST(ShellIni, ValuesUnderABadHeadingAreLeftOutUntilTheNext)
+{
+    const std::string longHeading = "[" + std::string(5000, 'P') + "]";
+    for (const std::string& heading :
+         {std::string("[Palette"), std::string("[ ]"), std::string("[]"),
+          std::string("  [Pal\x01" "ette]"), longHeading}) {
+        ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\n" + heading +
+                       "\nBlack=0,0,128\n; a note\n[Keys]\nFire=70\n"),
+                  INI_SOME_BAD)
+            << heading.substr(0, 20);
+        ASSERT_EQ(IniBadLines().size(), 2u) << heading.substr(0, 20);
+        EXPECT_EQ(IniBadLines()[0].number, 3u);
+        EXPECT_EQ(IniBadLines()[1].number, 4u);
+        EXPECT_EQ(IniBadLines()[1].text, "Black=0,0,128");
+        LoadAll();
+        EXPECT_EQ(loaded.frameDelay, 10);
+        EXPECT_EQ(loaded.keys.fire, 70);
+        EXPECT_EQ(Value("Kravolt", "Black"), "<absent>");
+        EXPECT_EQ(Value("Palette", "Black"), "<absent>");
+    }
+}
+
+TEST(ShellIni, AValueBeforeTheFirstSectionIsLeftOut)
+{
+    ASSERT_EQ(Load("DrawDelay=10\n[Kravolt]\nHiScore=dword:77\n"), INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_EQ(IniBadLines()[0].number, 1u);
+    LoadAll();
+    EXPECT_EQ(loaded.frameDelay, 50);
+    EXPECT_EQ(window.highScore, 77);
+}
+
+// Line ends of every system, and an editor's byte-order mark, are no bad lines.
+TEST(ShellIni, LineEndsAndAByteOrderMarkReadAsLines)
+{
+    for (const char* text : {"[Kravolt]\r\nDrawDelay=10\r\nHiScore=dword:77\r\n",
+                             "[Kravolt]\rDrawDelay=10\rHiScore=dword:77",
+                             "\xEF\xBB\xBF[Kravolt]\nDrawDelay=10\n\nHiScore=dword:77\n",
+                             "\xEF\xBB\xBF[Kravolt]\r\n\r\nDrawDelay=10\r\r\nHiScore=dword:77"}) {
+        EXPECT_EQ(Load(text), INI_LOADED) << text << IniLoadError();
+        LoadAll();
+        EXPECT_EQ(loaded.frameDelay, 10) << text;
+        EXPECT_EQ(window.highScore, 77) << text;
+    }
+}
+
+TEST(ShellIni, LinesAreNumberedAsAnEditorCountsThem)
+{
+    ASSERT_EQ(Load("[Kravolt]\r\n\r\nbad one\r\nDrawDelay=10\rbad two\n\nbad three"), INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 3u);
+    EXPECT_EQ(IniBadLines()[0].number, 3u);
+    EXPECT_EQ(IniBadLines()[1].number, 5u);
+    EXPECT_EQ(IniBadLines()[2].number, 7u);
+    EXPECT_EQ(IniBadLines()[2].text, "bad three");
+}
+
+// A text of many thousand values (the largest the file may be) loads whole.
+TEST(ShellIni, AFullSizedTextLoadsEveryValue)
+{
+    std::string text = "[Kravolt]\nHiScore=dword:31\n[Many]\n";
+    int n = 0;
+    while (text.size() < (1u << 20) - 32) {
+        text += "V" + std::to_string(n) + "=" + std::to_string(n + 1) + "\n";
+        n++;
+    }
+    ASSERT_EQ(Load(text), INI_LOADED);
+    EXPECT_EQ(Value("Many", "V0"), "1");
+    EXPECT_EQ(Value("Many", ("v" + std::to_string(n - 1)).c_str()), std::to_string(n));
+    LoadAll();
+    EXPECT_EQ(window.highScore, 31);
+    // Past the limit the whole lines before it still count, and the rest is noted.
+    std::string longer = text + std::string(64, '#') + "\n" + "[Kravolt]\nDrawDelay=10\n";
+    ASSERT_EQ(Load(longer), INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_EQ(Value("Many", "V0"), "1");
+    LoadAll();
+    EXPECT_EQ(window.highScore, 31);
+    EXPECT_EQ(loaded.frameDelay, 50);
+}
+
+TEST(ShellIni, NoticeNamesEveryBadLineTheStoreAndTheKeptCopy)
+{
+    ASSERT_EQ(Load("[Kravolt]\nHiScore=dword:99999999999\nDrawDelay=10\nFi\xff\x01"), INI_SOME_BAD);
+    std::string notice = SettingsNotice("the settings file /s/kravolt.ini", "/s/kravolt.ini.bad");
+    EXPECT_NE(notice.find("2 lines of the settings file /s/kravolt.ini"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("line 2: HiScore=dword:99999999999\n"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("line 4: Fi??\n"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("kept as /s/kravolt.ini.bad"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("line 3"), std::string::npos) << notice;
+    for (char c : notice)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << (int)(unsigned char)c;
+    // Without a copy, the notice says the store is left alone.
+    EXPECT_NE(SettingsNotice("x", nullptr).find("not saved over it"), std::string::npos);
+    // Many bad lines: the first few, then how many more.
+    std::string many = "[Kravolt]\n";
+    for (int i = 0; i < 20; i++)
+        many += "junk\n";
+    ASSERT_EQ(Load(many), INI_SOME_BAD);
+    notice = SettingsNotice("x", "y");
+    EXPECT_NE(notice.find("20 lines"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("line 9: junk"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("line 10: junk"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("and 12 more"), std::string::npos) << notice;
+    // A good load has nothing to say.
+    ASSERT_EQ(Load("[Kravolt]\nDrawDelay=10\n"), INI_LOADED);
+    EXPECT_EQ(SettingsNotice("x", "y"), "");
+}
+
+// The save at exit goes over the store as it is then: still bad, its good
+// values and the higher high score are what is saved, the bad line not.
+TEST(ShellIni, SaveOverAStoreWithABadLineKeepsItsGoodValues)
+{
+    const std::string bad = "[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:900\nDrawDelay=25\n"
+                            "WindowW=dword:99999999999\n[Keys]\nFire=70\n";
+    ShellLoadSettings(bad.data(), bad.size());
+    EXPECT_FALSE(ShellSettingsGood());
+    EXPECT_EQ(ShellWindowSettings()->highScore, 900);
+    highScore = 1200;
+    WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+    ShellSaveSettings(&w, bad.data(), bad.size());
+    size_t length = 0;
+    std::string saved = ShellSettingsText(&length);
+    ASSERT_EQ(Load(saved), INI_LOADED) << saved;
+    EXPECT_EQ(Value("Kravolt", "HiScore"), "dword:1200");
+    EXPECT_EQ(Value("Kravolt", "DrawDelay"), "25");
+    EXPECT_EQ(Value("Kravolt", "WindowW"), "<absent>");
+    EXPECT_EQ(Value("Keys", "Fire"), "70");
+    ShellLoadSettings(nullptr, 0);
+}
 
 TEST(ShellIni, EmptyTextGivesDefaultsAndIsNotBad)
 {

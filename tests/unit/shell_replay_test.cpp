@@ -138,3 +138,20 @@ TEST(ShellReplay, NotAReplayIsRefusedWithItsLine)
     EXPECT_FALSE(ShellStartReplay(text, sizeof text - 1, error, sizeof error));
     EXPECT_NE(std::string(error).find("line 1"), std::string::npos) << error;
 }
+
+TEST(ShellReplay, AHeadingsHighScoreBelowZeroCountsAsNone)
+{
+    // As kravolt-sim takes it: 0 or less is no high score at all.
+    ShellLoadSettings(nullptr, 0);
+    ShellSetViewSize(800, 620, 1);
+    lines.clear();
+    ShellSetStateLineSink(Collect, nullptr);
+    const std::string text =
+        "# kravolt replay: --seed 3 --frames 2 --width 800 --height 600 --field 0 "
+        "--draw-delay 50 --hiscore -5\n";
+    char error[256] = "";
+    ASSERT_TRUE(ShellStartReplay(text.data(), text.size(), error, sizeof error)) << error;
+    ShellSetStateLineSink(nullptr, nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("\"highScore\":0,"), std::string::npos) << lines[0];
+}

@@ -46,6 +46,7 @@ const TYPES = {
     '.wasm': 'application/wasm',
     '.css': 'text/css; charset=utf-8',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
     '.ico': 'image/x-icon',
 };
 

@@ -16,7 +16,7 @@ import { decodePng, expectedStatusLine, loadCells, pixelAt, readStatusLine } fro
 let server, chromium, cells;
 
 before(async () => {
-    for (const file of ['index.html', 'kravolt.js', 'kravolt.wasm'])
+    for (const file of ['index.html', 'kravolt.js'])
         assert.ok(fs.existsSync(path.join(pageDir, file)), `the page lacks ${file}: build it first`);
     cells = loadCells();
     server = await serveDirectory(pageDir);

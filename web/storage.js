@@ -1,0 +1,76 @@
+// The page's storage: the settings' INI text in localStorage under
+// kravolt.ini, the copies kept of a text the game could not wholly read
+// (kravolt.ini.bad, then kravolt.ini.bad.2 and on, none ever written
+// over), and whether the browser keeps anything at all (private modes,
+// a full quota or storage turned off refuse it, by throwing).
+const kravoltStorage = (function () {
+  'use strict';
+
+  const KEY = 'kravolt.ini';
+  const KEPT = 'kravolt.ini.bad';
+  const KEPT_NAMES = 99;
+  let refusal = '';  // why the browser keeps nothing, once it has refused
+
+  function refused(e) {
+    if (!refusal)
+      refusal = (e && (e.name || e.message)) || String(e);
+    return '';
+  }
+
+  // Reading localStorage itself throws where storage is turned off.
+  function store() {
+    return window.localStorage;
+  }
+
+  return {
+    read() {
+      try {
+        return store().getItem(KEY) || '';
+      } catch (e) {
+        return refused(e);
+      }
+    },
+
+    write(text) {
+      try {
+        store().setItem(KEY, text);
+        return true;
+      } catch (e) {
+        refused(e);
+        return false;
+      }
+    },
+
+    // Whether a write is taken, tried once at start with a key of its own.
+    probe() {
+      try {
+        store().setItem('kravolt.probe', '1');
+        store().removeItem('kravolt.probe');
+      } catch (e) {
+        refused(e);
+      }
+    },
+
+    // The name of the kept copy holding text: one that holds it already,
+    // else the first free one, written now; '' when none could be.
+    keep(text) {
+      try {
+        for (let n = 1; n <= KEPT_NAMES; n++) {
+          const name = n === 1 ? KEPT : KEPT + '.' + n;
+          const held = store().getItem(name);
+          if (held === text)
+            return name;
+          if (held === null) {
+            store().setItem(name, text);
+            return name;
+          }
+        }
+      } catch (e) {
+        refused(e);
+      }
+      return '';
+    },
+
+    refusal: () => refusal,
+  };
+})();
