@@ -12,7 +12,8 @@ static bool Box(SDL_Window* window, const char* title, const std::string& text, 
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Next"},
     };
     const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "OK"},
     };
     SDL_MessageBoxData box = {
         SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, window, title,

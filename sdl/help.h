@@ -8,8 +8,8 @@
 
 #include <string>
 
-// Ctrl+H; settingsPath is where the settings file lives (empty when
-// neither XDG_CONFIG_HOME nor HOME gives a place). Blocks until the last box is closed; the game stands still
-// meanwhile (no frame runs while the loop waits here) and goes on without
-// making up for the time.
+// Ctrl+H; settingsPath is where the settings file lives (empty when neither
+// XDG_CONFIG_HOME nor HOME gives a place). Blocks until the last box is
+// closed; the game stands still meanwhile (no frame runs while the loop
+// waits here) and goes on without making up for the time.
 void ShowHelp(SDL_Window* window, const std::string& settingsPath);

@@ -22,7 +22,8 @@ static int Displays(DisplayArea* out)
             continue;
         if (SDL_GetDisplayUsableBounds(i, &u) != 0)
             u = b;
-        out[count++] = DisplayArea{{b.x, b.y, b.x + b.w, b.y + b.h}, {u.x, u.y, u.x + u.w, u.y + u.h}};
+        out[count++] = DisplayArea{{b.x, b.y, b.x + b.w, b.y + b.h},
+                                   {u.x, u.y, u.x + u.w, u.y + u.h}};
     }
     return count;
 }
@@ -50,8 +51,9 @@ static void Current(SDL_Window* window, WindowSettings* s)
 
 static bool Normal(SDL_Window* window)
 {
-    return !ownFullscreen && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                           SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
+    const Uint32 OTHER = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                         SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+    return !ownFullscreen && !(SDL_GetWindowFlags(window) & OTHER);
 }
 
 SDL_Window* OpenGameWindow(const char* title, const WindowSettings& stored, bool fullscreen,

@@ -46,7 +46,8 @@ void FitPlacement(WindowSettings* s, int32_t defaultWidth, int32_t defaultHeight
         int64_t most = -1;
         for (int32_t i = 0; i < displayCount; i++) {
             const ScreenRect& b = displays[i].bounds;
-            int64_t area = Overlap(left, right, b.left, b.right) * Overlap(top, bottom, b.top, b.bottom);
+            int64_t area =
+                Overlap(left, right, b.left, b.right) * Overlap(top, bottom, b.top, b.bottom);
             if (area > most) {
                 most = area;
                 best = i;

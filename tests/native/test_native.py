@@ -3,6 +3,7 @@ the controls, a restart key, the settings file at exit, and the replay of a
 played game against the headless runner."""
 
 import random
+import shutil
 import subprocess
 import time
 
@@ -192,8 +193,22 @@ def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
 HELP_BOXES = ("About", "Kravolt help", "Kravolt help: game controller", "Kravolt.ini help",
               "Kravolt.ini help: colours and keys")
 
+# What the player reads in some of them (letters and digits only, as read
+# off the box's picture).
+HELP_SAYS = {
+    "Kravolt help": ("altenterfullscreenandback", "altf4quit", "thekeysoftheshipcanbechanged"),
+    "Kravolt help: game controller": ("agamecontrollerplaystoo",
+                                      "dpaduporrighttriggerforwardthrust"),
+    "Kravolt.ini help": ("thesettingsandthehighscorearekeptinthefile", "configkravoltkravoltini",
+                         "kravoltpaletteandkeys", "closethegame", "pauseonfocusloss"),
+    "Kravolt.ini help: colours and keys": ("inpalettethecoloursofthefield", "keycodes"),
+}
+
 
 def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game):
+    from test_native_input import box_words, says
+    tesseract = shutil.which("tesseract")
+    assert tesseract, "tesseract is not installed (scripts/install-deps.sh)"
     game = either_game
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n")
     game.start()
@@ -208,6 +223,11 @@ def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game):
         left, right, top, bottom = game.frame_extents(box)
         assert x - left >= 0 and y - top >= 0, (title, x, y, w, h)
         assert x + w + right <= screen_w and y + h + bottom <= screen_h, (title, x, y, w, h)
+        if title in HELP_SAYS and not game.desktop:
+            words = box_words(game, box, tesseract)
+            for phrase in HELP_SAYS[title]:
+                assert says(words, phrase), (title, phrase, words)
+            assert "hkey" not in words and "registry" not in words, words
         game.dismiss(box)
     # Back to the game, which still answers its keys.
     assert game.running()

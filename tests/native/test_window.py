@@ -97,8 +97,9 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
     game.key("alt+Return")
     wait_until(lambda: game.geometry() == (0, 0, SCREEN_W, SCREEN_H), STARTUP, "fullscreen")
     # The field fills the screen under the strip, and the cells stay sharp.
-    game.wait_line(lambda line: line["halfWidth"] == SCREEN_W * line["halfHeight"] // (SCREEN_H - 20),
-                   LONG, "the field at the screen's size")
+    game.wait_line(lambda line: line["halfWidth"] ==
+                   SCREEN_W * line["halfHeight"] // (SCREEN_H - 20), LONG,
+                   "the field at the screen's size")
     codes = status_cells_shown(game)
     assert codes[0] == 52  # LEVEL, pixel for pixel
     game.key("alt+Return")

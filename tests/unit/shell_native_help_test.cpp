@@ -83,8 +83,18 @@ TEST(NativeHelp, TheSettingsAreTheFileNotTheRegistry)
 TEST(NativeHelp, LongLinesBreakAtBlanksAndKeepTheirIndent)
 {
     std::string line = "    " + std::string(40, 'a') + " " + std::string(40, 'b');
-    EXPECT_EQ(PlainLines(line.c_str()), "    " + std::string(40, 'a') + "\n" + std::string(40, 'b'));
+    EXPECT_EQ(PlainLines(line.c_str()),
+              "    " + std::string(40, 'a') + "\n" + std::string(40, 'b'));
     EXPECT_EQ(PlainLines("one\r\ntwo"), "one\ntwo");
     std::string unbroken(90, 'x');
     EXPECT_EQ(PlainLines(unbroken.c_str()), unbroken);  // nowhere to break it
+    // A path longer than a line, after the last of its slashes that fits.
+    std::string dir = "/" + std::string(50, 'd') + "/" + std::string(20, 'e') + "/";
+    std::string path = dir + "kravolt/kravolt.ini";
+    EXPECT_EQ(PlainLines(("file " + path + " (it is a folder): defaults").c_str()),
+              "file\n" + dir + "\nkravolt/kravolt.ini (it is a folder): defaults");
+    std::string settings = NativeSettingsHelp(path);
+    std::string shown = "\n    /" + std::string(50, 'd') + "/\n" + std::string(20, 'e') +
+                        "/kravolt/kravolt.ini\n";
+    EXPECT_NE(settings.find(shown), std::string::npos) << settings;
 }

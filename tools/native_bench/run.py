@@ -120,8 +120,9 @@ def main():
     wm = None
     try:
         if args.window_manager:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
-                                  stdout=log, stderr=log, start_new_session=True)
+            wm = subprocess.Popen(["openbox", "--sm-disable"],
+                                  env=dict(os.environ, DISPLAY=display), stdout=log, stderr=log,
+                                  start_new_session=True)
             time.sleep(2)
         cost = run_once(args, display, work / "cost", False)
         pace = run_once(args, display, work / "pace", True)
@@ -136,7 +137,8 @@ def main():
         args.screen, " under openbox" if args.window_manager else " (bare X server)",
         args.seconds, args.warmup, "".join(", " + v for v in args.setting)))
     print("cpu       %.2f %% of one core" % cost["cpu"])
-    print("memory    %.1f MB peak resident (VmHWM), %.1f MB at the end" % (cost["hwm"], cost["rss"]))
+    print("memory    %.1f MB peak resident (VmHWM), %.1f MB at the end"
+          % (cost["hwm"], cost["rss"]))
     print("frames    %.1f per second (with --state-lines)" % pace["fps"])
     shutil.rmtree(work, ignore_errors=True)
 
