@@ -19,6 +19,9 @@ add_custom_command(OUTPUT ${KRAVOLT_CELL_HEADER}
 # (shell/shell.h) with its clock, key map, INI settings store and status
 # strip.
 add_library(kravolt_shell STATIC
+  shell/best_games.cpp
+  shell/best_store.cpp
+  shell/best_table.cpp
   shell/clock.cpp
   shell/gamepad.cpp
   shell/ini_store.cpp

@@ -77,9 +77,10 @@ endif()
 
 # libFuzzer targets for every outside input: the settings conversions, the
 # settings readers over the in-memory registry, the key-script and replay
-# readers, whole replays watched through the shell. Only with clang
-# (scripts/fuzz.sh configures build/fuzz for them). The code under test is
-# compiled into each target, so that it is instrumented.
+# readers, whole replays watched through the shell, the best-games table
+# read and saved over. Only with clang (scripts/fuzz.sh configures
+# build/fuzz for them). The code under test is compiled into each target,
+# so that it is instrumented.
 option(KRAVOLT_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(KRAVOLT_FUZZ)
   set(fuzzFlags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -116,9 +117,13 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-replay ${replayFuzzSources})
   target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
 
+  kravolt_fuzz_target(kravolt-fuzz-best-table
+    tools/fuzz/best_table_fuzz.cpp shell/best_store.cpp shell/best_table.cpp shell/key_script.cpp
+    shell/replay.cpp app/settings_text.cpp)
+
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
-    kravolt-fuzz-replay)
+    kravolt-fuzz-replay kravolt-fuzz-best-table)
 endif()
 
 # The release packages, built by scripts/release.sh with its own builds

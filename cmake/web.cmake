@@ -7,17 +7,18 @@
 # picture.
 
 # The page's scripts, in the order they run: its notes and its storage
-# before the page's own.
+# before the page's own, then its best games.
 set(WEB_PAGE_SCRIPTS
   ${CMAKE_CURRENT_SOURCE_DIR}/web/notes.js
   ${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js
-  ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/best.js)
 set(WEB_PRE_JS)
 foreach(script ${WEB_PAGE_SCRIPTS})
   list(APPEND WEB_PRE_JS "SHELL:--pre-js ${script}")
 endforeach()
 
-add_executable(kravolt-web web/main.cpp)
+add_executable(kravolt-web web/main.cpp web/best_games.cpp)
 target_link_libraries(kravolt-web PRIVATE ${KRAVOLT_PICTURE_SHELL})
 set_target_properties(kravolt-web PROPERTIES
   OUTPUT_NAME kravolt

@@ -2,6 +2,7 @@
 #include "sdl/help.h"
 
 #include "app/help_text.h"
+#include "sdl/best_games.h"
 #include "sdl/help_text.h"
 
 // True when the player asked for the next box.
@@ -31,6 +32,7 @@ void ShowHelp(SDL_Window* window, const std::string& settingsPath)
         {"About", NativeAbout()},
         {KEYS_HELP_CAPTION, NativeKeysHelp()},
         {"Kravolt help: game controller", NativePlayHelp()},
+        {"Kravolt best games", PlainLines(BEST_GAMES_HELP)},
         {SETTINGS_HELP_CAPTION, NativeSettingsHelp(settingsPath)},
         {"Kravolt.ini help: colours and keys", NativeSettingsHelpMore()},
     };

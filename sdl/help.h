@@ -1,7 +1,7 @@
 // The native program's help: the About box, then the keys, the game
-// controller and the notes on play, then the settings file, each box one
-// screenful (they fit a 1280 x 720 screen, frame included), with Next to go
-// on and Close to stop.
+// controller and the notes on play, the best games, then the settings file,
+// each box one screenful (they fit a 1280 x 720 screen, frame included),
+// with Next to go on and Close to stop.
 #pragma once
 
 #include <SDL.h>

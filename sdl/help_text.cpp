@@ -26,6 +26,7 @@ static const char KEYS[] =
     "    n, N ........................ restore object size to normal\n"
     "    Ctrl+N ..................... new game\n"
     "    Ctrl+H ..................... this help\n"
+    "    Ctrl+B ..................... the best games\n"
     "    Alt+Enter ................ fullscreen, and back\n"
     "    Ctrl+Q, Alt+F4 ........ quit\n"
     "\n"

@@ -2,6 +2,7 @@
 // Keys, time and the window's size go in; the shell's pixels come out.
 //
 //   kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]
+//   kravolt --export-best N FILE
 #include <SDL.h>
 
 #include <errno.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "sdl/best_games.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
@@ -29,13 +31,16 @@ struct Options {
     const char* replayPath = nullptr;
     const char* saveReplayPath = nullptr;
     const char* stateLinesPath = nullptr;
+    const char* exportBest[2] = {nullptr, nullptr};  // N, FILE
 };
 
 static const char USAGE[] =
     "usage: kravolt [--replay FILE] [--save-replay FILE] [--state-lines FILE]\n"
+    "       kravolt --export-best N FILE\n"
     "  --replay FILE       play a saved replay at game speed, then exit\n"
     "  --save-replay FILE  write the replay of the game played, at New Game and at exit\n"
-    "  --state-lines FILE  write the headless runner's state line for every frame\n";
+    "  --state-lines FILE  write the headless runner's state line for every frame\n"
+    "  --export-best N FILE  write the replay of game N of the best games (Ctrl+B) to FILE\n";
 
 // The window the shell starts in when no size is stored: an 800 x 600 field.
 const int DEFAULT_FIELD_WIDTH = 800;
@@ -60,6 +65,17 @@ static bool ParseOptions(int argc, char** argv)
         if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
             fputs(USAGE, stdout);
             exit(0);
+        }
+        if (strcmp(a, "--export-best") == 0) {
+            if (i + 2 >= argc || options.exportBest[0]) {
+                fprintf(stderr, "kravolt: %s '%s'\n%s",
+                        options.exportBest[0] ? "repeated option" : "missing N and FILE after", a,
+                        USAGE);
+                return false;
+            }
+            options.exportBest[0] = argv[++i];
+            options.exportBest[1] = argv[++i];
+            continue;
         }
         if (!target || i + 1 >= argc || *target) {
             fprintf(stderr, "kravolt: %s '%s'\n%s",
@@ -182,6 +198,7 @@ static void SaveSettingsFile()
                 settingsPath.c_str());
         return;
     }
+    settingsUnreadable = false;  // moved once: a save before a watch comes before the one at exit
     size_t length = 0;
     const char* text = ShellSettingsText(&length);
     if (!WriteFileAtomic(settingsPath, text, length))
@@ -197,9 +214,50 @@ static void UpdateViewSize()
     ShellSetViewSize(w, h, scale);
 }
 
+// A new game on the field the drawable leaves below the strip.
+static void StartPlayersGame()
+{
+    int dw, dh, scale;
+    DrawableSize(window, &dw, &dh, &scale);
+    // The generator starts from the clock, as the Windows program's
+    // start from the tick count.
+    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+}
+
+// A best game watched replaces the player's: what that keeps is saved
+// first, and the settings so saved start the player's next game.
+static std::string settingsBeforeWatch;
+
+static void BeforeWatch()
+{
+    SaveReplayFile();
+    if (!ShellPlayingReplay()) {
+        SaveSettingsFile();
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+    SaveBestGamesFiles(window);
+}
+
+static void PlayAgain()
+{
+    StopWatchingBestGame();
+    ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
+    UpdateViewSize();
+    StartPlayersGame();
+}
+
 static void Present()
 {
-    if (!PresentScreen(window, ShellPaint()))
+    const ShellScreen* s = ShellPaint();
+    SDL_Renderer* over = BeginPresent(window, s);
+    if (over) {
+        int w, h, scale;
+        DrawableSize(window, &w, &h, &scale);
+        PaintBestScreen(over, s->width, s->height, ShellStripHeight(scale));
+    }
+    if (!over || !EndPresent(window))
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
 }
 
@@ -223,8 +281,14 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
             ToggleFullscreen(window);
         return false;
     }
+    if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
+        return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
-        if (!key.repeat) {
+        if (key.repeat)
+            return true;
+        if (WatchingBestGame()) {
+            PlayAgain();
+        } else {
             SaveReplayFile();
             ShellNewGame();
         }
@@ -243,6 +307,8 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv))
         return 2;
+    if (options.exportBest[0])
+        return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
     if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
         fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
@@ -284,8 +350,6 @@ int main(int argc, char** argv)
     ShellShowHighScore(true);
 
     UpdateViewSize();
-    int dw, dh, scale;
-    DrawableSize(window, &dw, &dh, &scale);
     if (options.replayPath) {
         char error[256];
         if (!ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) {
@@ -293,9 +357,7 @@ int main(int argc, char** argv)
             return 2;
         }
     } else {
-        // The generator starts from the clock, as the Windows program's
-        // start from the tick count.
-        ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeight(scale));
+        StartPlayersGame();
     }
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
@@ -309,6 +371,8 @@ int main(int argc, char** argv)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
+    if (!options.replayPath)
+        LoadBestGamesFiles(window);
 
     std::string title = ShellWindowTitle();
     while (running) {
@@ -357,13 +421,14 @@ int main(int argc, char** argv)
         uint64_t now = MonotonicMs();
         if (ShellAdvance(now))
             repaint = true;
-        if (title != ShellWindowTitle()) {
-            title = ShellWindowTitle();
+        const char* shown = BestGamesTitle() ? BestGamesTitle() : ShellWindowTitle();
+        if (title != shown) {
+            title = shown;
             SDL_SetWindowTitle(window, title.c_str());
         }
         if (repaint)
             Present();
-        if (ShellReplayFinished())
+        if (ShellReplayFinished() && options.replayPath)
             break;
         uint64_t wait = ShellMsUntilNextFrame(MonotonicMs());
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
@@ -371,8 +436,10 @@ int main(int argc, char** argv)
 
     SaveReplayFile();
     // Watching a replay changes nothing that is kept.
-    if (!options.replayPath)
+    if (!options.replayPath) {
         SaveSettingsFile();
+        SaveBestGamesFiles(window);
+    }
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

@@ -14,6 +14,9 @@ void ChoosePresentation();
 // The drawable in device pixels, and the whole factor the strip is drawn at.
 void DrawableSize(SDL_Window* window, int* width, int* height, int* scale);
 
-// Copies the picture into the window. False with SDL's error when the
-// window has no surface.
-bool PresentScreen(SDL_Window* window, const ShellScreen* screen);
+// Copies the picture into the window's surface and gives SDL's software
+// renderer on that surface, for what is drawn over the picture (the best
+// games' screen); EndPresent shows it all. nullptr with SDL's error when
+// the window has no surface.
+SDL_Renderer* BeginPresent(SDL_Window* window, const ShellScreen* screen);
+bool EndPresent(SDL_Window* window);

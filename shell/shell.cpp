@@ -14,6 +14,7 @@
 #include "game/state.h"
 #include "render/colors.h"
 #include "render/status_cells.h"
+#include "shell/best_games.h"
 #include "shell/clock.h"
 #include "shell/controls.h"
 #include "shell/frame_timers.h"
@@ -60,6 +61,7 @@ static bool focusPaused;  // by a lost focus, with the option on
 static bool playback;
 static bool playbackDone;
 static uint32_t playbackFrames;
+static uint64_t skipTo;  // a watched replay's frames run at once up to here
 static FrameClock frameClock;
 static bool clockRunning;
 
@@ -202,6 +204,7 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     recordOptions = ReplayOptions{seed,  0, width, height, FieldSizeToNumber(settings.fieldSize),
                                   settings.frameDelay, windowSettings.highScore};
     StartRecording(&recorder);
+    BestGamesSessionStarted();
 }
 
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
@@ -215,6 +218,7 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     playback = true;
     playbackDone = h.frames == 0;
     playbackFrames = h.frames;
+    skipTo = 0;
     // A blank view, and the recorded client fitted into it before the
     // first round draws.
     int32_t vw, vh;
@@ -404,16 +408,35 @@ static void RunDueFrame()
 {
     const uint32_t k = (uint32_t)(FramesRun() + 1);
     ScriptItem commands[PENDING_ROOM + 1];
+    if (!playback)
+        BestGamesBeforeFrame(k, pending, (size_t)pendingCount);
     RunFrame(playback ? ScriptFrameInput(&player, k) : PlayerInput(k, commands));
+    if (!playback)
+        BestGamesAfterFrame();
     EmitStateLine();
     if (playback && FramesRun() >= playbackFrames)
         playbackDone = true;
 }
 
+void ShellSkipTo(uint64_t frame)
+{
+    skipTo = frame;
+}
+
+// Frames run at once per call while a watched replay skips ahead: enough
+// to pass an hour of play in seconds, few enough to keep the window live.
+const int SKIP_BATCH = 400;
+
 int ShellAdvance(uint64_t nowMs)
 {
     if (!started || Stopped() || playbackDone)
         return 0;
+    if (playback && FramesRun() < skipTo) {
+        for (int i = 0; i < SKIP_BATCH && FramesRun() < skipTo && !playbackDone; i++)
+            RunDueFrame();
+        clockRunning = false;  // game speed from where the skip ends
+        return 1;
+    }
     if (!clockRunning) {
         StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
         clockRunning = true;
@@ -431,7 +454,7 @@ uint64_t ShellMsUntilNextFrame(uint64_t nowMs)
     const uint64_t IDLE_MS = 100;
     if (!started || Stopped() || playbackDone)
         return IDLE_MS;
-    if (!clockRunning)
+    if (!clockRunning || (playback && FramesRun() < skipTo))
         return 0;
     return MsUntilFrame(&frameClock, nowMs);
 }

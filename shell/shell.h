@@ -136,6 +136,12 @@ void ShellSetStateLineSink(StateLineSink sink, void* user);
 // the whole text needs, so that a call with size 0 measures it.
 size_t ShellReplayText(char* out, size_t size);
 
+// While a replay is watched, its frames up to frame run as fast as the
+// frontend calls ShellAdvance (a batch each call, each call 1), then the
+// rest at game speed: a game late in a long replay is watched from its
+// start. State lines come for every frame as usual.
+void ShellSkipTo(uint64_t frame);
+
 // True once a played replay has run all its frames; the game then stands.
 bool ShellReplayFinished();
 bool ShellPlayingReplay();

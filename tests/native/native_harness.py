@@ -47,8 +47,10 @@ class NativeGame:
         self.proc = None
         self.window = None
         self.shots = 0
+        self.best = self.workdir / "data" / "kravolt" / "best"
         self.env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(self.config),
-                        HOME=str(self.workdir), SDL_AUDIODRIVER="dummy")
+                        XDG_DATA_HOME=str(self.workdir / "data"), HOME=str(self.workdir),
+                        SDL_AUDIODRIVER="dummy")
         self.env.pop("WAYLAND_DISPLAY", None)
 
     # settings ---------------------------------------------------------------

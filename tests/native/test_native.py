@@ -190,8 +190,8 @@ def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
     assert watched.read_text().splitlines() == played
 
 
-HELP_BOXES = ("About", "Kravolt help", "Kravolt help: game controller", "Kravolt.ini help",
-              "Kravolt.ini help: colours and keys")
+HELP_BOXES = ("About", "Kravolt help", "Kravolt help: game controller", "Kravolt best games",
+              "Kravolt.ini help", "Kravolt.ini help: colours and keys")
 
 # What the player reads in some of them (letters and digits only, as read
 # off the box's picture).

@@ -55,7 +55,8 @@ TEST(NativeHelp, TheKeysIncludeTheNativeOnesAndTheControllerItsMapping)
 {
     std::string keys = NativeKeysHelp();
     for (const char* key : {"Left, Right Arrow", "Space Bar", "Tab", "Esc", "F1-F12", "-,+",
-                            "n, N", "Ctrl+N", "Ctrl+H", "Alt+Enter", "Ctrl+Q", "Alt+F4"})
+                            "n, N", "Ctrl+N", "Ctrl+H", "Ctrl+B", "Alt+Enter", "Ctrl+Q",
+                            "Alt+F4"})
         EXPECT_NE(keys.find(key), std::string::npos) << key;
     // The controller's lines as the shell gives them, then the notes on play.
     std::string play = NativePlayHelp();

@@ -1,0 +1,166 @@
+// The best games' folder: the store's calls over its files, and the lock.
+#include "sdl/best_files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sdl/kept_copy.h"
+#include "sdl/settings_file.h"
+
+static const char TABLE_NAME[] = "best.ini";
+static const char LOCK_NAME[] = ".lock";
+// A replay larger than this is no game anyone played (the runner's limit).
+static const size_t MAX_REPLAY = 16u << 20;
+
+std::string BestGamesFolder()
+{
+    const char* xdg = getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = getenv("HOME");
+        if (!home || home[0] != '/')
+            return "";
+        base = std::string(home) + "/.local/share";
+    }
+    return base + "/kravolt/best";
+}
+
+std::string BestTablePath(const std::string& folder)
+{
+    return folder + "/" + TABLE_NAME;
+}
+
+enum FileRead { FILE_READ, FILE_MISSING, FILE_UNREADABLE };
+
+static FileRead ReadWhole(const std::string& path, size_t max, std::string* text)
+{
+    text->clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FILE_MISSING : FILE_UNREADABLE;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (size_t)st.st_size > max) {
+        close(fd);
+        return FILE_UNREADABLE;
+    }
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || text->size() + (size_t)n > max) {
+            close(fd);
+            text->clear();
+            return FILE_UNREADABLE;
+        }
+        if (n == 0)
+            break;
+        text->append(chunk, (size_t)n);
+    }
+    close(fd);
+    return FILE_READ;
+}
+
+static BestStoreRead ReadTable(std::string* text, void* user)
+{
+    const std::string& folder = *(const std::string*)user;
+    // One byte more than a table may hold, so that the reader says it is too long.
+    switch (ReadWhole(BestTablePath(folder), BEST_TABLE_MAX_BYTES + 1, text)) {
+    case FILE_READ:
+        return BEST_STORE_READ;
+    case FILE_MISSING:
+        return BEST_STORE_MISSING;
+    default:
+        return BEST_STORE_UNREADABLE;
+    }
+}
+
+static bool ReadReplay(const std::string& name, std::string* text, void* user)
+{
+    const std::string& folder = *(const std::string*)user;
+    return ReadWhole(folder + "/" + name, MAX_REPLAY, text) == FILE_READ;
+}
+
+static bool WriteReplay(const std::string& name, const std::string& text, void* user)
+{
+    const std::string& folder = *(const std::string*)user;
+    return WriteFileAtomic(folder + "/" + name, text.data(), text.size());
+}
+
+static bool WriteTable(const std::string& text, void* user)
+{
+    const std::string& folder = *(const std::string*)user;
+    return WriteFileAtomic(BestTablePath(folder), text.data(), text.size());
+}
+
+static void RemoveReplay(const std::string& name, void* user)
+{
+    const std::string& folder = *(const std::string*)user;
+    unlink((folder + "/" + name).c_str());
+}
+
+// Moved to best.ini.bad (or .bad.2, ...), never over an earlier copy.
+static bool KeepTableAside(std::string* where, void* user)
+{
+    *where = MoveAside(BestTablePath(*(const std::string*)user));
+    return !where->empty();
+}
+
+static BestStore StoreOf(const std::string* folder)
+{
+    return BestStore{ReadTable,    ReadReplay,     WriteReplay, WriteTable,
+                     RemoveReplay, KeepTableAside, (void*)folder};
+}
+
+// mkdir -p folder.
+static void MakeFolder(const std::string& folder)
+{
+    for (size_t i = 1; i <= folder.size(); i++)
+        if (i == folder.size() || folder[i] == '/')
+            mkdir(folder.substr(0, i).c_str(), 0700);
+}
+
+// The folder's lock file, held as asked until it is closed; -1 when there
+// is none to share (a save makes it) or it cannot be had: the store goes
+// on without it.
+static int Lock(const std::string& folder, int how)
+{
+    if (how == LOCK_EX)
+        MakeFolder(folder);
+    int flags = O_RDWR | O_CLOEXEC | (how == LOCK_EX ? O_CREAT : 0);
+    int fd = open((folder + "/" + LOCK_NAME).c_str(), flags, 0600);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, how) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void ReadBestFiles(const std::string& folder, BestStoreContents* out)
+{
+    int lock = Lock(folder, LOCK_SH);
+    ReadBestStore(StoreOf(&folder), out);
+    if (lock >= 0)
+        close(lock);
+}
+
+bool SaveBestFiles(const std::string& folder, BestTable* own, std::string* keptAside,
+                   std::vector<std::string>* failures)
+{
+    int lock = Lock(folder, LOCK_EX);
+    bool saved = SaveBestGames(StoreOf(&folder), own, keptAside, failures);
+    if (lock >= 0)
+        close(lock);
+    return saved;
+}

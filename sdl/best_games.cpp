@@ -1,0 +1,256 @@
+// The native program's best games: loading, saving, the screen's effects,
+// watching, exporting.
+#include "sdl/best_games.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+#include "sdl/best_files.h"
+#include "sdl/best_screen.h"
+#include "sdl/settings_file.h"
+#include "shell/best_games.h"
+#include "shell/shell.h"
+
+static const char BOX_TITLE[] = "Kravolt best games";
+
+const char BEST_GAMES_HELP[] =
+    "Ctrl+B shows the ten best games (score, highest level, date), each kept with its "
+    "replay in ~/.local/share/kravolt/best: Up and Down choose one, Enter watches it, E "
+    "saves its replay in the home folder (kravolt --export-best N FILE does it from a "
+    "terminal), and kravolt-sim --replay FILE plays that file to the same state lines. "
+    "Watching ends the game in progress; Ctrl+N plays again.";
+
+static std::string folder;
+static bool watching;
+static int watchedPlace;
+static std::string title;
+
+static void LocalDate(char date[BEST_DATE_SIZE])
+{
+    time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local) || strftime(date, BEST_DATE_SIZE, "%Y-%m-%d %H:%M", &local) == 0)
+        date[0] = '\0';
+}
+
+// An item of a list, broken at blanks: a box does not wrap its lines.
+static std::string Item(const std::string& item)
+{
+    const size_t WIDTH = 80;
+    std::string text = "\n- ", rest = item;
+    while (rest.size() > WIDTH) {
+        size_t cut = rest.rfind(' ', WIDTH);
+        if (cut == std::string::npos || cut == 0)
+            break;
+        text += rest.substr(0, cut) + "\n  ";
+        rest = rest.substr(cut + 1);
+    }
+    return text + rest;
+}
+
+// At most a few items of a list, for a box that fits the screen.
+static std::string Listed(const std::vector<std::string>& items)
+{
+    const size_t SHOWN = 6;
+    std::string text;
+    for (size_t i = 0; i < items.size() && i < SHOWN; i++)
+        text += Item(items[i]);
+    if (items.size() > SHOWN)
+        text += "\n- and " + std::to_string(items.size() - SHOWN) + " more";
+    return text;
+}
+
+static void Tell(SDL_Window* window, Uint32 kind, const std::string& text)
+{
+    fprintf(stderr, "kravolt: %s\n", text.c_str());
+    if (window)
+        SDL_ShowSimpleMessageBox(kind, BOX_TITLE, text.c_str(), window);
+}
+
+void LoadBestGamesFiles(SDL_Window* window)
+{
+    SetBestGamesClock(LocalDate);
+    folder = BestGamesFolder();
+    if (folder.empty())
+        return;
+    BestStoreContents stored;
+    ReadBestFiles(folder, &stored);
+    *BestGamesInPlay() = stored.table;
+    if (stored.problems.empty())
+        return;
+    Tell(window, SDL_MESSAGEBOX_WARNING,
+         "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
+             Listed(stored.problems) +
+             "\n\nThe games that could be read are shown. Nothing is removed: when the table\n"
+             "is next saved, the file is kept aside as it is (best.ini.bad), and the\n"
+             "replay files stay.");
+}
+
+void SaveBestGamesFiles(SDL_Window* window)
+{
+    if (folder.empty())
+        return;
+    std::string aside;
+    std::vector<std::string> failures;
+    SaveBestFiles(folder, BestGamesInPlay(), &aside, &failures);
+    // The player was told of a bad table when it was read.
+    if (!aside.empty())
+        fprintf(stderr, "kravolt: the best games that could not all be read are kept in %s\n",
+                aside.c_str());
+    if (!failures.empty())
+        Tell(window, SDL_MESSAGEBOX_WARNING,
+             "Saving the best games in\n" + folder + ":" + Listed(failures));
+}
+
+bool WatchingBestGame()
+{
+    return watching;
+}
+
+void StopWatchingBestGame()
+{
+    watching = false;
+}
+
+const char* BestGamesTitle()
+{
+    if (BestScreenShown()) {
+        title = "Kravolt  (best games: Enter watches, E exports, Esc goes back)";
+    } else if (watching) {
+        title = ShellReplayFinished() ? "Kravolt  (the replay has ended: Ctrl+N plays again)"
+                                      : "Kravolt  (watching best game " +
+                                            std::to_string(watchedPlace) +
+                                            ": Ctrl+N plays again, Esc pauses)";
+    } else {
+        return nullptr;
+    }
+    return title.c_str();
+}
+
+void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHeight)
+{
+    if (BestScreenShown())
+        DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay());
+}
+
+// The date's digits, for a file name: "20240501-1234".
+static std::string DateWord(const std::string& date)
+{
+    std::string word;
+    for (char c : date) {
+        if (c >= '0' && c <= '9')
+            word += c;
+        else if (c == ' ')
+            word += '-';
+    }
+    return word.empty() ? "undated" : word;
+}
+
+static std::string ExportPath(const BestGame& game)
+{
+    const char* home = getenv("HOME");
+    std::string base = home && home[0] == '/' ? home : ".";
+    return base + "/kravolt-best-" + std::to_string(game.score) + "-" + DateWord(game.date) +
+           ".keys";
+}
+
+static std::string GameWords(int place, const BestGame& game)
+{
+    return "game " + std::to_string(place) + " (" + std::to_string(game.score) + " points, " +
+           (game.date.empty() ? "no date" : game.date) + ")";
+}
+
+static void Export(SDL_Window* window, int index)
+{
+    const BestGame& game = BestGamesInPlay()->games[(size_t)index];
+    std::string path = ExportPath(game);
+    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+        Tell(window, SDL_MESSAGEBOX_ERROR,
+             "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
+                 ": " + strerror(errno));
+        return;
+    }
+    std::string text = "The replay of " + GameWords(index + 1, game) + " is saved as\n" + path +
+                       "\n\nkravolt --replay FILE shows it; kravolt-sim --replay FILE plays it to "
+                       "the same state lines.\nThe replays of the table are kept in\n" +
+                       folder;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, BOX_TITLE, text.c_str(), window);
+}
+
+static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
+{
+    hooks.beforeWatch();
+    char error[256];
+    if (!WatchBestGame(index, error, sizeof error)) {
+        CloseBestScreen(true);  // the game it was to replace goes on
+        Tell(window, SDL_MESSAGEBOX_ERROR, std::string("This game cannot be watched: ") + error);
+        return;
+    }
+    CloseBestScreen(false);  // the replay starts unpaused
+    watching = true;
+    watchedPlace = index + 1;
+}
+
+bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
+                      const BestGamesHooks& hooks)
+{
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (!BestScreenShown()) {
+        if (!ctrl || key.keysym.scancode != SDL_SCANCODE_B)
+            return false;
+        if (!key.repeat)
+            ShowBestScreen();
+        return true;
+    }
+    switch (BestScreenKey(key.keysym.scancode, ctrl, *BestGamesInPlay())) {
+    case BEST_SCREEN_CLOSE:
+        if (!key.repeat)
+            CloseBestScreen(true);
+        break;
+    case BEST_SCREEN_WATCH:
+        if (!key.repeat)
+            Watch(window, BestScreenChosen(), hooks);
+        break;
+    case BEST_SCREEN_EXPORT:
+        if (!key.repeat)
+            Export(window, BestScreenChosen());
+        break;
+    case BEST_SCREEN_NOTHING:
+        break;
+    }
+    return true;
+}
+
+int ExportBestGameCommand(const char* number, const char* path)
+{
+    folder = BestGamesFolder();
+    BestStoreContents stored;
+    if (!folder.empty())
+        ReadBestFiles(folder, &stored);
+    for (const std::string& p : stored.problems)
+        fprintf(stderr, "kravolt: %s: %s\n", BestTablePath(folder).c_str(), p.c_str());
+    char* end = nullptr;
+    errno = 0;
+    long n = strtol(number, &end, 10);
+    size_t count = stored.table.games.size();
+    if (errno != 0 || end == number || *end != '\0' || n < 1 || (size_t)n > count) {
+        std::string has = count == 0   ? "no game yet"
+                          : count == 1 ? "one game, 1"
+                                       : "games 1 to " + std::to_string(count);
+        fprintf(stderr, "kravolt: --export-best %s: the table has %s\n", number, has.c_str());
+        return 2;
+    }
+    const BestGame& game = stored.table.games[(size_t)n - 1];
+    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+        fprintf(stderr, "kravolt: cannot write %s: %s\n", path, strerror(errno));
+        return 2;
+    }
+    printf("kravolt: the replay of %s is in %s\n", GameWords((int)n, game).c_str(), path);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// The page's best games, run after the page's script (web/page.js): the
+// Best games button and its table (Watch and Export for each game), the
+// table read at start and saved when the page is left or hidden and before
+// a watch, and a note when the storage refuses or holds a table that cannot
+// be read whole. window.kravoltBest is the tests' view of it.
+(function () {
+  'use strict';
+
+  function call(name, ...args) {
+    return Module['_' + name](...args);
+  }
+
+  function text(pointer) {
+    return UTF8ToString(pointer);
+  }
+
+  // A note beside the game, which runs on, among the page's others.
+  function notify(message) {
+    kravoltNotes.show('best', message,
+                      () => document.getElementById('canvas').focus({ preventScroll: true }));
+  }
+
+  let lastNotes = '';
+
+  function load() {
+    const problems = call('WebBestLoad');
+    if (problems > 0) {
+      lastNotes = 'Some of the best games kept in this browser could not be read:\n' +
+        text(call('WebBestNotes')) + '\nThe games that could be read are shown. Nothing is ' +
+        'removed: when the table is next saved, the stored one is kept under kravolt.best.bad.';
+      notify(lastNotes);
+    }
+  }
+
+  // Over what the storage holds now; the failures as a note.
+  function save() {
+    const failures = call('WebBestSave');
+    if (failures === 0)
+      return '';
+    lastNotes = 'The browser\'s storage did not keep all of the best games (it may be full):\n' +
+      text(call('WebBestNotes'));
+    notify(lastNotes);
+    return lastNotes;
+  }
+
+  function games() {
+    const list = [];
+    const n = call('WebBestCount');
+    for (let i = 0; i < n; i++) {
+      list.push({
+        score: call('WebBestScore', i),
+        level: call('WebBestLevel', i),
+        date: text(call('WebBestDate', i)),
+        start: call('WebBestStart', i),
+        replay: text(call('WebBestReplay', i)),
+      });
+    }
+    return list;
+  }
+
+  function exportGame(game) {
+    const digits = game.date.replace(/[^0-9 ]/g, '').replace(' ', '-') || 'undated';
+    const blob = new Blob([game.replay], { type: 'text/plain' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = `kravolt-best-${game.score}-${digits}.keys`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  const box = () => document.getElementById('best-box');
+
+  // The watched game replaces the player's, which is saved first (the
+  // page's Watch replay saves the settings); its earlier games in the
+  // session's replay run through at once.
+  function watch(index) {
+    const game = games()[index];
+    save();
+    box().close();
+    if (window.kravolt.watchReplay(game.replay))
+      call('WebBestSkipTo', game.start);
+  }
+
+  function show() {
+    const rows = document.getElementById('best-rows');
+    rows.textContent = '';
+    const list = games();
+    list.forEach((game, i) => {
+      const row = rows.insertRow();
+      for (const value of [i + 1, game.score, game.level, game.date])
+        row.insertCell().textContent = value;
+      const actions = row.insertCell();
+      const button = (label, act) => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.textContent = label;
+        b.className = 'best-' + label.toLowerCase();
+        b.onclick = act;
+        actions.appendChild(b);
+      };
+      button('Watch', () => watch(i));
+      button('Export', () => exportGame(game));
+    });
+    document.getElementById('best-empty').style.display = list.length ? 'none' : 'block';
+    document.getElementById('best-note').textContent = lastNotes;
+    call('WebBestHold', 1);
+    box().showModal();
+  }
+
+  const pageStart = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    pageStart();
+    load();
+    document.getElementById('best-games').onclick = show;
+    box().onclose = () => {
+      call('WebBestHold', 0);
+      document.getElementById('canvas').focus({ preventScroll: true });
+    };
+    window.addEventListener('pagehide', save);
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden')
+        save();
+    });
+  };
+
+  window.kravoltBest = {
+    ended: () => call('WebBestEnded'),
+    games: () => games(),
+    save: () => save(),
+    show: () => show(),
+  };
+})();

@@ -1,0 +1,244 @@
+// The page's best games: the store over the page's local storage (the
+// table's text under kravolt.best, each replay under kravolt.best. and its
+// name), the date from the page's clock, and the calls of the page's
+// script (web/best.js) to read, save, show, watch and pause.
+#include <emscripten.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/best_games.h"
+#include "shell/best_store.h"
+#include "shell/shell.h"
+
+// 0: read into *out (allocated here, freed by the caller), 1: no such
+// key, 2: the storage refused.
+EM_JS(int, PageStorageRead, (const char* key, char** out), {
+    let value;
+    try {
+        value = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        return 2;
+    }
+    if (value === null)
+        return 1;
+    const size = lengthBytesUTF8(value) + 1;
+    const text = _malloc(size);
+    stringToUTF8(value, text, size);
+    HEAPU32[out >> 2] = text;
+    return 0;
+});
+
+// False when the storage refuses (full, or not allowed).
+EM_JS(int, PageStorageWrite, (const char* key, const char* text, size_t length), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text, length));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, PageStorageRemove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
+
+EM_JS(void, PageDateNow, (char* out, int size), {
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const text = d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' +
+                 two(d.getHours()) + ':' + two(d.getMinutes());
+    stringToUTF8(text, out, size);
+});
+
+static const char TABLE_KEY[] = "kravolt.best";
+
+static std::string ReplayKey(const std::string& name)
+{
+    return std::string(TABLE_KEY) + "." + name;
+}
+
+static int Read(const std::string& key, std::string* text)
+{
+    char* value = nullptr;
+    int r = PageStorageRead(key.c_str(), &value);
+    if (r == 0) {
+        text->assign(value);
+        free(value);
+    }
+    return r;
+}
+
+static BestStoreRead ReadTable(std::string* text, void*)
+{
+    int r = Read(TABLE_KEY, text);
+    return r == 0 ? BEST_STORE_READ : r == 1 ? BEST_STORE_MISSING : BEST_STORE_UNREADABLE;
+}
+
+static bool ReadReplay(const std::string& name, std::string* text, void*)
+{
+    return Read(ReplayKey(name), text) == 0;
+}
+
+static bool WriteReplay(const std::string& name, const std::string& text, void*)
+{
+    return PageStorageWrite(ReplayKey(name).c_str(), text.data(), text.size()) != 0;
+}
+
+static bool WriteTable(const std::string& text, void*)
+{
+    return PageStorageWrite(TABLE_KEY, text.data(), text.size()) != 0;
+}
+
+static void RemoveReplay(const std::string& name, void*)
+{
+    PageStorageRemove(ReplayKey(name).c_str());
+}
+
+// A copy under kravolt.best.bad (or .bad.2, ...): one holding the same
+// text already, else the first free name; never over another copy.
+static bool KeepTableAside(std::string* where, void*)
+{
+    std::string text, held;
+    if (Read(TABLE_KEY, &text) != 0)
+        return false;
+    for (int n = 1; n < 100; n++) {
+        std::string key = std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
+        int r = Read(key, &held);
+        if (r == 2)
+            return false;
+        if (r == 0 && held != text)
+            continue;
+        if (r == 1 && !PageStorageWrite(key.c_str(), text.data(), text.size()))
+            return false;
+        *where = "the page's storage under " + key;
+        return true;
+    }
+    return false;
+}
+
+static const BestStore store = {ReadTable,    ReadReplay,     WriteReplay, WriteTable,
+                                RemoveReplay, KeepTableAside, nullptr};
+
+static std::string notes;     // for the player, after a load or a save
+static bool pausedByTable;
+
+static void Date(char date[BEST_DATE_SIZE])
+{
+    PageDateNow(date, (int)BEST_DATE_SIZE);
+}
+
+static const BestGame* Game(int index)
+{
+    const BestTable* t = BestGamesInPlay();
+    return index >= 0 && (size_t)index < t->games.size() ? &t->games[(size_t)index] : nullptr;
+}
+
+static void Join(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        notes += (notes.empty() ? "" : "\n") + line;
+}
+
+extern "C" {
+
+// At start: the stored table into play; the number of problems, each a
+// line of WebBestNotes.
+EMSCRIPTEN_KEEPALIVE int WebBestLoad()
+{
+    SetBestGamesClock(Date);
+    BestStoreContents stored;
+    ReadBestStore(store, &stored);
+    *BestGamesInPlay() = stored.table;
+    notes.clear();
+    Join(stored.problems);
+    return (int)stored.problems.size();
+}
+
+// Over what the storage holds now (another page of the game may have
+// saved since); the number of failures, each a line of WebBestNotes.
+EMSCRIPTEN_KEEPALIVE int WebBestSave()
+{
+    std::string aside;
+    std::vector<std::string> failures;
+    SaveBestGames(store, BestGamesInPlay(), &aside, &failures);
+    notes.clear();
+    Join(failures);
+    return (int)failures.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebBestNotes()
+{
+    return notes.c_str();
+}
+
+// Games ended since start-up: the table may have changed when it grows.
+EMSCRIPTEN_KEEPALIVE int WebBestEnded()
+{
+    return (int)BestGamesEnded();
+}
+
+EMSCRIPTEN_KEEPALIVE int WebBestCount()
+{
+    return (int)BestGamesInPlay()->games.size();
+}
+
+EMSCRIPTEN_KEEPALIVE int WebBestScore(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->score : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebBestLevel(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->level : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double WebBestStart(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->startFrame : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebBestDate(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->date.c_str() : "";
+}
+
+// Valid until the table next changes.
+EMSCRIPTEN_KEEPALIVE const char* WebBestReplay(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->replay.c_str() : "";
+}
+
+// After the page has started watching a game's replay: its earlier games
+// run through at once.
+EMSCRIPTEN_KEEPALIVE void WebBestSkipTo(double frame)
+{
+    ShellSkipTo((uint64_t)frame);
+}
+
+// The table shown stands the game still, as the player left it.
+EMSCRIPTEN_KEEPALIVE void WebBestHold(int hold)
+{
+    if (hold) {
+        pausedByTable = !ShellPaused();
+        if (pausedByTable)
+            ShellTogglePause();
+    } else {
+        if (pausedByTable && ShellPaused())
+            ShellTogglePause();
+        pausedByTable = false;
+    }
+}
+
+}  // extern "C"
