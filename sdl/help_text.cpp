@@ -83,21 +83,21 @@ std::string PlainLines(const char* text)
         if (*text == '\n' || *text == '\0') {
             // Breaks at the last blank that keeps the line within HELP_LINE_WIDTH,
             // keeping a line's leading blanks (the help's indents); a word
-            // longer than that (a path) after one of its slashes, since a
-            // box shows no more of a line than its width.
+            // longer than that (a file's path) breaks after a slash, or
+            // where it must, since a box shows no more of a line than its
+            // width.
             while (line.size() > HELP_LINE_WIDTH) {
-                size_t cut = line.rfind(' ', HELP_LINE_WIDTH);
                 size_t lead = line.find_first_not_of(' ');
+                size_t cut = line.rfind(' ', HELP_LINE_WIDTH);
                 if (cut != std::string::npos && cut > lead) {
                     s += line.substr(0, cut) + "\n";
                     line = line.substr(cut + 1);
                     continue;
                 }
-                size_t slash = line.rfind('/', HELP_LINE_WIDTH - 1);
-                if (slash == std::string::npos || slash <= lead)
-                    break;
-                s += line.substr(0, slash + 1) + "\n";
-                line = line.substr(slash + 1);
+                cut = line.rfind('/', HELP_LINE_WIDTH - 1);
+                cut = cut != std::string::npos && cut > lead ? cut + 1 : HELP_LINE_WIDTH;
+                s += line.substr(0, cut) + "\n";
+                line = line.substr(cut);
             }
             s += line;
             line.clear();

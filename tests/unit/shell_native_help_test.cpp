@@ -87,8 +87,9 @@ TEST(NativeHelp, LongLinesBreakAtBlanksAndKeepTheirIndent)
     EXPECT_EQ(PlainLines(line.c_str()),
               "    " + std::string(40, 'a') + "\n" + std::string(40, 'b'));
     EXPECT_EQ(PlainLines("one\r\ntwo"), "one\ntwo");
+    // Nowhere to break it: where it must.
     std::string unbroken(90, 'x');
-    EXPECT_EQ(PlainLines(unbroken.c_str()), unbroken);  // nowhere to break it
+    EXPECT_EQ(PlainLines(unbroken.c_str()), std::string(76, 'x') + "\n" + std::string(14, 'x'));
     // A path longer than a line, after the last of its slashes that fits.
     std::string dir = "/" + std::string(50, 'd') + "/" + std::string(20, 'e') + "/";
     std::string path = dir + "kravolt/kravolt.ini";
