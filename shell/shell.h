@@ -108,8 +108,13 @@ struct ShellScreen {
     int32_t pitch;  // bytes per row
 };
 
-// The strip and the field (black while paused) composed for the screen.
+// The strip and the field composed for the screen. While paused the field
+// is hidden under the pause notice; the game's pixels stay as they are.
 const ShellScreen* ShellPaint();
+
+// The high score in the strip, right of the status cells where there is
+// room; off unless a frontend asks for it.
+void ShellShowHighScore(bool on);
 
 // The window's caption: the title, and the keys for New Game and Help.
 const char* ShellWindowTitle();

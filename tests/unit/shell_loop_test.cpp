@@ -151,7 +151,7 @@ TEST(ShellLoop, ResizeIsASizeCommandBeforeTheNextFrame)
     EXPECT_EQ(Body(), "2 Size=640x500\n");
 }
 
-TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
+TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndHidesTheFieldWhilePaused)
 {
     Start();
     Frames(2);
@@ -169,11 +169,16 @@ TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
     EXPECT_GT(fieldPixels, 20);
     ShellTogglePause();
     s = ShellPaint();
-    int lit = 0;
+    // Nothing of the game's picture: black, and the pause notice's yellow.
+    int other = 0;
     for (int y = ShellStripHeight(1); y < 620; y++)
-        for (int x = 0; x < 800; x++)
-            lit += s->rgba[(y * 800 + x) * 4] | s->rgba[(y * 800 + x) * 4 + 1];
-    EXPECT_EQ(lit, 0);
+        for (int x = 0; x < 800; x++) {
+            const uint8_t* p = s->rgba + (y * 800 + x) * 4;
+            bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            bool notice = p[0] == 255 && p[1] == 255 && p[2] == 0;
+            other += !black && !notice;
+        }
+    EXPECT_EQ(other, 0);
     ShellTogglePause();
 }
 
