@@ -212,6 +212,10 @@ static void UpdateViewSize()
     int w, h, scale;
     DrawableSize(window, &w, &h, &scale);
     ShellSetViewSize(w, h, scale);
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        ShellSetDisplay(mode.w, mode.h);
 }
 
 // A new game on the field the drawable leaves below the strip.
@@ -385,7 +389,8 @@ int main(int argc, char** argv)
                 break;
             case SDL_WINDOWEVENT:
                 NoteWindowEvent(window, e.window);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     UpdateViewSize();
                     repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

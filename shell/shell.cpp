@@ -352,6 +352,14 @@ ShellOptions* ShellOptionsInUse()
     return &options;
 }
 
+void ShellSetDisplay(int32_t widthPixels, int32_t heightPixels)
+{
+    const int32_t DOTS_PER_INCH = 96;
+    SetFieldScreen(FieldScreen{widthPixels, heightPixels,
+                               ScreenMillimetres(widthPixels, DOTS_PER_INCH),
+                               ScreenMillimetres(heightPixels, DOTS_PER_INCH)});
+}
+
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
 {
     viewWidth = width > 0 ? width : 0;

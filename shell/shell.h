@@ -82,6 +82,12 @@ ShellOptions* ShellOptionsInUse();
 // at start and after every change; a change after start reaches the game
 // before the next frame.
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale);
+
+// The display the window is on, in pixels, for the field's mapping: GDI's
+// isotropic mode trims one extent by the screen's aspect in whole
+// millimetres, which Windows and Wine report at 96 dots an inch. Until a
+// frontend tells, the screen is 1024 x 768. Only the picture changes.
+void ShellSetDisplay(int32_t widthPixels, int32_t heightPixels);
 int32_t ShellStripHeight(int32_t scale);
 
 // ---- Time -----------------------------------------------------------------

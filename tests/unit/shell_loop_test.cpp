@@ -9,6 +9,7 @@
 
 #include "core/motion.h"
 #include "game/state.h"
+#include "shell/raster.h"
 #include "shell/shell.h"
 
 namespace {
@@ -359,4 +360,20 @@ TEST(ShellLoop, TheOptionsAreKeptInTheMainSection)
     StartWith("");
     EXPECT_FALSE(ShellOptionsInUse()->pauseOnFocusLoss);
     EXPECT_FALSE(ShellOptionsInUse()->fullscreen);
+}
+
+TEST(ShellLoop, TheDisplayIsMeasuredAsWindowsReportsIt)
+{
+    // HORZSIZE and VERTSIZE at 96 dots an inch, in whole millimetres.
+    ShellSetDisplay(1920, 1080);
+    EXPECT_EQ(CurrentFieldScreen().widthPixels, 1920);
+    EXPECT_EQ(CurrentFieldScreen().heightPixels, 1080);
+    EXPECT_EQ(CurrentFieldScreen().widthMm, 508);
+    EXPECT_EQ(CurrentFieldScreen().heightMm, 286);
+    ShellSetDisplay(1024, 768);
+    EXPECT_EQ(CurrentFieldScreen().widthMm, DEFAULT_FIELD_SCREEN.widthMm);
+    EXPECT_EQ(CurrentFieldScreen().heightMm, DEFAULT_FIELD_SCREEN.heightMm);
+    // A display the platform reports as nothing leaves the one before.
+    ShellSetDisplay(0, 0);
+    EXPECT_EQ(CurrentFieldScreen().widthPixels, 1024);
 }
