@@ -29,12 +29,15 @@ add_library(kravolt_shell STATIC
   shell/keymap.cpp
   shell/loop.cpp
   shell/options.cpp
+  shell/paint_notes.cpp
   shell/replay.cpp
   shell/setting_values.cpp
   shell/settings_notice.cpp
   shell/shell.cpp
   shell/state_line.cpp
   shell/status_strip.cpp
+  shell/stroke_text.cpp
+  shell/window_fit.cpp
   shell/view_fit.cpp
   ${KRAVOLT_CELL_HEADER}
 )

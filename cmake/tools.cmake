@@ -1,6 +1,9 @@
 # Measuring and hardening tools: the simulation benchmarks, the headless
 # trace goldens, the allocation check and the fuzz targets natively; the GDI
-# drawing benchmark in the Windows build.
+# drawing benchmark in the Windows build; the comparison of the rasterizer
+# with GDI in both.
+
+include(cmake/gdi_compare.cmake)
 
 if(WIN32)
   # Times FrameTick on the real backend against the bare GDI calls.

@@ -13,13 +13,16 @@
 
 #include <string>
 
-#include "app/help_text.h"
-#include "app/hiscore_text.h"
 #include "app/settings.h"
-#include "game/state.h"
 #include "sdl/best_games.h"
+#include "sdl/gamepad.h"
+#include "sdl/help.h"
+#include "sdl/help_text.h"
 #include "sdl/kept_copy.h"
+#include "sdl/present.h"
 #include "sdl/settings_file.h"
+#include "sdl/test_pad.h"
+#include "sdl/window_place.h"
 #include "shell/keymap.h"
 #include "shell/settings_notice.h"
 #include "shell/shell.h"
@@ -44,9 +47,7 @@ const int DEFAULT_FIELD_WIDTH = 800;
 const int DEFAULT_FIELD_HEIGHT = 600;
 
 static SDL_Window* window;
-static SDL_Renderer* renderer;
-static SDL_Texture* texture;
-static int textureWidth, textureHeight;
+static bool running = true;
 static Options options;
 static std::string settingsPath;
 static bool settingsUnreadable;  // moved aside at the save, never over an earlier copy
@@ -180,21 +181,8 @@ static void SaveReplayFile()
 
 static void SaveSettingsFile()
 {
-    WindowPlacement p = {WINDOW_NORMAL, 0, 0, 0, 0};
-    Uint32 flags = SDL_GetWindowFlags(window);
-    if (flags & SDL_WINDOW_MINIMIZED) {
-        p.state = WINDOW_MINIMIZED;
-    } else if (flags & SDL_WINDOW_MAXIMIZED) {
-        p.state = WINDOW_MAXIMIZED;
-    } else {
-        int x, y, w, h;
-        SDL_GetWindowPosition(window, &x, &y);
-        SDL_GetWindowSize(window, &w, &h);
-        p.left = x;
-        p.top = y;
-        p.right = x + w;
-        p.bottom = y + h;
-    }
+    WindowPlacement p = PlacementToSave(window);
+    ShellOptionsInUse()->fullscreen = IsFullscreen(window);
     // Another copy of the game may have saved since this one started: the
     // save goes over what the file holds now, keeping the higher score.
     std::string now;
@@ -217,87 +205,27 @@ static void SaveSettingsFile()
         fprintf(stderr, "kravolt: cannot save the settings to %s\n", settingsPath.c_str());
 }
 
-// Message boxes take "\n" line ends and do not wrap long lines themselves.
-static std::string PlainLines(const char* text)
-{
-    const size_t WIDTH = 76;
-    std::string s, line;
-    for (;; text++) {
-        if (*text == '\r')
-            continue;
-        if (*text == '\n' || *text == '\0') {
-            // Breaks at the last blank that keeps the line within WIDTH,
-            // keeping a line's leading blanks (the help's indents); a word
-            // longer than that (a file's path) breaks after a slash, or
-            // where it must, so that no box grows past the screen.
-            while (line.size() > WIDTH) {
-                size_t lead = line.find_first_not_of(' ');
-                size_t cut = line.rfind(' ', WIDTH);
-                if (cut != std::string::npos && cut > lead) {
-                    s += line.substr(0, cut) + "\n";
-                    line = line.substr(cut + 1);
-                    continue;
-                }
-                cut = line.rfind('/', WIDTH - 1);
-                cut = cut != std::string::npos && cut > lead ? cut + 1 : WIDTH;
-                s += line.substr(0, cut) + "\n";
-                line = line.substr(cut);
-            }
-            s += line;
-            line.clear();
-            if (*text == '\0')
-                return s;
-            s += "\n";
-            continue;
-        }
-        line.push_back(*text);
-    }
-}
-
-// The About box's lines, then its Help: the keys, then the settings.
-static void ShowHelp()
-{
-    char score[HIGH_SCORE_TEXT_SIZE];
-    std::string about = "Kravolt\nThe classic game\n\nVersion 1.95\n";
-    if (FormatHighScore(score, highScore))
-        about += std::string("\n") + score + "\n";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About", about.c_str(), window);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, KEYS_HELP_CAPTION,
-                             PlainLines(KEYS_HELP).c_str(), window);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, SETTINGS_HELP_CAPTION,
-                             PlainLines(SETTINGS_HELP).c_str(), window);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt best games",
-                             PlainLines(BEST_GAMES_HELP).c_str(), window);
-}
-
 // The drawable in device pixels, and the strip's whole factor from the
 // screen's density.
 static void UpdateViewSize()
 {
-    int w = 0, h = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_GetWindowSize(window, &ww, &wh);
-    int scale = ww > 0 ? w / ww : 1;
-    ShellSetViewSize(w, h, scale > 0 ? scale : 1);
-}
-
-// The strip's whole factor from the screen's density.
-static int StripScale()
-{
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
-    return ww > 0 && dw / ww > 0 ? dw / ww : 1;
+    int w, h, scale;
+    DrawableSize(window, &w, &h, &scale);
+    ShellSetViewSize(w, h, scale);
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        ShellSetDisplay(mode.w, mode.h);
 }
 
 // A new game on the field the drawable leaves below the strip.
 static void StartPlayersGame()
 {
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    int dw, dh, scale;
+    DrawableSize(window, &dw, &dh, &scale);
     // The generator starts from the clock, as the Windows program's
     // start from the tick count.
-    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, StripScale()));
+    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, scale));
 }
 
 // A best game watched replaces the player's: what that keeps is saved
@@ -327,23 +255,14 @@ static void PlayAgain()
 static void Present()
 {
     const ShellScreen* s = ShellPaint();
-    if (s->width <= 0 || s->height <= 0)
-        return;
-    if (!texture || textureWidth != s->width || textureHeight != s->height) {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    s->width, s->height);
-        textureWidth = s->width;
-        textureHeight = s->height;
-        if (!texture)
-            return;
+    SDL_Renderer* over = BeginPresent(window, s);
+    if (over) {
+        int w, h, scale;
+        DrawableSize(window, &w, &h, &scale);
+        PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
     }
-    SDL_UpdateTexture(texture, nullptr, s->rgba, s->pitch);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    PaintBestScreen(renderer, s->width, s->height, ShellStripHeightAt(s->width, StripScale()));
-    SDL_RenderPresent(renderer);
+    if (!over || !EndPresent(window))
+        fprintf(stderr, "kravolt: %s\n", SDL_GetError());
 }
 
 static void WriteStateLine(const char* line, size_t length, void* user)
@@ -354,6 +273,18 @@ static void WriteStateLine(const char* line, size_t length, void* user)
 static bool HandleKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // Without a window manager nothing else closes the window.
+    if ((ctrl && key.keysym.scancode == SDL_SCANCODE_Q) ||
+        (alt && key.keysym.scancode == SDL_SCANCODE_F4)) {
+        running = false;
+        return false;
+    }
+    if (alt && key.keysym.scancode == SDL_SCANCODE_RETURN) {
+        if (!key.repeat)
+            ToggleFullscreen(window);
+        return false;
+    }
     if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
         return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
@@ -369,7 +300,7 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
         if (!key.repeat)
-            ShowHelp();
+            ShowHelp(window, settingsPath);
         return true;
     }
     ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
@@ -403,32 +334,24 @@ int main(int argc, char** argv)
 
     LoadSettingsFile();
     const WindowSettings* ws = ShellWindowSettings();
+    ChoosePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
         return 1;
     }
-    int w = ws->width != PLACEMENT_DEFAULT && ws->width > 0 ? ws->width : DEFAULT_FIELD_WIDTH;
-    int h = ws->height != PLACEMENT_DEFAULT && ws->height > 0
-                ? ws->height
-                : DEFAULT_FIELD_HEIGHT + ShellStripHeight(1);
-    int x = ws->x != PLACEMENT_DEFAULT ? ws->x : (int)SDL_WINDOWPOS_UNDEFINED;
-    int y = ws->y != PLACEMENT_DEFAULT ? ws->y : (int)SDL_WINDOWPOS_UNDEFINED;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (ws->maximized)
-        flags |= SDL_WINDOW_MAXIMIZED;
-    window = SDL_CreateWindow("Kravolt", x, y, w, h, flags);
+    if (!StartGamepads())
+        fprintf(stderr, "kravolt: no game controllers: %s\n", SDL_GetError());
+    if (!StartTestPad())
+        return 2;
+    PollTestPad();  // a controller plugged in before the window opens
+    window = OpenGameWindow("Kravolt", *ws, ShellOptionsInUse()->fullscreen, DEFAULT_FIELD_WIDTH,
+                            DEFAULT_FIELD_HEIGHT + ShellStripHeight(1), 64,
+                            ShellStripHeightAt(64, 1) + 16);
     if (!window) {
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, 64, ShellStripHeight(1) + 16);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        fprintf(stderr, "kravolt: %s\n", SDL_GetError());
-        return 1;
-    }
+    ShellShowHighScore(true);
 
     UpdateViewSize();
     if (options.replayPath) {
@@ -447,14 +370,14 @@ int main(int argc, char** argv)
                                  PlainLines(settingsNotice.c_str()).c_str(), window);
     if (!ws->licenseRead && !options.replayPath) {
         std::string notice = PlainLines(ShellFirstRunNotice(
-            "Ctrl+N starts a new game and Ctrl+H shows the help on the keys and the settings."));
+            "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, the game "
+            "controller and the settings, and Ctrl+Q quits."));
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
         ShellLicenseShown();
     }
     if (!options.replayPath)
         LoadBestGamesFiles(window);
 
-    bool running = true;
     std::string title = ShellWindowTitle();
     while (running) {
         bool repaint = false;
@@ -465,7 +388,9 @@ int main(int argc, char** argv)
                 running = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                NoteWindowEvent(window, e.window);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     UpdateViewSize();
                     repaint = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -490,8 +415,12 @@ int main(int argc, char** argv)
                     for (const char* c = e.text.text; *c; c++)
                         ShellChar((unsigned char)*c);
                 break;
+            default:
+                HandleGamepadEvent(e);
+                break;
             }
         }
+        PollTestPad();
         if (!running)
             break;
         uint64_t now = MonotonicMs();

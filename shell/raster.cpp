@@ -63,34 +63,177 @@ void ClearFieldBuffer(uint8_t index)
         memset(fieldBuffer.pixels, index, (size_t)fieldBuffer.width * (size_t)fieldBuffer.height);
 }
 
-FieldMapping MappingFor(int32_t width, int32_t height, int32_t size)
+static FieldScreen screen = DEFAULT_FIELD_SCREEN;
+
+void SetFieldScreen(const FieldScreen& s)
 {
+    const int32_t most = FIELD_SCREEN_MAX;
+    if (s.widthPixels > 0 && s.heightPixels > 0 && s.widthMm > 0 && s.heightMm > 0 &&
+        s.widthPixels <= most && s.heightPixels <= most && s.widthMm <= most &&
+        s.heightMm <= most)
+        screen = s;
+}
+
+const FieldScreen& CurrentFieldScreen()
+{
+    return screen;
+}
+
+int32_t ScreenMillimetres(int32_t pixels, int32_t dotsPerInch)
+{
+    if (dotsPerInch <= 0)
+        return 0;
+    // MulDiv(pixels, 254, dotsPerInch * 10)
+    int64_t d = (int64_t)dotsPerInch * 10;
+    return (int32_t)(((int64_t)pixels * 254 + d / 2) / d);
+}
+
+struct Extents {
+    int32_t windowX, windowY, viewportX, viewportY;
+};
+
+// GDI multiplies these in int and lets them wrap.
+static uint64_t WrappingProductMagnitude(int32_t a, int32_t b)
+{
+    int32_t p = (int32_t)(uint32_t)((uint64_t)(uint32_t)a * (uint64_t)(uint32_t)b);
+    return p < 0 ? 0 - (uint64_t)p : (uint64_t)p;
+}
+
+static uint64_t Magnitude(int32_t v)
+{
+    return v < 0 ? 0 - (uint64_t)v : (uint64_t)v;
+}
+
+// GDI's rounding, floor(v + 1/2), of v = (negative ? -p : p) / q, q > 0.
+static int32_t RoundHalfUp(bool negative, uint64_t p, uint64_t q)
+{
+    if (!negative)
+        return (int32_t)((2 * p + q) / (2 * q));
+    if (2 * p <= q)
+        return 0;
+    return -(int32_t)((2 * p - q + 2 * q - 1) / (2 * q));
+}
+
+// MM_ISOTROPIC after every change of extent: the viewport extent that is
+// the longer in millimetres, |viewport| * mm / (pixels * |window|), shrinks
+// to the other's length, rounded half up and never to 0. GDI computes it
+// in double; the same quotients exactly give its results (a half among
+// them: 812 x 900 on a 1024 x 768 screen of 271 x 203 mm is trimmed to
+// 406.5, which GDI rounds to 406). Exact for the screens and clients
+// SetFieldScreen and ScreenMapping take.
+static void FixIsotropic(const FieldScreen& s, Extents* e)
+{
+    // xdim = a / b, ydim = c / d
+    uint64_t a = Magnitude(e->viewportX) * (uint64_t)s.widthMm;
+    uint64_t b = WrappingProductMagnitude(s.widthPixels, e->windowX);
+    uint64_t c = Magnitude(e->viewportY) * (uint64_t)s.heightMm;
+    uint64_t d = WrappingProductMagnitude(s.heightPixels, e->windowY);
+    if (b == 0 || d == 0)
+        return;
+    if (a * d > c * b) {
+        // viewportX * ydim / xdim = sign(viewportX) * c * b / (d * widthMm)
+        int32_t least = e->viewportX >= 0 ? 1 : -1;
+        e->viewportX = RoundHalfUp(e->viewportX < 0, c * b, d * (uint64_t)s.widthMm);
+        if (e->viewportX == 0)
+            e->viewportX = least;
+    } else if (c != 0) {
+        int32_t least = e->viewportY >= 0 ? 1 : -1;
+        e->viewportY = RoundHalfUp(e->viewportY < 0, a * d, b * (uint64_t)s.heightMm);
+        if (e->viewportY == 0)
+            e->viewportY = least;
+    }
+}
+
+static int FloorLog2(uint64_t v)
+{
+    int n = -1;
+    while (v) {
+        v >>= 1;
+        n++;
+    }
+    return n;
+}
+
+// GDI's scale viewport / window, a double quotient kept as a float: the
+// quotient rounded to 24 significant bits, halves to even (rounding first
+// to 53 bits changes nothing while the window extent is below 2^27).
+static FieldAxis AxisFor(int32_t viewport, int32_t window, int32_t origin)
+{
+    FieldAxis a;
+    uint64_t n = viewport < 0 ? 0 - (uint64_t)viewport : (uint64_t)viewport;
+    uint64_t d = window < 0 ? 0 - (uint64_t)window : (uint64_t)window;
+    int64_t mantissa = 0;
+    int shift = 1;
+    if (n != 0 && d != 0) {
+        // 2^23 <= n * 2^shift / d < 2^24
+        shift = 23 + FloorLog2(d) - FloorLog2(n);
+        for (;;) {
+            uint64_t num = shift >= 0 ? n << shift : n;
+            uint64_t den = shift >= 0 ? d : d << -shift;
+            uint64_t q = num / den, r = num % den;
+            if (q >= (1u << 24)) {
+                shift--;
+                continue;
+            }
+            if (q < (1u << 23)) {
+                shift++;
+                continue;
+            }
+            if (2 * r > den || (2 * r == den && (q & 1)))
+                q++;
+            if (q == (1u << 24)) {
+                q >>= 1;
+                shift--;
+            }
+            mantissa = (int64_t)q;
+            break;
+        }
+        // The origin's half needs a shift of at least 1.
+        while (shift < 1) {
+            mantissa *= 2;
+            shift++;
+        }
+    }
+    a.multiplier = ((viewport < 0) != (window < 0)) ? -mantissa : mantissa;
+    a.shift = shift;
+    a.offset = (2 * (int64_t)origin + 1) * ((int64_t)1 << (shift - 1));
+    return a;
+}
+
+FieldMapping ScreenMapping(const FieldScreen& s, int32_t width, int32_t height, int32_t size)
+{
+    // SetMapMode(MM_ISOTROPIC) starts from MM_LOMETRIC's extents.
+    Extents e = {s.widthMm * 10, s.heightMm * 10, s.widthPixels, -s.heightPixels};
+    // SetWindowExtEx and SetViewportExtEx refuse a zero and change nothing.
+    if (size != 0) {
+        e.windowX = size;
+        e.windowY = size;
+        FixIsotropic(s, &e);
+    }
+    int32_t vx = width / 2, vy = -(height / 2);
+    if (vx != 0 && vy != 0) {
+        e.viewportX = vx;
+        e.viewportY = vy;
+        FixIsotropic(s, &e);
+    }
+    // SetViewportOrgEx makes the transform again, trimming once more: after
+    // a trim that rounded, the other extent can be the longer by a pixel.
+    FixIsotropic(s, &e);
     FieldMapping m;
+    m.windowExtX = e.windowX;
+    m.windowExtY = e.windowY;
+    m.viewportExtX = e.viewportX;
+    m.viewportExtY = e.viewportY;
     m.originX = width / 2;
     m.originY = height / 2;
-    // MM_ISOTROPIC shrinks the larger viewport extent to the smaller one,
-    // and never to nothing.
-    int32_t half = width / 2 < height / 2 ? width / 2 : height / 2;
-    m.scale = half > 0 ? half : 1;
-    m.extent = size != 0 ? size : 1;
+    m.x = AxisFor(e.viewportX, e.windowX, m.originX);
+    m.y = AxisFor(e.viewportY, e.windowY, m.originY);
     return m;
 }
 
-// floor(n / d) for d > 0.
-static int64_t FloorDiv(int64_t n, int64_t d)
+FieldMapping MappingFor(int32_t width, int32_t height, int32_t size)
 {
-    int64_t q = n / d;
-    if ((n % d) != 0 && n < 0)
-        q--;
-    return q;
-}
-
-void MapPoint(const FieldMapping& m, int32_t x, int32_t y, int32_t* px, int32_t* py)
-{
-    // round(v * scale / extent), halves upward, as GDI rounds its transform.
-    int64_t twice = 2 * m.extent;
-    *px = m.originX + (int32_t)FloorDiv(2 * (int64_t)x * m.scale + m.extent, twice);
-    *py = m.originY + (int32_t)FloorDiv(-2 * (int64_t)y * m.scale + m.extent, twice);
+    return ScreenMapping(screen, width, height, size);
 }
 
 static inline void PutPixel(int32_t x, int32_t y, uint8_t index)
@@ -105,9 +248,11 @@ void SetClientPixel(int32_t x, int32_t y, uint8_t index)
 }
 
 // Step i of n along the major axis puts the minor axis at
-// round(i * dMinor / n), halves away from the start; so a line and the
-// same line drawn again for erasing cover exactly the same pixels. Only
-// the steps whose major coordinate lies inside the buffer are walked.
+// round(i * dMinor / n), a half to the smaller coordinate (up or left on
+// the screen) whichever way the line runs, as GDI's biased Bresenham
+// does; so a line and the same line drawn again for erasing cover exactly
+// the same pixels. Only the steps whose major coordinate lies inside the
+// buffer are walked.
 void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t index)
 {
     int64_t dx = (int64_t)x1 - x0;
@@ -143,9 +288,11 @@ void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t inde
     if (first >= last)
         return;
 
-    // minor(i) = floor((2 i dMinor + n) / 2n); walked incrementally from first.
+    // minor(i) = floor((2 i dMinor + n - down) / 2n), down = 1 when the
+    // minor axis grows, so that a half rounds towards it; walked
+    // incrementally from first.
     int64_t twoN = 2 * n;
-    int64_t numerator = 2 * first * dMinor + n;
+    int64_t numerator = 2 * first * dMinor + n - (minorStep > 0 ? 1 : 0);
     int64_t offset = numerator / twoN;
     int64_t error = numerator - offset * twoN;  // 0 <= error < 2n
     int64_t major = majorStart + (int64_t)majorStep * first;
@@ -164,11 +311,39 @@ void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t inde
     }
 }
 
+// The mapping is made again only when what it depends on changes.
+struct MappingKey {
+    FieldFrame frame;
+    int32_t fieldSize;
+    FieldScreen screen;
+};
+static MappingKey mappingKey;
+static bool mappingMade;
+
+static bool SameKey(const MappingKey& a, const MappingKey& b)
+{
+    return a.frame.left == b.frame.left && a.frame.top == b.frame.top &&
+           a.frame.width == b.frame.width && a.frame.height == b.frame.height &&
+           a.fieldSize == b.fieldSize &&
+           a.screen.widthPixels == b.screen.widthPixels &&
+           a.screen.heightPixels == b.screen.heightPixels &&
+           a.screen.widthMm == b.screen.widthMm && a.screen.heightMm == b.screen.heightMm;
+}
+
 FieldDC GetFieldDC()
 {
-    fieldContext.mapping = MappingFor(fieldFrame.width, fieldFrame.height, fieldSize);
-    fieldContext.mapping.originX += fieldFrame.left;
-    fieldContext.mapping.originY += fieldFrame.top;
+    MappingKey key = {fieldFrame, fieldSize, screen};
+    if (!mappingMade || !SameKey(key, mappingKey)) {
+        FieldMapping m = MappingFor(key.frame.width, key.frame.height, key.fieldSize);
+        // The frame's corner: whole pixels added to every point.
+        m.originX += key.frame.left;
+        m.originY += key.frame.top;
+        m.x.offset += (int64_t)key.frame.left * ((int64_t)1 << m.x.shift);
+        m.y.offset += (int64_t)key.frame.top * ((int64_t)1 << m.y.shift);
+        fieldContext.mapping = m;
+        mappingKey = key;
+        mappingMade = true;
+    }
     return &fieldContext;
 }
 

@@ -38,18 +38,70 @@ extern FieldFrame fieldFrame;
 
 void SetFieldFrame(const FieldFrame& frame);
 
-// The isotropic world-to-client mapping GDI sets up for the field: both
-// axes scaled by m / fieldSize, where m = min(width / 2, height / 2) (at
-// least 1), origin at (width / 2, height / 2), y up; points rounded to
-// the nearest pixel, halves upward.
-struct FieldMapping {
-    int32_t originX, originY;
-    int64_t scale;    // m
-    int64_t extent;   // fieldSize
+// The display GDI's isotropic mode measures its pixels' aspect on: its
+// size in pixels (HORZRES, VERTRES) and in whole millimetres (HORZSIZE,
+// VERTSIZE).
+struct FieldScreen {
+    int32_t widthPixels, heightPixels;
+    int32_t widthMm, heightMm;
 };
 
+// 1024 x 768 at 96 dots an inch: the screen of the game's time, and what
+// Wine reports where it has no X display.
+const FieldScreen DEFAULT_FIELD_SCREEN = {1024, 768, 271, 203};
+
+// For a frontend that knows its display; every value must be 1..
+// FIELD_SCREEN_MAX, else the screen stays as it was (DEFAULT_FIELD_SCREEN
+// at start).
+const int32_t FIELD_SCREEN_MAX = 65535;
+void SetFieldScreen(const FieldScreen& screen);
+const FieldScreen& CurrentFieldScreen();
+
+// A display dimension in millimetres as GDI reports it: pixels * 25.4 /
+// dots an inch, rounded to whole millimetres.
+int32_t ScreenMillimetres(int32_t pixels, int32_t dotsPerInch);
+
+// One axis of the mapping: device = floor(v * s + origin + 0.5), where GDI
+// holds s = viewport extent / window extent as a float and sums in double.
+// Here s = multiplier / 2^shift exactly, so that
+// device = (v * multiplier + offset) >> shift, with offset the origin and
+// the half in the same units.
+struct FieldAxis {
+    int64_t multiplier;
+    int64_t offset;
+    int32_t shift;
+};
+
+// The mapping GDI's field DC ends up with: the extents as the isotropic
+// mode leaves them (the viewport trimmed to the screen's aspect), the
+// origin at (width / 2, height / 2), y up.
+struct FieldMapping {
+    int32_t windowExtX, windowExtY;
+    int32_t viewportExtX, viewportExtY;
+    int32_t originX, originY;
+    FieldAxis x, y;
+};
+
+// The field DC's mapping for a client area of width x height on screen, set
+// up as GetFieldDC sets up GDI's: MM_ISOTROPIC, window extent (fieldSize,
+// fieldSize), viewport extent (width / 2, -(height / 2)), viewport origin
+// (width / 2, height / 2). Exact for clients up to 65535 pixels a side and
+// |fieldSize| below 2^24.
+FieldMapping ScreenMapping(const FieldScreen& screen, int32_t width, int32_t height,
+                           int32_t fieldSize);
+// The same on the current screen.
 FieldMapping MappingFor(int32_t width, int32_t height, int32_t fieldSize);
-void MapPoint(const FieldMapping& m, int32_t x, int32_t y, int32_t* px, int32_t* py);
+
+inline int32_t MapAxis(const FieldAxis& a, int32_t v)
+{
+    return (int32_t)(((int64_t)v * a.multiplier + a.offset) >> a.shift);
+}
+
+inline void MapPoint(const FieldMapping& m, int32_t x, int32_t y, int32_t* px, int32_t* py)
+{
+    *px = MapAxis(m.x, x);
+    *py = MapAxis(m.y, y);
+}
 
 // Whether the drawing is also counted and hashed for the state lines (off
 // unless a frontend asks for them: the hash costs more than the lines).
@@ -59,5 +111,6 @@ void SetDrawTallying(bool on);
 void SetClientPixel(int32_t x, int32_t y, uint8_t index);
 
 // A 1-pixel line from (x0, y0) towards (x1, y1) in client pixels, the end
-// point left out as GDI's LineTo does; clipped to the buffer.
+// point left out and a step half way between two pixels taken to the upper
+// or left one, as GDI draws; clipped to the buffer.
 void DrawClientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t index);

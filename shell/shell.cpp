@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/settings_text.h"
 #include "game/flow.h"
+#include "game/state.h"
 #include "render/colors.h"
 #include "render/status_cells.h"
 #include "shell/best_games.h"
@@ -23,6 +24,7 @@
 #include "shell/keymap.h"
 #include "shell/loop.h"
 #include "shell/options.h"
+#include "shell/paint_notes.h"
 #include "shell/raster.h"
 #include "shell/replay.h"
 #include "shell/state_line.h"
@@ -37,6 +39,9 @@ static const char TITLE_PAUSED[] = "Kravolt  (paused: Esc to go on)";
 // frames are dropped (a key held on auto-repeat fills a few at most).
 const int PENDING_ROOM = 64;
 
+// The title's yellow, for the pause notice.
+const uint8_t PAUSE_NOTICE_COLOR = 11;
+
 // Palette index of the size change's true-black clear, outside the
 // sixteen settings colours.
 const uint8_t TRUE_BLACK = 16;
@@ -50,6 +55,7 @@ static PaletteSettings paletteSettings;
 static Rgba paletteRgba[256];
 
 static bool started;
+static bool showHighScore;
 static bool paused;       // by the player
 static bool focusPaused;  // by a lost focus, with the option on
 static bool playback;
@@ -344,9 +350,22 @@ void ShellFocusChanged(bool focused)
         SetPaused(paused, !focused && options.pauseOnFocusLoss);
 }
 
+void ShellShowHighScore(bool on)
+{
+    showHighScore = on;
+}
+
 ShellOptions* ShellOptionsInUse()
 {
     return &options;
+}
+
+void ShellSetDisplay(int32_t widthPixels, int32_t heightPixels)
+{
+    const int32_t DOTS_PER_INCH = 96;
+    SetFieldScreen(FieldScreen{widthPixels, heightPixels,
+                               ScreenMillimetres(widthPixels, DOTS_PER_INCH),
+                               ScreenMillimetres(heightPixels, DOTS_PER_INCH)});
 }
 
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
@@ -503,6 +522,26 @@ static bool GrowScreen(size_t bytes)
     return true;
 }
 
+static uint32_t PixelOf(Rgba c)
+{
+    uint32_t pixel;
+    memcpy(&pixel, &c, sizeof pixel);
+    return pixel;
+}
+
+// Over the composed picture, never into the field's own pixels.
+static void PaintNotes(int32_t strip)
+{
+    Picture32 picture = {screenPixels, screen.width, screen.height, screen.pitch};
+    if (Stopped() && screen.height > strip)
+        DrawPauseNotice(picture, ClipRect{0, strip, screen.width, screen.height}, paused,
+                        PixelOf(paletteRgba[PAUSE_NOTICE_COLOR]));
+    if (showHighScore && screen.height >= strip)
+        DrawHighScoreNote(picture, strip, viewScale,
+                          (STRIP_MARGIN + STATUS_CELL_SIZE * statusCacheLength) * viewScale,
+                          highScore, PixelOf(Rgba{0, 0, 0, 255}));
+}
+
 const ShellScreen* ShellPaint()
 {
     int32_t w = viewWidth, h = viewHeight;
@@ -552,6 +591,7 @@ const ShellScreen* ShellPaint()
         for (int32_t x = right; x < w; x++)
             row[x] = Rgba{0, 0, 0, 255};
     }
+    PaintNotes(strip);
     return &screen;
 }
 

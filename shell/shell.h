@@ -82,11 +82,17 @@ ShellOptions* ShellOptionsInUse();
 // at start and after every change; a change after start reaches the game
 // before the next frame.
 void ShellSetViewSize(int32_t width, int32_t height, int32_t scale);
+
+// The display the window is on, in pixels, for the field's mapping: GDI's
+// isotropic mode trims one extent by the screen's aspect in whole
+// millimetres, which Windows and Wine report at 96 dots an inch. Until a
+// frontend tells, the screen is 1024 x 768. Only the picture changes.
+void ShellSetDisplay(int32_t widthPixels, int32_t heightPixels);
 int32_t ShellStripHeight(int32_t scale);  // one row of cells: a view wide enough for it
 
 // The strip's height at a view width: on a view narrower than the row of
-// cells at its scale, the cells wrap into as many rows as they need, so
-// that every one shows. The field is what the strip leaves.
+// cells at its scale, the cells wrap onto two rows, so that every one shows
+// from 260 unscaled pixels on. The field is what the strip leaves.
 int32_t ShellStripHeightAt(int32_t width, int32_t scale);
 
 // ---- Time -----------------------------------------------------------------
@@ -119,8 +125,13 @@ struct ShellScreen {
     int32_t pitch;  // bytes per row
 };
 
-// The strip and the field (black while paused) composed for the screen.
+// The strip and the field composed for the screen. While paused the field
+// is hidden under the pause notice; the game's pixels stay as they are.
 const ShellScreen* ShellPaint();
+
+// The high score in the strip, right of the status cells where there is
+// room; off unless a frontend asks for it.
+void ShellShowHighScore(bool on);
 
 // The window's caption: the title, and the keys for New Game and Help.
 const char* ShellWindowTitle();

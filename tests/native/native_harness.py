@@ -32,15 +32,18 @@ def program_path(variable, default):
 class NativeGame:
     """One run of the program with its own settings folder."""
 
-    def __init__(self, program, display, workdir, xclose):
+    def __init__(self, program, display, workdir, xclose, config=None):
         self.program = program
         self.display = display
         self.workdir = Path(workdir)
+        self.workdir.mkdir(parents=True, exist_ok=True)
         self.xclose = xclose
-        self.config = self.workdir / "config"
+        # Copies of the game that share config share their settings file.
+        self.config = Path(config) if config else self.workdir / "config"
         self.ini = self.config / "kravolt" / "kravolt.ini"
         self.state_lines = self.workdir / "state-lines.jsonl"
         self.replay = self.workdir / "replay.txt"
+        self.pad_script = self.workdir / "pad.txt"
         self.proc = None
         self.window = None
         self.shots = 0
@@ -71,6 +74,18 @@ class NativeGame:
         return sections
 
     # process ----------------------------------------------------------------
+
+    def with_test_pad(self):
+        """Starts with the virtual game controller the program works by the
+        lines pad() adds to a file (KRAVOLT_TEST_PAD)."""
+        self.pad_script.write_text("")
+        self.env["KRAVOLT_TEST_PAD"] = str(self.pad_script)
+        return self
+
+    def pad(self, *lines):
+        with open(self.pad_script, "a") as script:
+            for line in lines:
+                script.write(line + "\n")
 
     def start(self, *args):
         log = open(self.workdir / "program.log", "ab")
@@ -104,10 +119,10 @@ class NativeGame:
                 "getwindowname", w, check=False).stdout.strip() == title]
         return wait_until(find, timeout, "the message box %r" % title)[0]
 
-    def dismiss(self, box, timeout=60):
-        """Return on a message box, sent to that box alone, again until it
-        closes: a box that is mapped may not take keys yet. The next box
-        may come in the same X window, under its own title."""
+    def dismiss(self, box, timeout=60, key="Return"):
+        """Return (or key) on a message box, sent to that box alone, again
+        until it closes: a box that is mapped may not take keys yet. The
+        next box may come in the same X window, under its own title."""
         title = self.xdotool("getwindowname", str(box), check=False).stdout.strip()
 
         def gone():
@@ -119,10 +134,45 @@ class NativeGame:
         def press():
             if gone():
                 return True
-            self.xdotool("key", "--window", str(box), "Return", check=False)
+            self.xdotool("key", "--window", str(box), key, check=False)
             time.sleep(0.5)
             return gone()
         wait_until(press, timeout, "the message box to close", interval=0.5)
+
+    def geometry(self, window=None):
+        """(x, y, width, height) of a window's client area on the screen."""
+        out = e2e.run(["xwininfo", "-id", str(window or self.window)], env=self.env).stdout
+        values = {}
+        for line in out.decode(errors="replace").splitlines():
+            name, _, value = line.strip().partition(":")
+            values[name] = value.strip()
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                               "Width", "Height"))
+
+    def frame_extents(self, window=None):
+        """(left, right, top, bottom) of the window manager's frame; zeros
+        without one."""
+        prop = subprocess.run(["xprop", "-id", str(window or self.window), "_NET_FRAME_EXTENTS"],
+                              env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=60).stdout
+        if "=" not in prop:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in prop.split("=", 1)[1].split(","))
+
+    def title(self):
+        return self.xdotool("getwindowname", str(self.window)).stdout.strip()
+
+    def frames(self):
+        """How many frames have run: the state lines after the start-up's."""
+        return max(len(self.lines()) - 1, 0)
+
+    def quit_key(self, *keys, timeout=60):
+        """Keys that should end the program; its exit code."""
+        self.key(*keys)
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EError("the program did not exit within %d s of %s" % (timeout, keys))
 
     def close(self, timeout=60):
         """The window's close button, as a window manager sends it."""

@@ -3,7 +3,9 @@ the controls, a restart key, the settings file at exit, and the replay of a
 played game against the headless runner."""
 
 import random
+import shutil
 import subprocess
+import time
 
 import native_harness as nh
 from native_harness import e2e, wait_until
@@ -188,15 +190,56 @@ def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
     assert watched.read_text().splitlines() == played
 
 
-def test_ctrl_h_shows_about_then_the_two_help_texts(game):
+HELP_BOXES = ("About", "Kravolt help", "Kravolt help: game controller", "Kravolt best games",
+              "Kravolt.ini help", "Kravolt.ini help: colours and keys")
+
+# What the player reads in some of them (letters and digits only, as read
+# off the box's picture).
+HELP_SAYS = {
+    "Kravolt help": ("altenterfullscreenandback", "altf4quit", "thekeysoftheshipcanbechanged"),
+    "Kravolt help: game controller": ("agamecontrollerplaystoo",
+                                      "dpaduporrighttriggerforwardthrust"),
+    "Kravolt.ini help": ("thesettingsandthehighscorearekeptinthefile", "configkravoltkravoltini",
+                         "kravoltpaletteandkeys", "closethegame", "pauseonfocusloss"),
+    "Kravolt.ini help: colours and keys": ("inpalettethecoloursofthefield", "keycodes"),
+}
+
+
+def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game):
+    from test_native_input import box_words, says
+    tesseract = shutil.which("tesseract")
+    assert tesseract, "tesseract is not installed (scripts/install-deps.sh)"
+    game = either_game
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n")
     game.start()
     wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
+    screen_w, screen_h = 1280, 720
     game.key("ctrl+h")
-    for title in ("About", "Kravolt help", "Kravolt.ini help", "Kravolt best games"):
-        game.dismiss(game.message_box(title))
+    for title in HELP_BOXES:
+        box = game.message_box(title)
+        # The whole box, the window manager's frame included, is on the
+        # screen: its button along its bottom with it.
+        x, y, w, h = game.geometry(box)
+        left, right, top, bottom = game.frame_extents(box)
+        assert x - left >= 0 and y - top >= 0, (title, x, y, w, h)
+        assert x + w + right <= screen_w and y + h + bottom <= screen_h, (title, x, y, w, h)
+        if title in HELP_SAYS and not game.desktop:
+            words = box_words(game, box, tesseract)
+            for phrase in HELP_SAYS[title]:
+                assert says(words, phrase), (title, phrase, words)
+            assert "hkey" not in words and "registry" not in words, words
+        game.dismiss(box)
     # Back to the game, which still answers its keys.
     assert game.running()
+    game.key("Escape")
+    wait_until(lambda: "paused" in game.title(), LONG, "the pause after the help")
+    # Esc on a box closes the help: no further box comes.
+    game.key("ctrl+h")
+    game.dismiss(game.message_box("About"), key="Escape")
+    time.sleep(2)
+    out = game.xdotool("search", "--onlyvisible", "--classname", ".*", check=False).stdout.split()
+    titles = [game.xdotool("getwindowname", w, check=False).stdout.strip() for w in out]
+    assert not set(titles) & set(HELP_BOXES), titles
     assert game.close() == 0
 
 

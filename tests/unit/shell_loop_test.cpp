@@ -9,6 +9,7 @@
 
 #include "core/motion.h"
 #include "game/state.h"
+#include "shell/raster.h"
 #include "shell/shell.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST(ShellLoop, ResizeIsASizeCommandBeforeTheNextFrame)
     EXPECT_EQ(Body(), "2 Size=640x500\n");
 }
 
-TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
+TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndHidesTheFieldWhilePaused)
 {
     Start();
     Frames(2);
@@ -169,11 +170,16 @@ TEST(ShellLoop, PaintShowsTheStripOverTheFieldAndBlackWhilePaused)
     EXPECT_GT(fieldPixels, 20);
     ShellTogglePause();
     s = ShellPaint();
-    int lit = 0;
+    // Nothing of the game's picture: black, and the pause notice's yellow.
+    int other = 0;
     for (int y = ShellStripHeight(1); y < 620; y++)
-        for (int x = 0; x < 800; x++)
-            lit += s->rgba[(y * 800 + x) * 4] | s->rgba[(y * 800 + x) * 4 + 1];
-    EXPECT_EQ(lit, 0);
+        for (int x = 0; x < 800; x++) {
+            const uint8_t* p = s->rgba + (y * 800 + x) * 4;
+            bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            bool notice = p[0] == 255 && p[1] == 255 && p[2] == 0;
+            other += !black && !notice;
+        }
+    EXPECT_EQ(other, 0);
     ShellTogglePause();
 }
 
@@ -354,4 +360,20 @@ TEST(ShellLoop, TheOptionsAreKeptInTheMainSection)
     StartWith("");
     EXPECT_FALSE(ShellOptionsInUse()->pauseOnFocusLoss);
     EXPECT_FALSE(ShellOptionsInUse()->fullscreen);
+}
+
+TEST(ShellLoop, TheDisplayIsMeasuredAsWindowsReportsIt)
+{
+    // HORZSIZE and VERTSIZE at 96 dots an inch, in whole millimetres.
+    ShellSetDisplay(1920, 1080);
+    EXPECT_EQ(CurrentFieldScreen().widthPixels, 1920);
+    EXPECT_EQ(CurrentFieldScreen().heightPixels, 1080);
+    EXPECT_EQ(CurrentFieldScreen().widthMm, 508);
+    EXPECT_EQ(CurrentFieldScreen().heightMm, 286);
+    ShellSetDisplay(1024, 768);
+    EXPECT_EQ(CurrentFieldScreen().widthMm, DEFAULT_FIELD_SCREEN.widthMm);
+    EXPECT_EQ(CurrentFieldScreen().heightMm, DEFAULT_FIELD_SCREEN.heightMm);
+    // A display the platform reports as nothing leaves the one before.
+    ShellSetDisplay(0, 0);
+    EXPECT_EQ(CurrentFieldScreen().widthPixels, 1024);
 }

@@ -275,7 +275,7 @@ describe('the page', () => {
         }
     });
 
-    test('Esc hides the field and stops the frames until pressed again', async () => {
+    test('Esc hides the field under PAUSED and stops the frames until pressed again', async () => {
         const { context, page } = await freshPage();
         try {
             const fieldDrawn = (shot, strip) => {
@@ -284,6 +284,20 @@ describe('the page', () => {
                         if (pixelAt(shot, x, y).some((c) => c !== 0))
                             return true;
                 return false;
+            };
+            // Paused, the field holds the notice's yellow strokes on black
+            // and nothing of the game.
+            const pauseNoticeOnly = (shot, strip) => {
+                let notice = 0;
+                for (let y = strip.y + 16 + 2; y < shot.height; y++)
+                    for (let x = 0; x < shot.width; x++) {
+                        const [r, g, b] = pixelAt(shot, x, y);
+                        if (r === 255 && g === 255 && b === 0)
+                            notice++;
+                        else if (r !== 0 || g !== 0 || b !== 0)
+                            return false;
+                    }
+                return notice > 500;
             };
             await waitFrames(page, 3);
             const { shown: strip } = await statusLineSettled(page);
@@ -295,7 +309,8 @@ describe('the page', () => {
             // waiting longer can only miss a fault, never make one.
             await new Promise((resolve) => setTimeout(resolve, 1000));
             assert.equal((await state(page)).frame, paused.frame, 'frames ran while paused');
-            assert.ok(!fieldDrawn(await screenshot(page), strip), 'the field shows while paused');
+            assert.ok(pauseNoticeOnly(await screenshot(page), strip),
+                'the field shows while paused, or the pause notice does not');
             assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
             await page.keyboard.press('Escape');
             await waitFrames(page, 3);

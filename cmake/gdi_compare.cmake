@@ -1,0 +1,35 @@
+# The comparison of the portable rasterizer with GDI (tools/gdi_compare):
+# the Windows program that draws the cases with GDI, and natively the
+# program that draws them with the rasterizer and compares, and the one
+# that records games as cases.
+
+if(WIN32)
+  add_executable(kravolt-gdi-draw
+    tools/gdi_compare/gdi_draw.cpp
+    tools/gdi_compare/case_file.cpp
+    win32/sys_gdi.cpp
+    win32/palette.cpp
+  )
+  target_link_libraries(kravolt-gdi-draw PRIVATE kravolt_render kravolt_sim gdi32 user32 kernel32)
+  target_compile_definitions(kravolt-gdi-draw PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
+  if(MINGW)
+    target_link_options(kravolt-gdi-draw PRIVATE -static -static-libgcc -static-libstdc++)
+  endif()
+  return()
+endif()
+if(EMSCRIPTEN)
+  return()
+endif()
+
+add_executable(kravolt-gdi-compare
+  tools/gdi_compare/compare.cpp
+  tools/gdi_compare/case_file.cpp
+  tools/gdi_compare/single_cases.cpp
+)
+target_link_libraries(kravolt-gdi-compare PRIVATE ${KRAVOLT_PICTURE_SHELL})
+
+add_executable(kravolt-gdi-games
+  tools/gdi_compare/record_games.cpp
+  tools/gdi_compare/case_file.cpp
+)
+target_link_libraries(kravolt-gdi-games PRIVATE kravolt_runner kravolt_loop_seam)
