@@ -105,7 +105,6 @@
     });
     document.getElementById('best-empty').style.display = list.length ? 'none' : 'block';
     document.getElementById('best-note').textContent = lastNotes;
-    call('WebBestHold', 1);
     box().showModal();
   }
 
@@ -114,10 +113,7 @@
     pageStart();
     load();
     document.getElementById('best-games').onclick = show;
-    box().onclose = () => {
-      call('WebBestHold', 0);
-      document.getElementById('canvas').focus({ preventScroll: true });
-    };
+    box().onclose = () => document.getElementById('canvas').focus({ preventScroll: true });
     window.addEventListener('pagehide', save);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')

@@ -127,7 +127,6 @@ static const BestStore store = {ReadTable,    ReadReplay,     WriteReplay, Write
                                 RemoveReplay, KeepTableAside, nullptr};
 
 static std::string notes;     // for the player, after a load or a save
-static bool pausedByTable;
 
 static void Date(char date[BEST_DATE_SIZE])
 {
@@ -225,20 +224,6 @@ EMSCRIPTEN_KEEPALIVE const char* WebBestReplay(int index)
 EMSCRIPTEN_KEEPALIVE void WebBestSkipTo(double frame)
 {
     ShellSkipTo((uint64_t)frame);
-}
-
-// The table shown stands the game still, as the player left it.
-EMSCRIPTEN_KEEPALIVE void WebBestHold(int hold)
-{
-    if (hold) {
-        pausedByTable = !ShellPaused();
-        if (pausedByTable)
-            ShellTogglePause();
-    } else {
-        if (pausedByTable && ShellPaused())
-            ShellTogglePause();
-        pausedByTable = false;
-    }
 }
 
 }  // extern "C"

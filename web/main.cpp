@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "shell/keymap.h"
 #include "shell/settings_notice.h"
+#include "shell/raster.h"
 #include "shell/shell.h"
 
 // The page's own side of drawing and state lines (web/page.js).
@@ -164,6 +165,21 @@ EMSCRIPTEN_KEEPALIVE void WebResize(int width, int height, int scale)
 {
     ShellSetViewSize(width, height, scale);
     repaint = true;
+}
+
+// The screen the page is on, in device pixels.
+EMSCRIPTEN_KEEPALIVE void WebSetDisplay(int width, int height)
+{
+    ShellSetDisplay(width, height);
+}
+
+// The screen the field's mapping measures: 0, 1 its pixels, 2, 3 its
+// millimetres, for the page's tests.
+EMSCRIPTEN_KEEPALIVE int WebFieldScreen(int which)
+{
+    const FieldScreen& s = CurrentFieldScreen();
+    const int32_t values[4] = {s.widthPixels, s.heightPixels, s.widthMm, s.heightMm};
+    return which >= 0 && which < 4 ? values[which] : 0;
 }
 
 static void StartLoop()

@@ -151,9 +151,17 @@
     return { width, height, scale, fieldHeight: height - strip };
   }
 
+  // The view to the game, with the screen it is on in device pixels: the
+  // field's mapping follows GDI's, which measures the screen's aspect.
+  function resize(view) {
+    const ratio = window.devicePixelRatio || 1;
+    call('WebSetDisplay', Math.round(screen.width * ratio), Math.round(screen.height * ratio));
+    call('WebResize', view.width, view.height, view.scale);
+  }
+
   function relayout() {
     const view = layout();
-    call('WebResize', view.width, view.height, view.scale);
+    resize(view);
     return view;
   }
 
@@ -393,7 +401,7 @@
       if (view.width === shown.width && view.height === shown.height && view.scale === shown.scale)
         return;
       shown = view;
-      call('WebResize', view.width, view.height, view.scale);
+      resize(view);
     },
     keepPanelValues: null,
   };
@@ -402,6 +410,7 @@
   window.kravolt = {
     ready: () => ready,
     frames: () => call('WebFrameCount'),
+    display: () => [0, 1, 2, 3].map((i) => call('WebFieldScreen', i)),
     stateLine: () => lastLine,
     stateLines: () => lines.join(''),
     keepsStateLines: () => keepStateLines,

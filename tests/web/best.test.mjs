@@ -114,8 +114,12 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
         assert.equal(cells.length, table.length);
         assert.deepEqual(cells[row], [String(row + 1), String(chosen.score), String(chosen.level),
             chosen.date]);
-        assert.ok(await page.evaluate(() => window.kravolt.paused()),
+        const stood = await page.evaluate(() => window.kravolt.frames());
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.equal(await page.evaluate(() => window.kravolt.frames()), stood,
             'the table stands the game still');
+        assert.equal(await page.evaluate(() => window.kravolt.paused()), false,
+            'the table paused the game for the player');
 
         const dir = await downloadsTo(chromium.browser, context);
         cleanUp.push(dir);

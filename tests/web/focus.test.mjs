@@ -90,11 +90,12 @@ async function recordFrames(page) {
     });
 }
 
-test('the game stands still behind Help and the settings, and goes on without a burst', async () => {
+test('the game stands still behind Help, the settings and the best games, and goes on without a burst', async () => {
     const { context, page } = await openFresh(chromium.browser, server.url);
     try {
         await recordFrames(page);
-        for (const [open, close] of [['#help', '#help-ok'], ['#settings', '#settings-cancel']]) {
+        for (const [open, close] of [['#help', '#help-ok'], ['#settings', '#settings-cancel'],
+            ['#best-games', '#best-close']]) {
             await waitFrames(page, 2);
             await page.click(open);
             const stood = await state(page);

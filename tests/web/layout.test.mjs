@@ -217,3 +217,27 @@ test('F11 restarts at level 11 and does not go fullscreen', async () => {
         await context.close();
     }
 });
+
+test('the field is mapped for the screen the page is on, as GDI measures it', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url);
+    try {
+        const session = await page.createCDPSession();
+        for (const [w, h, mm] of [[1920, 1080, [508, 286]], [1280, 1024, [339, 271]]]) {
+            await session.send('Emulation.setDeviceMetricsOverride', {
+                width: 780 + w % 7, height: 620, deviceScaleFactor: 1, mobile: false,
+                screenWidth: w, screenHeight: h,
+            });
+            const deadline = Date.now() + WAIT_MS;
+            let seen;
+            while (Date.now() < deadline) {
+                seen = await page.evaluate(() => window.kravolt.display());
+                if (seen[0] === w && seen[1] === h)
+                    break;
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            assert.deepEqual(seen, [w, h, ...mm]);
+        }
+    } finally {
+        await context.close();
+    }
+});
