@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sdl/files.h"
 #include "sdl/kept_copy.h"
-#include "sdl/settings_file.h"
 
 static const char TABLE_NAME[] = "best.ini";
 static const char LOCK_NAME[] = ".lock";
@@ -19,17 +19,7 @@ static const size_t MAX_REPLAY = 16u << 20;
 
 std::string BestGamesFolder()
 {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = getenv("HOME");
-        if (!home || home[0] != '/')
-            return "";
-        base = std::string(home) + "/.local/share";
-    }
-    return base + "/kravolt/best";
+    return DataFolderPath("best");
 }
 
 std::string BestTablePath(const std::string& folder)
@@ -37,42 +27,11 @@ std::string BestTablePath(const std::string& folder)
     return folder + "/" + TABLE_NAME;
 }
 
-enum FileRead { FILE_READ, FILE_MISSING, FILE_UNREADABLE };
-
-static FileRead ReadWhole(const std::string& path, size_t max, std::string* text)
-{
-    text->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? FILE_MISSING : FILE_UNREADABLE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (size_t)st.st_size > max) {
-        close(fd);
-        return FILE_UNREADABLE;
-    }
-    char chunk[8192];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text->size() + (size_t)n > max) {
-            close(fd);
-            text->clear();
-            return FILE_UNREADABLE;
-        }
-        if (n == 0)
-            break;
-        text->append(chunk, (size_t)n);
-    }
-    close(fd);
-    return FILE_READ;
-}
-
 static BestStoreRead ReadTable(std::string* text, void* user)
 {
     const std::string& folder = *(const std::string*)user;
     // One byte more than a table may hold, so that the reader says it is too long.
-    switch (ReadWhole(BestTablePath(folder), BEST_TABLE_MAX_BYTES + 1, text)) {
+    switch (ReadWholeFile(BestTablePath(folder), BEST_TABLE_MAX_BYTES + 1, text)) {
     case FILE_READ:
         return BEST_STORE_READ;
     case FILE_MISSING:
@@ -85,7 +44,7 @@ static BestStoreRead ReadTable(std::string* text, void* user)
 static bool ReadReplay(const std::string& name, std::string* text, void* user)
 {
     const std::string& folder = *(const std::string*)user;
-    return ReadWhole(folder + "/" + name, MAX_REPLAY, text) == FILE_READ;
+    return ReadWholeFile(folder + "/" + name, MAX_REPLAY, text) == FILE_READ;
 }
 
 static bool WriteReplay(const std::string& name, const std::string& text, void* user)

@@ -13,7 +13,7 @@
 
 #include "sdl/best_files.h"
 #include "sdl/best_screen.h"
-#include "sdl/settings_file.h"
+#include "sdl/files.h"
 #include "shell/best_games.h"
 #include "shell/shell.h"
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "sdl/settings_file.h"
+#include "sdl/files.h"
 
 // More than this many bad starts are not told apart.
 static const int KEPT_NAMES = 99;
@@ -23,39 +23,15 @@ static bool Exists(const std::string& name)
     return lstat(name.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// A new file of exactly text, made only where nothing is.
-static bool MakeNew(const std::string& name, const std::string& text)
-{
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += (size_t)n;
-    }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok)
-        unlink(name.c_str());
-    return ok;
-}
-
 std::string KeepCopy(const std::string& path, const std::string& text)
 {
     for (int n = 1; n <= KEPT_NAMES; n++) {
         std::string name = KeptName(path, n);
         std::string held;
-        IniRead r = ReadSettingsFile(name, &held);
-        if (r == INI_FILE_READ && held == text)
+        FileRead r = ReadSettingsFile(name, &held);
+        if (r == FILE_READ && held == text)
             return name;
-        if (r == INI_FILE_MISSING && MakeNew(name, text))
+        if (r == FILE_MISSING && WriteNewFile(name, text.data(), text.size()))
             return name;
         // Taken by another copy, or by one made meanwhile: the next name.
     }

@@ -20,7 +20,7 @@
 #include "sdl/help_text.h"
 #include "sdl/kept_copy.h"
 #include "sdl/present.h"
-#include "sdl/settings_file.h"
+#include "sdl/files.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
 #include "shell/keymap.h"
@@ -139,8 +139,8 @@ static void LoadSettingsFile()
 {
     settingsPath = SettingsFilePath();
     std::string text;
-    IniRead r = settingsPath.empty() ? INI_FILE_MISSING : ReadSettingsFile(settingsPath, &text);
-    if (r == INI_FILE_UNREADABLE) {
+    FileRead r = settingsPath.empty() ? FILE_MISSING : ReadSettingsFile(settingsPath, &text);
+    if (r == FILE_UNREADABLE) {
         text.clear();
         settingsUnreadable = true;
         std::string aside = FreeKeptName(settingsPath);
@@ -186,7 +186,7 @@ static void SaveSettingsFile()
     // Another copy of the game may have saved since this one started: the
     // save goes over what the file holds now, keeping the higher score.
     std::string now;
-    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == INI_FILE_READ;
+    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == FILE_READ;
     ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
     if (settingsPath.empty() || settingsLeftAlone)
         return;

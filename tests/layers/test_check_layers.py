@@ -51,7 +51,7 @@ BAD = [
     ("game/ship.cpp", '#include "render/colors.h"', "render/colors.h"),
     ("game/flow.cpp", '#include "app/settings.h"', "app/settings.h"),
     ("game/ship.cpp", '#include "../render/colors.h"', "render/colors.h"),
-    ("game/text.cpp", '#include "sdl/settings_file.h"', "the native program"),
+    ("game/text.cpp", '#include "sdl/files.h"', "the native program"),
     ("render/colors.cpp", '#include "app/settings.h"', "app/settings.h"),
     ("render/colors.h", '#include "shell/clock.h"', "shell/clock.h"),
     ("render/status_cells.cpp", '#include "web/canvas.h"', "the page"),
@@ -59,13 +59,13 @@ BAD = [
     ("app/settings.cpp", '#include "shell/shell.h"', "shell/shell.h"),
     # A portable file never reaches into a frontend, whichever.
     ("shell/clock.cpp", '#include "win32/main.h"', "the Windows program"),
-    ("shell/shell.cpp", '#include "sdl/settings_file.h"', "the native program"),
+    ("shell/shell.cpp", '#include "sdl/files.h"', "the native program"),
     ("app/commands.cpp", '#include "web/page.h"', "the page"),
     ("shell/raster.h", '#include "../win32/palette.h"', "win32/palette.h"),
     # The frontends stand side by side, never on each other.
     ("sdl/main.cpp", '#include "web/page.h"', "beside it"),
-    ("web/main.cpp", '#include "sdl/settings_file.h"', "beside it"),
-    ("win32/window.cpp", '#include "shell/../sdl/settings_file.h"', "beside it"),
+    ("web/main.cpp", '#include "sdl/files.h"', "beside it"),
+    ("win32/window.cpp", '#include "shell/../sdl/files.h"', "beside it"),
     ("tools/sim/main.cpp", '#include "win32/main.h"', "beside it"),
     ("sdl/main.cpp", '#include "tools/sim/sim_options.h"', "beside it"),
     # The tools stand on everything, and nothing stands on them.

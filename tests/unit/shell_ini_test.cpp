@@ -16,7 +16,7 @@
 #include "game/flow.h"
 #include "game/ship.h"
 #include "game/state.h"
-#include "sdl/settings_file.h"
+#include "sdl/files.h"
 #include "shell/ini_store.h"
 #include "shell/settings_notice.h"
 #include "shell/shell.h"
@@ -430,9 +430,9 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
 {
     std::string path = dir + "/kravolt/kravolt.ini";
     std::string text;
-    EXPECT_EQ(ReadSettingsFile(path, &text), INI_FILE_MISSING);
+    EXPECT_EQ(ReadSettingsFile(path, &text), FILE_MISSING);
     ASSERT_TRUE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));  // makes the folder
-    ASSERT_EQ(ReadSettingsFile(path, &text), INI_FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:1\n");
     // An open descriptor of the old file still reads the old text: the new
     // one was renamed over it, not written into it.
@@ -443,7 +443,7 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
     size_t n = fread(buffer, 1, sizeof buffer - 1, old);
     fclose(old);
     EXPECT_EQ(std::string(buffer, n), "[Kravolt]\nHiScore=dword:1\n");
-    ASSERT_EQ(ReadSettingsFile(path, &text), INI_FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:22\n");
     // Nothing left beside it.
     std::string listing = dir + "/kravolt";
@@ -462,18 +462,18 @@ TEST_F(ShellIniFile, FailedSaveLeavesTheOldFile)
     if (geteuid() != 0) {
         EXPECT_FALSE(wrote);
         std::string text;
-        ASSERT_EQ(ReadSettingsFile(path, &text), INI_FILE_READ);
+        ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
         EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:9\n");
     }
     // A path whose folder is a file cannot be written either, for anyone.
     EXPECT_FALSE(WriteFileAtomic(path + "/inside.ini", "x", 1));
     std::string text;
-    ASSERT_EQ(ReadSettingsFile(path, &text), INI_FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
 }
 
 TEST_F(ShellIniFile, DirectoryIsUnreadableAsASettingsFile)
 {
     std::string text = "left over";
-    EXPECT_EQ(ReadSettingsFile(dir, &text), INI_FILE_UNREADABLE);
+    EXPECT_EQ(ReadSettingsFile(dir, &text), FILE_UNREADABLE);
     EXPECT_EQ(text, "");
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sdl/kept_copy.h"
-#include "sdl/settings_file.h"
+#include "sdl/files.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     std::string Read(const std::string& name)
     {
         std::string text;
-        return ReadSettingsFile(name, &text) == INI_FILE_READ ? text : "<none>";
+        return ReadSettingsFile(name, &text) == FILE_READ ? text : "<none>";
     }
     std::string dir, path;
 };
