@@ -338,14 +338,18 @@ void ShellPadGone(int index)
         pads[index] = PadState{0, 0, 0, 0};
 }
 
+void ShellReleaseControls()
+{
+    memset(&keys, 0, sizeof keys);
+    for (PadState& p : pads)
+        p.buttons = 0, p.leftX = 0, p.leftTrigger = 0, p.rightTrigger = 0;
+}
+
 void ShellFocusChanged(bool focused)
 {
-    if (!focused) {
-        // Keys released while the focus is elsewhere never arrive.
-        memset(&keys, 0, sizeof keys);
-        for (PadState& p : pads)
-            p.buttons = 0, p.leftX = 0, p.leftTrigger = 0, p.rightTrigger = 0;
-    }
+    // Keys released while the focus is elsewhere never arrive.
+    if (!focused)
+        ShellReleaseControls();
     if (started)
         SetPaused(paused, !focused && options.pauseOnFocusLoss);
 }

@@ -73,6 +73,10 @@ void ShellPadGone(int index);
 // when the focus comes back, unless the player paused it himself.
 void ShellFocusChanged(bool focused);
 
+// Every key and pad let go, without a pause: the frontend's own box took
+// the keys, and their key-ups go to the box.
+void ShellReleaseControls();
+
 // The options ShellLoadSettings read; a frontend keeps its own state here
 // (fullscreen) before the save, which stores them.
 ShellOptions* ShellOptionsInUse();

@@ -7,7 +7,8 @@
 
   const page = Module.kravoltPage;
   let boxOpen = false;
-  let focused = null;  // what the shell was last told
+  let inFront = null;  // what the shell was last told
+  let focused = null;  // whether the game has the keys
 
   function inTextField() {
     const e = document.activeElement;
@@ -32,10 +33,16 @@
       if (!open)
         page.focusGame();
     }
-    const now = !boxOpen && document.visibilityState === 'visible' && document.hasFocus();
+    // A box of the page's own is not a lost focus: it holds the game, and
+    // only the page going behind another window or tab pauses it.
+    const front = document.visibilityState === 'visible' && document.hasFocus();
+    if (front !== inFront) {
+      inFront = front;
+      page.call('WebFocusChanged', front ? 1 : 0);
+    }
+    const now = front && !boxOpen;
     if (now !== focused) {
       focused = now;
-      page.call('WebFocusChanged', now ? 1 : 0);
       for (const f of page.keysChanged)
         f(now);
     }

@@ -1,6 +1,8 @@
 // Fullscreen: the Fullscreen button and Alt+Enter put the field (with the
 // strip and the touch controls) on the whole screen, again to leave; the
-// canvas is laid out afresh either way, the strip at a whole factor.
+// canvas is laid out afresh either way, the strip at a whole factor. What
+// the bar would tell meanwhile goes over the field: the high score at the
+// strip's end, the message at the foot, the notes with it.
 (function () {
   'use strict';
 
@@ -20,6 +22,21 @@
     }
   }
 
+  const message = document.getElementById('message');
+  const hint = document.getElementById('hint');
+
+  function carry(into) {
+    if (into) {
+      page.stage.appendChild(message);
+    } else if (message.parentNode !== hint.parentNode) {
+      hint.parentNode.insertBefore(message, hint);
+    }
+    const notes = document.getElementById('notes');
+    if (notes)
+      (into ? page.stage : document.body).appendChild(notes);
+    page.call('WebShowHighScore', into ? 1 : 0);
+  }
+
   page.starts.push(() => {
     const button = document.getElementById('fullscreen');
     button.onclick = toggle;
@@ -33,6 +50,7 @@
     document.addEventListener('fullscreenchange', () => {
       button.setAttribute('aria-pressed', full() ? 'true' : 'false');
       button.textContent = full() ? 'Leave fullscreen' : 'Fullscreen';
+      carry(full());
       page.relayout();
       page.focusGame();
     });

@@ -300,16 +300,27 @@ EMSCRIPTEN_KEEPALIVE int WebStripHeight(int width, int scale)
     return ShellStripHeightAt(width, scale);
 }
 
+// In fullscreen the bar is out of sight: the field shows the high score
+// at the strip's end, as the native program's does.
+EMSCRIPTEN_KEEPALIVE void WebShowHighScore(int on)
+{
+    ShellShowHighScore(on != 0);
+    repaint = true;
+}
+
 // A box of the page opened or closed: the game stands still behind it and
 // goes on after it from a clock that makes nothing up (a stall to it).
+// A box of the page opened or closed: the game stands still behind it, and
+// the keys held when it opened are let go.
 EMSCRIPTEN_KEEPALIVE void WebHold(int hold)
 {
     held = hold != 0;
+    if (held)
+        ShellReleaseControls();
 }
 
-// The game has the keyboard (the window has the focus and no box is
-// open), or not: keys and pads are let go, and with PauseOnFocusLoss the
-// game pauses.
+// The page is in front and shown, or not: keys and pads are let go, and
+// with PauseOnFocusLoss the game pauses.
 EMSCRIPTEN_KEEPALIVE void WebFocusChanged(int focused)
 {
     ShellFocusChanged(focused != 0);

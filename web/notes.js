@@ -12,7 +12,7 @@ const kravoltNotes = (function () {
       box.setAttribute('role', 'status');
       box.style.cssText = 'position:absolute;left:12px;bottom:12px;max-width:40em;' +
         'display:flex;flex-direction:column;gap:8px;z-index:1';
-      document.body.appendChild(box);
+      (document.fullscreenElement || document.body).appendChild(box);
     }
     return box;
   }

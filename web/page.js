@@ -124,6 +124,8 @@
     const fits = () => message.scrollWidth <= message.clientWidth + 1;
     message.classList.remove('foot');
     highScore.hidden = false;
+    if (message.parentNode !== bar)
+      return;  // over the fullscreen field, whole
     if (!message.textContent || fits())
       return;
     const rows = bar.offsetHeight;

@@ -343,6 +343,18 @@ TEST(ShellLoop, LosingTheFocusReleasesTheKeysAndPausesOnlyWithTheOption)
     EXPECT_FALSE(ShellPaused());
 }
 
+TEST(ShellLoop, ABoxOfTheFrontendReleasesTheKeysWithoutAPause)
+{
+    StartWith("[Kravolt]\nPauseOnFocusLoss=1\n");
+    Frames(1);
+    ShellKeyDown(VK_LEFT, false);
+    ShellSetPad(0, Pad(PAD_A));
+    ShellReleaseControls();  // the key-up goes to the box
+    EXPECT_FALSE(ShellPaused());
+    Frames(1);
+    EXPECT_EQ(Body(), "");
+}
+
 TEST(ShellLoop, TheOptionsAreKeptInTheMainSection)
 {
     StartWith("[Kravolt]\nPauseOnFocusLoss=1\n");

@@ -135,6 +135,9 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
         await page.click('#new-game');
         await page.click('#hint');
         await page.click('#help');
+        await sleep(300);
+        assert.equal(await paused(), false, 'the page\'s own box counted as a lost focus');
+        assert.doesNotMatch(await page.$eval('#message', (e) => e.textContent), /Paused/);
         await page.click('#help-ok');
         await waitFrames(page, 2);
         assert.equal(await paused(), false, 'a click on the page paused the game');

@@ -1,12 +1,13 @@
 // The page at its sizes: on a small page every status cell shows (the strip
 // wraps) and the whole first-run notice fits; the high score is in the bar;
-// fullscreen puts the field on the whole screen with sharp cells and gives
+// fullscreen puts the field on the whole screen with sharp cells, shows what
+// the bar would (the high score, a message, a note) over the field, and gives
 // the page back after; F11 stays the game's.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
-import { cellAt, expectedStatusLine, loadCells } from './pictures.mjs';
+import { cellAt, expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
 import { openFresh, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
 
 let server, chromium, cells;
@@ -194,6 +195,66 @@ test('Alt+Enter and the Fullscreen button put the field on the whole screen and 
             assert.equal(back.pressed, 'false');
         }
         assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// Black pixels of the strip's last 160 columns: the high score's strokes.
+function highScoreInk(shot) {
+    let n = 0;
+    for (let y = 0; y < 20; y++)
+        for (let x = shot.width - 160; x < shot.width; x++)
+            if (pixelAt(shot, x, y).every((c) => c < 40))
+                n++;
+    return n;
+}
+
+async function whereShown(page, id) {
+    return page.evaluate((id) => {
+        const e = document.getElementById(id);
+        const r = e.getBoundingClientRect();
+        return {
+            parent: e.parentNode.id,
+            inFullscreen: document.fullscreenElement ? document.fullscreenElement.contains(e) : null,
+            onScreen: r.width > 0 && r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
+            text: e.textContent,
+        };
+    }, id);
+}
+
+test('in fullscreen the high score, a message and a note show over the field; after, the bar has them', async () => {
+    const { context, page } = await openFresh(chromium.browser, server.url,
+        { settings: '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n' });
+    try {
+        await waitFrames(page, 2);
+        assert.equal(highScoreInk(await screenshot(page)), 0, 'the bar shows the high score, not the strip');
+        await altEnter(page);
+        await page.waitForFunction(() => document.getElementById('canvas').height === innerHeight,
+            { timeout: WAIT_MS });
+        await waitFrames(page, 2);
+        assert.ok(highScoreInk(await screenshot(page)) > 30, 'no high score in the fullscreen strip');
+
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => /Paused/.test(document.getElementById('message').textContent),
+            { timeout: WAIT_MS });
+        const message = await whereShown(page, 'message');
+        assert.equal(message.inFullscreen, true, 'the message is out of sight in fullscreen');
+        assert.equal(message.onScreen, true);
+        await page.evaluate(() => kravoltNotes.show('test', 'A note given in fullscreen'));
+        assert.equal((await whereShown(page, 'notes')).inFullscreen, true, 'the note is out of sight');
+        await page.keyboard.press('Escape');
+
+        await altEnter(page);
+        await page.waitForFunction(() => document.fullscreenElement === null, { timeout: WAIT_MS });
+        await page.waitForFunction(() => document.getElementById('message').parentNode.id === 'bar',
+            { timeout: WAIT_MS });
+        assert.equal(await page.evaluate(() => document.getElementById('message').nextElementSibling.id), 'hint');
+        const note = await whereShown(page, 'notes');
+        assert.equal(note.onScreen, true);
+        assert.match(note.text, /A note given in fullscreen/);
+        await waitFrames(page, 2);
+        assert.equal(highScoreInk(await screenshot(page)), 0);
     } finally {
         await context.close();
     }
