@@ -63,8 +63,9 @@ bool ShellPaused();  // by the player, or by a lost focus
 
 // Game controllers, index 0..SHELL_PADS - 1, at every change of their state.
 // Their controls add to the keys'; Start pauses and goes on, Back starts a
-// new game, each on the press. A pad unplugged holds nothing.
-const int SHELL_PADS = 4;
+// new game, each on the press. A pad unplugged holds nothing. Four
+// controllers, as browsers give, and the page's touch controls after them.
+const int SHELL_PADS = 5;
 void ShellSetPad(int index, const PadState& state);
 void ShellPadGone(int index);
 

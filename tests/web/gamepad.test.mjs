@@ -147,7 +147,7 @@ test('a pad connected during play plays every control and command, and replays e
     }
 });
 
-test('a pad plugged in before the page plays from the start and holds nothing unplugged', async () => {
+test('a pad plugged in before the page plays from the start, in the last of the four slots, and holds nothing unplugged', async () => {
     const context = await chromium.browser.createBrowserContext();
     try {
         const page = await context.newPage();
@@ -155,12 +155,12 @@ test('a pad plugged in before the page plays from the start and holds nothing un
         await page.evaluateOnNewDocument(() => {
             if (location.protocol.startsWith('http'))
                 localStorage.setItem('kravolt.ini', '[Kravolt]\nLicenseRead=dword:1\n');
-            window.scriptedPads[1] = { buttons: { 0: 1 }, axes: [0, 0, 0, 0] };  // A held
+            window.scriptedPads[3] = { buttons: { 0: 1 }, axes: [0, 0, 0, 0] };  // A held
         });
         await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
         await waitForGame(page);
         await waitForState(page, (s) => s.lists.shot[0] > 0, 'a shot from the pad held at the start');
-        await setPad(page, 1, null);
+        await setPad(page, 3, null);
         const gone = await state(page);
         // The shots live a few dozen frames; none comes after them.
         await waitForState(page, (s) => s.frame > gone.frame + 100, '100 frames');
