@@ -5,22 +5,26 @@
 #include "core/entity.h"
 #include "core/motion.h"
 #include "core/sys.h"
+#include "win32/field_dc.h"
 #include "win32/main.h"
 #include "win32/palette.h"
+
+void MapFieldDC(HDC dc, int width, int height, int32_t size)
+{
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, size, size, nullptr);
+    SetViewportExtEx(dc, width / 2, -(height / 2), nullptr);
+    SetViewportOrgEx(dc, width / 2, height / 2, nullptr);
+    SelectPalette(dc, gamePalette, FALSE);
+    RealizePalette(dc);
+}
 
 FieldDC GetFieldDC()
 {
     RECT r;
     GetClientRect(mainWindow, &r);
-    int w = r.right - r.left;
-    int h = r.bottom - r.top;
     HDC dc = GetDC(mainWindow);
-    SetMapMode(dc, MM_ISOTROPIC);
-    SetWindowExtEx(dc, fieldSize, fieldSize, nullptr);
-    SetViewportExtEx(dc, w / 2, -(h / 2), nullptr);
-    SetViewportOrgEx(dc, w / 2, h / 2, nullptr);
-    SelectPalette(dc, gamePalette, FALSE);
-    RealizePalette(dc);
+    MapFieldDC(dc, r.right - r.left, r.bottom - r.top, fieldSize);
     return (FieldDC)dc;
 }
 

@@ -18,6 +18,7 @@
 #include "render/colors.h"
 #include "tools/gdi_compare/case_file.h"
 #include "tools/gdi_compare/picture.h"
+#include "win32/field_dc.h"
 #include "win32/main.h"
 #include "win32/palette.h"
 
@@ -58,22 +59,14 @@ static bool MakeBitmap(int32_t width, int32_t height)
     return bitmap != nullptr;
 }
 
-// A fresh DC on the bitmap, set up in GetFieldDC's order and with its
-// calls: the isotropic mode, window extent (fieldSize, fieldSize),
-// viewport extent (w / 2, -(h / 2)), origin (w / 2, h / 2), the game's
-// palette in the foreground.
+// A fresh DC on the bitmap, mapped as the game maps its field DC.
 static HDC FieldDCOnBitmap(int32_t w, int32_t h, int32_t size)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return nullptr;
     SelectObject(dc, bitmap);
-    SetMapMode(dc, MM_ISOTROPIC);
-    SetWindowExtEx(dc, size, size, nullptr);
-    SetViewportExtEx(dc, w / 2, -(h / 2), nullptr);
-    SetViewportOrgEx(dc, w / 2, h / 2, nullptr);
-    SelectPalette(dc, gamePalette, FALSE);
-    RealizePalette(dc);
+    MapFieldDC(dc, w, h, size);
     return dc;
 }
 
