@@ -11,12 +11,7 @@
 #include <vector>
 
 #include "shell/best_store.h"
-
-#define REQUIRE(c)            \
-    do {                      \
-        if (!(c))             \
-            __builtin_trap(); \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 namespace {
 

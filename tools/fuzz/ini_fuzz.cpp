@@ -19,15 +19,7 @@
 #include "app/settings.h"
 #include "core/motion.h"
 #include "shell/ini_store.h"
-
-// A failed check names its line before it stops the run.
-#define REQUIRE(c)                                                   \
-    do {                                                             \
-        if (!(c)) {                                                  \
-            fprintf(stderr, "%s:%d: %s failed\n", __FILE__, __LINE__, #c); \
-            __builtin_trap();                                        \
-        }                                                            \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 namespace {
 

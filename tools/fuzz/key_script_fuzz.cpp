@@ -8,12 +8,7 @@
 
 #include "shell/key_script.h"
 #include "shell/replay.h"
-
-#define REQUIRE(c) \
-    do {           \
-        if (!(c))  \
-            __builtin_trap(); \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 static bool SameItems(const KeyScript& a, const KeyScript& b)
 {

@@ -10,12 +10,7 @@
 #include "game/ship.h"
 #include "game/state.h"
 #include "render/colors.h"
-
-#define REQUIRE(c) \
-    do {           \
-        if (!(c))  \
-            __builtin_trap(); \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 static const char* const keyPaths[] = {
     "SOFTWARE\\Games\\Kravolt\\",

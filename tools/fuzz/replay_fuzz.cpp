@@ -11,15 +11,7 @@
 #include "shell/raster.h"
 #include "shell/replay.h"
 #include "shell/shell.h"
-
-// A failed check names its line before it stops the run.
-#define REQUIRE(c)                                                   \
-    do {                                                             \
-        if (!(c)) {                                                  \
-            fprintf(stderr, "%s:%d: %s failed\n", __FILE__, __LINE__, #c); \
-            __builtin_trap();                                        \
-        }                                                            \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 static const int32_t VIEW_WIDTH = 160, VIEW_HEIGHT = 140;
 static const int FRAMES = 300;

@@ -6,12 +6,7 @@
 
 #include "app/settings_text.h"
 #include "core/motion.h"
-
-#define REQUIRE(c) \
-    do {           \
-        if (!(c))  \
-            __builtin_trap(); \
-    } while (0)
+#include "tools/fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
