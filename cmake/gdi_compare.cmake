@@ -4,20 +4,7 @@
 # that records games as cases.
 
 if(WIN32)
-  add_executable(kravolt-gdi-draw
-    tools/gdi_compare/gdi_draw.cpp
-    tools/gdi_compare/case_file.cpp
-    win32/sys_gdi.cpp
-    win32/palette.cpp
-  )
-  target_link_libraries(kravolt-gdi-draw PRIVATE kravolt_render kravolt_sim gdi32 user32 kernel32)
-  target_compile_definitions(kravolt-gdi-draw PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
-  if(MINGW)
-    target_link_options(kravolt-gdi-draw PRIVATE -static -static-libgcc -static-libstdc++)
-  endif()
-  return()
-endif()
-if(EMSCRIPTEN)
+  kravolt_gdi_tool(kravolt-gdi-draw tools/gdi_compare/gdi_draw.cpp tools/gdi_compare/case_file.cpp)
   return()
 endif()
 

@@ -3,21 +3,25 @@
 # drawing benchmark in the Windows build; the comparison of the rasterizer
 # with GDI in both.
 
+if(WIN32)
+  # A console tool of the Windows build that draws through the game's GDI
+  # backend and palette, one static file as the game is.
+  function(kravolt_gdi_tool target)
+    add_executable(${target} ${ARGN} win32/sys_gdi.cpp win32/palette.cpp)
+    target_link_libraries(${target} PRIVATE kravolt_render kravolt_sim gdi32 user32 kernel32)
+    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
+    if(MINGW)
+      target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    endif()
+  endfunction()
+endif()
+
 include(cmake/gdi_compare.cmake)
 
 if(WIN32)
   # Times FrameTick on the real backend against the bare GDI calls.
-  add_executable(kravolt-gdibench
-    tools/gdi_bench/gdi_bench.cpp
-    tools/bench/field.cpp
-    win32/sys_gdi.cpp
-    win32/palette.cpp
-  )
-  target_link_libraries(kravolt-gdibench PRIVATE kravolt_app kravolt_render kravolt_sim gdi32 user32 kernel32 advapi32)
-  target_compile_definitions(kravolt-gdibench PRIVATE WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501)
-  if(MINGW)
-    target_link_options(kravolt-gdibench PRIVATE -static -static-libgcc -static-libstdc++)
-  endif()
+  kravolt_gdi_tool(kravolt-gdibench tools/gdi_bench/gdi_bench.cpp tools/bench/field.cpp)
+  target_link_libraries(kravolt-gdibench PRIVATE kravolt_app advapi32)
   return()
 endif()
 

@@ -118,41 +118,20 @@ void WriteCaseBegin(FILE* out, int32_t width, int32_t height, int32_t fieldSize,
     fprintf(out, "case %d %d %d %s\n", (int)width, (int)height, (int)fieldSize, label);
 }
 
+void WritePen(FILE* out, int index)
+{
+    fprintf(out, "p %d\n", index);
+}
+
+void WritePixel(FILE* out, FieldPoint point, int index)
+{
+    fprintf(out, "x %d %d %d\n", (int)point.x, (int)point.y, index);
+}
+
 void WritePolyline(FILE* out, const FieldPoint* points, int count)
 {
     fprintf(out, "l %d", count);
     for (int i = 0; i < count; i++)
         fprintf(out, " %d %d", (int)points[i].x, (int)points[i].y);
     fputc('\n', out);
-}
-
-void WriteCaseLine(FILE* out, const CaseLine& line)
-{
-    switch (line.kind) {
-    case CASE_BEGIN:
-        WriteCaseBegin(out, line.width, line.height, line.fieldSize, line.label);
-        break;
-    case CASE_PEN:
-        fprintf(out, "p %d\n", (int)line.index);
-        break;
-    case CASE_POLYLINE:
-        WritePolyline(out, line.points, line.count);
-        break;
-    case CASE_PIXEL:
-        fprintf(out, "x %d %d %d\n", (int)line.points[0].x, (int)line.points[0].y,
-                (int)line.index);
-        break;
-    case CASE_FIELD:
-        fprintf(out, "f %d\n", (int)line.fieldSize);
-        break;
-    case CASE_CLEAR:
-        fputs("c\n", out);
-        break;
-    case CASE_CHECK:
-        fputs("k\n", out);
-        break;
-    case CASE_END:
-        fputs("e\n", out);
-        break;
-    }
 }

@@ -49,9 +49,9 @@ struct CaseLine {
 // a one-line reason naming its number in error (lineNumber counts them).
 bool ReadCaseLine(FILE* in, CaseLine* line, long* lineNumber, char* error, size_t errorSize);
 
-void WriteCaseLine(FILE* out, const CaseLine& line);
-
 // Writing helpers for the makers of cases.
 void WriteCaseBegin(FILE* out, int32_t width, int32_t height, int32_t fieldSize,
                     const char* label);
+void WritePen(FILE* out, int index);
 void WritePolyline(FILE* out, const FieldPoint* points, int count);
+void WritePixel(FILE* out, FieldPoint point, int index);

@@ -225,6 +225,8 @@ static int Compare(int argc, char** argv)
     const char* listPath = nullptr;
     const char* pixelsPath = nullptr;
     int show = 10;
+    const char* usage =
+        "usage: kravolt-gdi-compare compare CASES GDI [--checks LIST] [--pixels PIXELS] [--show N]";
     for (int i = 2; i < argc; i++) {
         if (strcmp(argv[i], "--checks") == 0 && i + 1 < argc)
             listPath = argv[++i];
@@ -237,12 +239,10 @@ static int Compare(int argc, char** argv)
         else if (!gdiPath)
             gdiPath = argv[i];
         else
-            return Fail("usage: kravolt-gdi-compare compare CASES GDI [--checks LIST] "
-                        "[--pixels PIXELS] [--show N]");
+            return Fail(usage);
     }
     if (!casesPath || !gdiPath)
-        return Fail("usage: kravolt-gdi-compare compare CASES GDI [--checks LIST] "
-                    "[--pixels PIXELS] [--show N]");
+        return Fail(usage);
     FILE* in = fopen(casesPath, "r");
     FILE* gdi = fopen(gdiPath, "r");
     if (!in || !gdi)

@@ -38,15 +38,14 @@ static void KeepFrame(uint64_t)
         const RecordedOp& op = recordLog[i];
         switch (op.kind) {
         case RECORD_PEN:
-            fprintf(out, "p %d\n", (int)(op.index & 15));
+            WritePen(out, op.index & 15);
             break;
         case RECORD_POLYLINE:
             if (op.count >= 1 && op.count <= MAX_SHAPE_POINTS)
                 WritePolyline(out, op.points, op.count);
             break;
         case RECORD_PIXEL:
-            fprintf(out, "x %d %d %d\n", (int)op.points[0].x, (int)op.points[0].y,
-                    (int)(op.index & 15));
+            WritePixel(out, op.points[0], op.index & 15);
             break;
         }
     }

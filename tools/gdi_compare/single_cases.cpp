@@ -85,9 +85,9 @@ static void Offer(Writer* w, const char* label, const FieldPoint* points, int co
     int index = (int)(1 + n % 15);
     WriteCaseBegin(w->out, w->width, w->height, w->fieldSize, label);
     if (count == 0) {
-        fprintf(w->out, "x %d %d %d\n", (int)points[0].x, (int)points[0].y, index);
+        WritePixel(w->out, points[0], index);
     } else {
-        fprintf(w->out, "p %d\n", index);
+        WritePen(w->out, index);
         WritePolyline(w->out, points, count);
     }
     fputs("k\ne\n", w->out);

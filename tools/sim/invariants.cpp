@@ -102,10 +102,9 @@ bool CheckInvariants(bool messageTimerRunning, char* message, size_t size)
         return Broken(message, size, "field size: fieldSize %d is outside %d..%d", fieldSize,
                       FIELD_SIZE_MIN, FIELD_SIZE_MAX);
 
-    const bool messageTimer = messageTimerRunning;
-    if (transitionPending != (messageTimer ? 1 : 0))
+    if (transitionPending != (messageTimerRunning ? 1 : 0))
         return Broken(message, size, "transition: transitionPending is %d while %s", transitionPending,
-                      messageTimer ? "a message timer runs" : "no message timer runs");
+                      messageTimerRunning ? "a message timer runs" : "no message timer runs");
 
     if (openFieldDCs != 0)
         return Broken(message, size, "field DCs: %d taken and not released", openFieldDCs);
