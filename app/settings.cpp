@@ -232,6 +232,19 @@ void StoreLicenseRead()
     CloseWriteKey(&k);
 }
 
+static void WritePlacement(const WriteKey* k, const WindowPlacement* window)
+{
+    if (window->state == WINDOW_MAXIMIZED) {
+        WriteText(k, "Maximized", "1");
+    } else if (window->state == WINDOW_NORMAL) {
+        WriteText(k, "Maximized", "0");
+        WriteDecimal(k, "WindowX", window->left);
+        WriteDecimal(k, "WindowY", window->top);
+        WriteDecimal(k, "WindowW", window->right - window->left);
+        WriteDecimal(k, "WindowH", window->bottom - window->top);
+    }
+}
+
 void SaveSettings(const WindowPlacement* window)
 {
     WriteKey k = OpenForWriting(MAIN_KEY, REGISTRY_WRITE);
@@ -250,14 +263,14 @@ void SaveSettings(const WindowPlacement* window)
         WriteNumber(&k, "HiScore", highScore);
     WriteNumber(&k, "LicenseRead", 1);
     WriteDecimal(&k, "FieldSize", FieldSizeToNumber(fieldSize));
-    if (window->state == WINDOW_MAXIMIZED) {
-        WriteText(&k, "Maximized", "1");
-    } else if (window->state == WINDOW_NORMAL) {
-        WriteText(&k, "Maximized", "0");
-        WriteDecimal(&k, "WindowX", window->left);
-        WriteDecimal(&k, "WindowY", window->top);
-        WriteDecimal(&k, "WindowW", window->right - window->left);
-        WriteDecimal(&k, "WindowH", window->bottom - window->top);
-    }
+    WritePlacement(&k, window);
+    CloseWriteKey(&k);
+}
+
+void SavePlacement(const WindowPlacement* window)
+{
+    WriteKey k = OpenForWriting(MAIN_KEY, REGISTRY_WRITE);
+    if (k.target)
+        WritePlacement(&k, window);
     CloseWriteKey(&k);
 }

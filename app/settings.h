@@ -53,3 +53,6 @@ struct WindowPlacement {
 // have saved a better score meanwhile), LicenseRead, FieldSize, and
 // Maximized with the placement as the window's state allows.
 void SaveSettings(const WindowPlacement* window);
+
+// Maximized and the placement alone, as SaveSettings writes them.
+void SavePlacement(const WindowPlacement* window);

@@ -657,7 +657,11 @@ void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t
         if (LoadIniText(stored, length) == INI_SOME_BAD)
             LoadIniText(read.data(), read.size());
     }
-    SaveSettings(window);
+    // A watched game's field size and score are its own, not the player's.
+    if (playback)
+        SavePlacement(window);
+    else
+        SaveSettings(window);
     SaveShellOptions(options);
 }
 

@@ -173,6 +173,7 @@ bool ShellPlayingReplay();
 // The values to keep, as the Windows program saves them at exit. stored:
 // the store's text as it is now (another copy of the game may have saved
 // since this one read it), or nullptr; the save keeps the higher high score.
+// While a replay is watched only the placement and the options are saved.
 void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length);
 
 // The INI text to store after ShellSaveSettings.

@@ -374,6 +374,25 @@ TEST(ShellLoop, TheOptionsAreKeptInTheMainSection)
     EXPECT_FALSE(ShellOptionsInUse()->fullscreen);
 }
 
+TEST(ShellLoop, QuittingWhileAReplayIsWatchedKeepsThePlayersFieldSizeAndScore)
+{
+    StartWith("[Kravolt]\nFieldSize=2\nHiScore=dword:300\n");
+    const char replay[] =
+        "# kravolt replay: --seed 5 --frames 20 --width 640 --height 480 --field 7168 "
+        "--draw-delay 50 --hiscore 900\n";
+    char error[256] = "";
+    ASSERT_TRUE(ShellStartReplay(replay, sizeof replay - 1, error, sizeof error)) << error;
+    for (int i = 0; i < 10; i++)
+        ShellAdvance(now += 50);
+    WindowPlacement p = {WINDOW_NORMAL, 10, 20, 650, 520};
+    ShellSaveSettings(&p, nullptr, 0);
+    std::string text = ShellSettingsText(nullptr);
+    EXPECT_NE(text.find("FieldSize=2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("HiScore=dword:300\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WindowX=10\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WindowW=640\n"), std::string::npos) << text;
+}
+
 TEST(ShellLoop, TheDisplayIsMeasuredAsWindowsReportsIt)
 {
     // HORZSIZE and VERTSIZE at 96 dots an inch, in whole millimetres.
