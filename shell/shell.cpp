@@ -448,21 +448,33 @@ void ShellSkipTo(uint64_t frame)
 // to pass an hour of play in seconds, few enough to keep the window live.
 const int SKIP_BATCH = 400;
 
-int ShellAdvance(uint64_t nowMs)
+// What both kinds of advance do first: nothing while stopped, a batch of a
+// watched replay's skip, the clock's start. The frames run, or -1 when the
+// clock runs and the caller runs the frames due.
+static int AdvanceFirst(uint64_t nowMs)
 {
     if (!started || Stopped() || playbackDone)
         return 0;
     if (playback && FramesRun() < skipTo) {
-        for (int i = 0; i < SKIP_BATCH && FramesRun() < skipTo && !playbackDone; i++)
+        int ran = 0;
+        for (; ran < SKIP_BATCH && FramesRun() < skipTo && !playbackDone; ran++)
             RunDueFrame();
         clockRunning = false;  // game speed from where the skip ends
-        return 1;
+        return ran;
     }
     if (!clockRunning) {
         StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
         clockRunning = true;
         return 0;
     }
+    return -1;
+}
+
+int ShellAdvance(uint64_t nowMs)
+{
+    int first = AdvanceFirst(nowMs);
+    if (first >= 0)
+        return first > 0 ? 1 : 0;
     if (!FrameDue(&frameClock, nowMs))
         return 0;
     RunDueFrame();
@@ -471,13 +483,9 @@ int ShellAdvance(uint64_t nowMs)
 
 int ShellAdvanceDue(uint64_t nowMs, uint64_t earlyMs, uint64_t catchUpMs)
 {
-    if (!started || Stopped() || playbackDone)
-        return 0;
-    if (!clockRunning) {
-        StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
-        clockRunning = true;
-        return 0;
-    }
+    int first = AdvanceFirst(nowMs);
+    if (first >= 0)
+        return first;
     int ran = 0;
     for (int due = FramesDueAt(&frameClock, nowMs, earlyMs, catchUpMs); due > 0; due--) {
         RunDueFrame();

@@ -159,7 +159,8 @@ void ShellSetStateLineSink(StateLineSink sink, void* user);
 size_t ShellReplayText(char* out, size_t size);
 
 // While a replay is watched, its frames up to frame run as fast as the
-// frontend calls ShellAdvance (a batch each call, each call 1), then the
+// frontend calls ShellAdvance or ShellAdvanceDue (a batch each call; each
+// ShellAdvance call 1, each ShellAdvanceDue the batch's frames), then the
 // rest at game speed: a game late in a long replay is watched from its
 // start. State lines come for every frame as usual.
 void ShellSkipTo(uint64_t frame);

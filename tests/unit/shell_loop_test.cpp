@@ -393,6 +393,23 @@ TEST(ShellLoop, QuittingWhileAReplayIsWatchedKeepsThePlayersFieldSizeAndScore)
     EXPECT_NE(text.find("WindowW=640\n"), std::string::npos) << text;
 }
 
+TEST(ShellLoop, AWatchedReplaySkipsAheadAtTheDisplaysBeatToo)
+{
+    Start();
+    Frames(60);
+    std::string replay = Replay();
+    char error[256] = "";
+    ASSERT_TRUE(ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) << error;
+    ShellSkipTo(40);
+    for (int beat = 0; ShellFrameCount() < 40; beat++) {
+        ASSERT_LT(beat, 40);
+        ASSERT_GT(ShellAdvanceDue(now, 25, 150), 0);  // no time passes
+    }
+    EXPECT_EQ(ShellFrameCount(), 40u);
+    EXPECT_EQ(ShellAdvanceDue(now, 25, 150), 0);  // from here on at game speed
+    ShellSkipTo(0);
+}
+
 TEST(ShellLoop, TheDisplayIsMeasuredAsWindowsReportsIt)
 {
     // HORZSIZE and VERTSIZE at 96 dots an inch, in whole millimetres.
