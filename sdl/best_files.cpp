@@ -14,8 +14,6 @@
 
 static const char TABLE_NAME[] = "best.ini";
 static const char LOCK_NAME[] = ".lock";
-// A replay larger than this is no game anyone played (the runner's limit).
-static const size_t MAX_REPLAY = 16u << 20;
 
 std::string BestGamesFolder()
 {
@@ -44,7 +42,7 @@ static BestStoreRead ReadTable(std::string* text, void* user)
 static bool ReadReplay(const std::string& name, std::string* text, void* user)
 {
     const std::string& folder = *(const std::string*)user;
-    return ReadWholeFile(folder + "/" + name, MAX_REPLAY, text) == FILE_READ;
+    return ReadWholeFile(folder + "/" + name, REPLAY_MAX_BYTES, text) == FILE_READ;
 }
 
 static bool WriteReplay(const std::string& name, const std::string& text, void* user)
@@ -78,21 +76,13 @@ static BestStore StoreOf(const std::string* folder)
                      RemoveReplay, KeepTableAside, (void*)folder};
 }
 
-// mkdir -p folder.
-static void MakeFolder(const std::string& folder)
-{
-    for (size_t i = 1; i <= folder.size(); i++)
-        if (i == folder.size() || folder[i] == '/')
-            mkdir(folder.substr(0, i).c_str(), 0700);
-}
-
 // The folder's lock file, held as asked until it is closed; -1 when there
 // is none to share (a save makes it) or it cannot be had: the store goes
 // on without it.
 static int Lock(const std::string& folder, int how)
 {
     if (how == LOCK_EX)
-        MakeFolder(folder);
+        MakeParentDirectories(folder + "/" + LOCK_NAME);
     int flags = O_RDWR | O_CLOEXEC | (how == LOCK_EX ? O_CREAT : 0);
     int fd = open((folder + "/" + LOCK_NAME).c_str(), flags, 0600);
     if (fd < 0)

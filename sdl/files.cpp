@@ -68,8 +68,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string* text)
     return ReadWholeFile(path, MAX_SETTINGS_FILE, text);
 }
 
-// mkdir -p of path's directory.
-static bool MakeParentDirectories(const std::string& path)
+bool MakeParentDirectories(const std::string& path)
 {
     for (size_t i = 1; i < path.size(); i++) {
         if (path[i] != '/')

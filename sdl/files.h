@@ -25,8 +25,14 @@ enum FileRead {
 // The whole of a regular file of at most max bytes.
 FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text);
 
+// A replay larger than this is no game anyone played (the runner's limit).
+const size_t REPLAY_MAX_BYTES = 16u << 20;
+
 // The settings file: at most a megabyte.
 FileRead ReadSettingsFile(const std::string& path, std::string* text);
+
+// mkdir -p of path's directory.
+bool MakeParentDirectories(const std::string& path);
 
 // Writes text to path through a temporary file in the same directory,
 // flushed to the disk before it is renamed over path; makes the directory

@@ -95,10 +95,8 @@ static uint64_t MonotonicMs()
     return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
 }
 
-// A replay larger than this is no game anyone played (the runner's limit).
-const size_t REPLAY_MAX_BYTES = 16u << 20;
-
-static bool ReadWholeFile(const char* path, std::string* text)
+// Any file the player names, a pipe too.
+static bool ReadReplayFile(const char* path, std::string* text)
 {
     FILE* in = fopen(path, "rb");
     if (!in)
@@ -314,7 +312,7 @@ int main(int argc, char** argv)
     if (options.exportBest[0])
         return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
-    if (options.replayPath && !ReadWholeFile(options.replayPath, &replay)) {
+    if (options.replayPath && !ReadReplayFile(options.replayPath, &replay)) {
         fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
                 strerror(errno));
         return 2;
@@ -426,7 +424,8 @@ int main(int argc, char** argv)
         uint64_t now = MonotonicMs();
         if (ShellAdvance(now))
             repaint = true;
-        const char* shown = BestGamesTitle() ? BestGamesTitle() : ShellWindowTitle();
+        const char* best = BestGamesTitle();
+        const char* shown = best ? best : ShellWindowTitle();
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());

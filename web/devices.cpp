@@ -35,10 +35,4 @@ EMSCRIPTEN_KEEPALIVE int WebPadSlots()
     return SHELL_PADS;
 }
 
-// The controller mapping as the help shows it.
-EMSCRIPTEN_KEEPALIVE const char* WebPadHelp()
-{
-    return PAD_HELP;
-}
-
 }  // extern "C"

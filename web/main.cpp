@@ -263,21 +263,6 @@ EMSCRIPTEN_KEEPALIVE const char* WebSaveSettings(const char* stored, int length)
     return ShellSettingsText(&size);
 }
 
-// The field the game plays on (a watched replay's own), for the page's layout.
-EMSCRIPTEN_KEEPALIVE int WebFieldWidth()
-{
-    int32_t w, h;
-    ShellFieldSize(&w, &h);
-    return w;
-}
-
-EMSCRIPTEN_KEEPALIVE int WebFieldHeight()
-{
-    int32_t w, h;
-    ShellFieldSize(&w, &h);
-    return h;
-}
-
 EMSCRIPTEN_KEEPALIVE int WebLicenseRead()
 {
     return ShellWindowSettings()->licenseRead ? 1 : 0;
