@@ -387,10 +387,7 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
         FitWatchedField();  // the watched game keeps its field
         return;
     }
-    int32_t fw, fh;
-    FieldClientSize(&fw, &fh);
-    if (started && (w != fw || h != fh) && w >= 1 && h >= 1 && w <= SCRIPT_SIZE_MAX &&
-        h <= SCRIPT_SIZE_MAX)
+    if (started)
         sizePending = true;
 }
 
@@ -401,11 +398,14 @@ static FrameInput PlayerInput(uint32_t k, ScriptItem commands[PENDING_ROOM + 1])
 {
     size_t n = 0;
     if (sizePending) {
+        // The view as it is now: the last of the frame's resizes counts, and
+        // one the replay cannot hold (a field of no height) none.
         int32_t w, h, fw, fh;
         FieldFromView(&w, &h);
         FieldClientSize(&fw, &fh);
         sizePending = false;
-        if (w != fw || h != fh)
+        if ((w != fw || h != fh) && w >= 1 && h >= 1 && w <= SCRIPT_SIZE_MAX &&
+            h <= SCRIPT_SIZE_MAX)
             commands[n++] = ScriptItem{k, k, NAME_SIZE, w, h};
     }
     for (int i = 0; i < pendingCount; i++)

@@ -410,6 +410,19 @@ TEST(ShellLoop, AWatchedReplaySkipsAheadAtTheDisplaysBeatToo)
     ShellSkipTo(0);
 }
 
+TEST(ShellLoop, AResizeToNoFieldAfterAGoodOneInTheSameFrameRecordsNoSize)
+{
+    Start();
+    Frames(1);
+    ShellSetViewSize(640, 500, 1);
+    ShellSetViewSize(640, 10, 1);  // below the strip's height: no field at all
+    Frames(1);
+    EXPECT_EQ(Body(), "");
+    std::string replay = Replay();
+    char error[256] = "";
+    EXPECT_TRUE(ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) << error;
+}
+
 TEST(ShellLoop, TheDisplayIsMeasuredAsWindowsReportsIt)
 {
     // HORZSIZE and VERTSIZE at 96 dots an inch, in whole millimetres.
