@@ -43,6 +43,11 @@ enum WindowShowState {
     WINDOW_MAXIMIZED,
 };
 
+// The registry keys the settings live under.
+extern const char MAIN_KEY[];     // the game's own values
+extern const char PALETTE_KEY[];  // the colours
+extern const char KEYS_KEY[];     // the control keys
+
 struct WindowPlacement {
     WindowShowState state;
     int32_t left, top, right, bottom;  // outer rectangle, screen coordinates

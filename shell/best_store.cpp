@@ -44,14 +44,6 @@ void ReadBestStore(const BestStore& store, BestStoreContents* out)
     std::stable_sort(out->table.games.begin(), out->table.games.end(), BestGameBefore);
 }
 
-static bool Holds(const BestTable& table, const std::string& name)
-{
-    for (const BestGame& g : table.games)
-        if (g.name == name)
-            return true;
-    return false;
-}
-
 bool SaveBestGames(const BestStore& store, BestTable* own, std::string* keptAside,
                    std::vector<std::string>* notes)
 {
@@ -71,7 +63,7 @@ bool SaveBestGames(const BestStore& store, BestTable* own, std::string* keptAsid
     // Only games whose replay is in the store go into its table.
     BestTable written;
     for (const BestGame& g : own->games) {
-        if (!Holds(stored.table, g.name) && !store.writeReplay(g.name, g.replay, store.user)) {
+        if (!BestTableHolds(stored.table, g.name) && !store.writeReplay(g.name, g.replay, store.user)) {
             notes->push_back("The replay of " + GameWords(g) +
                              " could not be stored; it is kept only while the game runs.");
             continue;
@@ -83,7 +75,7 @@ bool SaveBestGames(const BestStore& store, BestTable* own, std::string* keptAsid
         return false;
     }
     for (const BestGame& g : stored.table.games)
-        if (!Holds(written, g.name))
+        if (!BestTableHolds(written, g.name))
             store.removeReplay(g.name, store.user);
     return true;
 }

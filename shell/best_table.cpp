@@ -51,7 +51,7 @@ bool BestGameBefore(const BestGame& a, const BestGame& b)
     return a.name < b.name;  // any fixed order, the same in every copy
 }
 
-static bool Holds(const BestTable& table, const std::string& name)
+bool BestTableHolds(const BestTable& table, const std::string& name)
 {
     for (const BestGame& g : table.games)
         if (g.name == name)
@@ -61,7 +61,7 @@ static bool Holds(const BestTable& table, const std::string& name)
 
 int InsertBestGame(BestTable* table, const BestGame& game)
 {
-    if (Holds(*table, game.name))
+    if (BestTableHolds(*table, game.name))
         return 0;
     std::vector<BestGame>& games = table->games;
     auto at = std::upper_bound(games.begin(), games.end(), game, BestGameBefore);

@@ -53,6 +53,9 @@ bool BestGameBefore(const BestGame& a, const BestGame& b);
 // when it is not kept (ten games at least as good, or already there).
 int InsertBestGame(BestTable* table, const BestGame& game);
 
+// Whether the table has a game of that replay name.
+bool BestTableHolds(const BestTable& table, const std::string& name);
+
 // into becomes the ten best of both tables, each game once.
 void MergeBestTables(BestTable* into, const BestTable& other);
 

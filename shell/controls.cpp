@@ -2,12 +2,7 @@
 #include "shell/controls.h"
 
 #include "core/sys.h"
-
-// Generic modifier codes and the two keys each stands for.
-const int VK_SHIFT_ANY = 0x10, VK_CONTROL_ANY = 0x11, VK_MENU_ANY = 0x12;
-const int VK_LSHIFT_KEY = 0xA0, VK_RSHIFT_KEY = 0xA1;
-const int VK_LCONTROL_KEY = 0xA2, VK_RCONTROL_KEY = 0xA3;
-const int VK_LMENU_KEY = 0xA4, VK_RMENU_KEY = 0xA5;
+#include "shell/keymap.h"
 
 static FrameControls frameControls;
 

@@ -18,6 +18,11 @@ const char* CodeOfVirtualKey(int virtualKey);
 int VirtualKeyFromUsage(uint32_t usage);
 
 // Virtual-key codes the shell itself looks at.
+// Generic modifier codes and the two keys each stands for.
+const int VK_SHIFT_ANY = 0x10, VK_CONTROL_ANY = 0x11, VK_MENU_ANY = 0x12;
+const int VK_LSHIFT_KEY = 0xA0, VK_RSHIFT_KEY = 0xA1;
+const int VK_LCONTROL_KEY = 0xA2, VK_RCONTROL_KEY = 0xA3;
+const int VK_LMENU_KEY = 0xA4, VK_RMENU_KEY = 0xA5;
 const int VK_ESCAPE_KEY = 0x1B;
 const int VK_F1_KEY = 0x70;
 const int VK_F12_KEY = 0x7B;

@@ -4,8 +4,7 @@
 #include <string.h>
 
 #include "app/registry.h"
-
-static const char MAIN_KEY[] = "SOFTWARE\\Games\\Kravolt\\";
+#include "app/settings.h"
 
 static bool ReadFlag(RegistryKey key, const char* name)
 {

@@ -14,10 +14,6 @@
 #include "shell/keymap.h"
 #include "shell/options.h"
 
-static const char MAIN_KEY[] = "SOFTWARE\\Games\\Kravolt\\";
-static const char PALETTE_KEY[] = "SOFTWARE\\Games\\Kravolt\\Palette\\";
-static const char KEYS_KEY[] = "SOFTWARE\\Games\\Kravolt\\Keys\\";
-
 enum ValueKind { DRAW_DELAY, FIELD_SIZE, PAUSE_ON_FOCUS_LOSS, MONO, COLOR, BINDING };
 
 struct Value {
@@ -181,9 +177,7 @@ void ResetSettingValues()
 }
 
 // Virtual-key codes the page and the programs never hand to the game.
-const int VK_CONTROL_ANY = 0x11, VK_ALT_ANY = 0x12;
-const int VK_WINDOWS_LEFT = 0x5B, VK_WINDOWS_RIGHT = 0x5C, VK_MENU_KEY = 0x5D;
-const int VK_CONTROL_LEFT = 0xA2, VK_ALT_RIGHT = 0xA5;
+const int VK_WINDOWS_LEFT = 0x5B, VK_WINDOWS_RIGHT = 0x5C, VK_APPS_KEY = 0x5D;
 // The size keys: "+" and "-" on the main keys and the keypad, and "n".
 const int VK_PLUS = 0xBB, VK_MINUS = 0xBD, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_N = 'N';
 
@@ -198,9 +192,9 @@ const char* KeyBindingRefusal(int control, int key, const KeyBindings& bindings)
         return "F1 to F12 restart at a level";
     if (key == VK_PLUS || key == VK_MINUS || key == VK_ADD || key == VK_SUBTRACT || key == VK_N)
         return "+, - and n change the field's size";
-    if (key == VK_CONTROL_ANY || key == VK_ALT_ANY || key == VK_WINDOWS_LEFT ||
-        key == VK_WINDOWS_RIGHT || key == VK_MENU_KEY ||
-        (key >= VK_CONTROL_LEFT && key <= VK_ALT_RIGHT))
+    if (key == VK_CONTROL_ANY || key == VK_MENU_ANY || key == VK_WINDOWS_LEFT ||
+        key == VK_WINDOWS_RIGHT || key == VK_APPS_KEY ||
+        (key >= VK_LCONTROL_KEY && key <= VK_RMENU_KEY))
         return "Ctrl, Alt, the Windows and menu keys are the browser's";
     for (int c = 0; c < CONTROL_COUNT; c++) {
         if (c != control && BindingOf(bindings, c) == key) {

@@ -148,6 +148,12 @@ static void RefreshStrip()
     RefreshStatusStrip();
 }
 
+// The strip's frame painted afresh at the view's width.
+static void RepaintStrip()
+{
+    PaintStripFrame(StripPaintWidth(viewWidth / viewScale));
+}
+
 // The field's client area from the view.
 static void FieldFromView(int32_t* w, int32_t* h)
 {
@@ -187,8 +193,7 @@ static void Start(const GameStart& start)
 {
     if (!LoadCellPictures())
         memset(cellPixels, 0, sizeof cellPixels);
-    memset(&keys, 0, sizeof keys);
-    memset(pads, 0, sizeof pads);
+    ShellReleaseControls();
     pendingCount = 0;
     sizePending = false;
     paused = false;
@@ -235,7 +240,7 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
     SetFieldFrame(FitClientInView(h.width, h.height, vw, vh));
     GameSettings recorded = {h.drawDelay, FieldSizeFromNumber(h.field), defaultKeyBindings};
     Start(GameStart{h.seed, h.width, h.height, recorded, h.hiscore});
-    PaintStripFrame(StripPaintWidth(viewWidth / (viewScale > 0 ? viewScale : 1)));
+    RepaintStrip();
     return true;
 }
 
@@ -335,14 +340,14 @@ void ShellSetPad(int index, const PadState& state)
 void ShellPadGone(int index)
 {
     if (index >= 0 && index < SHELL_PADS)
-        pads[index] = PadState{0, 0, 0, 0};
+        pads[index] = PadState{};
 }
 
 void ShellReleaseControls()
 {
     memset(&keys, 0, sizeof keys);
     for (PadState& p : pads)
-        p.buttons = 0, p.leftX = 0, p.leftTrigger = 0, p.rightTrigger = 0;
+        p = PadState{};
 }
 
 void ShellFocusChanged(bool focused)
@@ -378,7 +383,7 @@ void ShellSetViewSize(int32_t width, int32_t height, int32_t scale)
     viewHeight = height > 0 ? height : 0;
     viewScale = scale > 0 ? scale : 1;
     stripLayout = StripLayoutFor(viewWidth / viewScale);
-    PaintStripFrame(StripPaintWidth(viewWidth / viewScale));
+    RepaintStrip();
     int32_t w, h;
     FieldFromView(&w, &h);
     // The window's repaint: the background erase, then new extents.
