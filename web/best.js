@@ -6,18 +6,13 @@
 (function () {
   'use strict';
 
-  function call(name, ...args) {
-    return Module['_' + name](...args);
-  }
-
-  function text(pointer) {
-    return UTF8ToString(pointer);
-  }
+  const page = () => Module.kravoltPage;
+  const call = (name, ...args) => page().call(name, ...args);
+  const text = (pointer) => UTF8ToString(pointer);
 
   // A note beside the game, which runs on, among the page's others.
   function notify(message) {
-    kravoltNotes.show('best', message,
-                      () => document.getElementById('canvas').focus({ preventScroll: true }));
+    kravoltNotes.show('best', message, () => page().focusGame());
   }
 
   let lastNotes = '';
@@ -60,14 +55,7 @@
 
   function exportGame(game) {
     const digits = game.date.replace(/[^0-9 ]/g, '').replace(' ', '-') || 'undated';
-    const blob = new Blob([game.replay], { type: 'text/plain' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = `kravolt-best-${game.score}-${digits}.keys`;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    page().download(`kravolt-best-${game.score}-${digits}.keys`, game.replay);
   }
 
   const box = () => document.getElementById('best-box');
@@ -113,7 +101,7 @@
     pageStart();
     load();
     document.getElementById('best-games').onclick = show;
-    box().onclose = () => document.getElementById('canvas').focus({ preventScroll: true });
+    box().onclose = () => page().focusGame();
     window.addEventListener('pagehide', save);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')

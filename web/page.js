@@ -171,10 +171,12 @@
     return Date.now() >>> 0;  // as the millisecond tick count seeds it
   }
 
+  // A new game on the view as it is now; the view, which the shell was told.
   function startGame() {
     const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed(), view.width, view.fieldHeight);
+    return view;
   }
 
   // The shell's picture, straight from the module's memory.
@@ -264,15 +266,13 @@
       watching = false;
       settingsWaiting = false;
       withText(playerSettings, (p, n) => call('WebLoadSettings', p, n));
-      startGame();
-      shown = layout();
+      shown = startGame();
     } else if (settingsWaiting) {
       // The game's high score and field size are kept first, as at exit.
       saveSettings();
       settingsWaiting = false;
       loadStoredSettings();
-      startGame();
-      shown = layout();
+      shown = startGame();
     } else {
       call('WebNewGame');
     }
@@ -298,15 +298,20 @@
            `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
   }
 
-  function saveReplay() {
-    const blob = new Blob([replayText()], { type: 'text/plain' });
+  // A text file downloaded under name.
+  function download(name, text) {
+    const blob = new Blob([text], { type: 'text/plain' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = `kravolt-${stamp()}.keys`;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function saveReplay() {
+    download(`kravolt-${stamp()}.keys`, replayText());
     focusGame();
   }
 
@@ -351,7 +356,8 @@
     showHighScore();  // the bar at its height before the field is sized
     call('WebKeepStateLines', keepStateLines ? 1 : 0);
     loadStoredSettings();
-    startGame();
+    // Only a real change of size repaints: the field's erase clears it.
+    shown = startGame();
     if (!call('WebLicenseRead'))
       showFirstRunNotice();
 
@@ -364,8 +370,6 @@
         watchReplay(await file.files[0].text());
       file.value = '';
     };
-    // Only a real change of size repaints: the field's erase clears it.
-    shown = layout();
     window.addEventListener('resize', () => {
       fitMessage();
       page.relayout();
@@ -387,7 +391,7 @@
   // The page's parts in the other scripts: their start once the game runs,
   // their work before each animation frame's frames.
   const page = Module.kravoltPage = {
-    call, withText, showMessage, focusGame, newGame, readStoredSettings, storeSettings,
+    call, withText, showMessage, focusGame, newGame, download, readStoredSettings, storeSettings,
     canvas, stage,
     starts: [],
     beforeFrames,
