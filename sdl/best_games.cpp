@@ -139,25 +139,11 @@ void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHei
         DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay());
 }
 
-// The date's digits, for a file name: "20240501-1234".
-static std::string DateWord(const std::string& date)
-{
-    std::string word;
-    for (char c : date) {
-        if (c >= '0' && c <= '9')
-            word += c;
-        else if (c == ' ')
-            word += '-';
-    }
-    return word.empty() ? "undated" : word;
-}
-
 static std::string ExportPath(const BestGame& game)
 {
     const char* home = getenv("HOME");
     std::string base = home && home[0] == '/' ? home : ".";
-    return base + "/kravolt-best-" + std::to_string(game.score) + "-" + DateWord(game.date) +
-           ".keys";
+    return base + "/" + BestExportName(game);
 }
 
 static std::string GameWords(int place, const BestGame& game)

@@ -51,6 +51,19 @@ bool BestGameBefore(const BestGame& a, const BestGame& b)
     return a.name < b.name;  // any fixed order, the same in every copy
 }
 
+std::string BestExportName(const BestGame& game)
+{
+    std::string word;
+    for (char c : game.date) {
+        if (c >= '0' && c <= '9')
+            word += c;
+        else if (c == ' ')
+            word += '-';
+    }
+    return "kravolt-best-" + std::to_string(game.score) + "-" + (word.empty() ? "undated" : word) +
+           ".keys";
+}
+
 bool BestTableHolds(const BestTable& table, const std::string& name)
 {
     for (const BestGame& g : table.games)

@@ -53,6 +53,11 @@ bool BestGameBefore(const BestGame& a, const BestGame& b);
 // when it is not kept (ten games at least as good, or already there).
 int InsertBestGame(BestTable* table, const BestGame& game);
 
+// The file name a game's replay is exported under:
+// "kravolt-best-SCORE-DATE.keys", the date's digits with a "-" for each
+// space ("undated" without any).
+std::string BestExportName(const BestGame& game);
+
 // Whether the table has a game of that replay name.
 bool BestTableHolds(const BestTable& table, const std::string& name);
 

@@ -46,6 +46,7 @@
         score: call('WebBestScore', i),
         level: call('WebBestLevel', i),
         date: text(call('WebBestDate', i)),
+        exportName: text(call('WebBestExportName', i)),
         start: call('WebBestStart', i),
         replay: text(call('WebBestReplay', i)),
       });
@@ -54,8 +55,7 @@
   }
 
   function exportGame(game) {
-    const digits = game.date.replace(/[^0-9 ]/g, '').replace(' ', '-') || 'undated';
-    page().download(`kravolt-best-${game.score}-${digits}.keys`, game.replay);
+    page().download(game.exportName, game.replay);
   }
 
   const box = () => document.getElementById('best-box');

@@ -212,6 +212,14 @@ EMSCRIPTEN_KEEPALIVE const char* WebBestDate(int index)
     return g ? g->date.c_str() : "";
 }
 
+EMSCRIPTEN_KEEPALIVE const char* WebBestExportName(int index)
+{
+    static std::string name;
+    const BestGame* g = Game(index);
+    name = g ? BestExportName(*g) : "";
+    return name.c_str();
+}
+
 // Valid until the table next changes.
 EMSCRIPTEN_KEEPALIVE const char* WebBestReplay(int index)
 {

@@ -323,3 +323,20 @@ TEST(BestTable, AReplayIsAttachedOnlyWhenItIsTheOneNamed)
 }
 
 }  // namespace
+
+TEST(BestTable, AnExportIsNamedForItsScoreAndDate)
+{
+    const struct {
+        const char* date;
+        const char* name;
+    } cases[] = {
+        {"2026-05-01 12:34", "kravolt-best-4321-20260501-1234.keys"},
+        {"", "kravolt-best-4321-undated.keys"},
+        {"no date at all", "kravolt-best-4321----.keys"},  // every space a "-"
+        {"2026/05/01  9:05", "kravolt-best-4321-20260501--905.keys"},
+    };
+    for (const auto& c : cases) {
+        BestGame g = Game(4321, c.date, 1);
+        EXPECT_EQ(BestExportName(g), c.name) << c.date;
+    }
+}
