@@ -35,6 +35,15 @@ def tools(*names):
 
 
 @pytest.fixture(scope="session")
+def tesseract():
+    """The OCR program the words of a message box are read with."""
+    exe = shutil.which("tesseract")
+    if exe is None:
+        pytest.fail("tesseract is not installed (scripts/install-deps.sh)", pytrace=False)
+    return exe
+
+
+@pytest.fixture(scope="session")
 def xserver(tmp_path_factory):
     tools("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "import", "cc")
     server = nh.e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log", screen=SCREEN)
@@ -102,12 +111,12 @@ def either_game(request, program, xclose, tmp_path):
 @pytest.fixture
 def another_copy(program, xclose, tmp_path):
     """A second copy of the game beside a first (on its X server, with its
-    settings folder): another_copy(first)."""
+    settings and data folders: one player's game twice): another_copy(first)."""
     games = []
 
     def make(first):
         game = nh.NativeGame(program, first.display, tmp_path / "another", xclose,
-                             config=first.config)
+                             config=first.config, data=first.data)
         game.desktop = first.desktop
         games.append(game)
         return game

@@ -2,15 +2,17 @@
 file, the process, its window, keys through XTEST, screenshots, and the
 state lines it writes for every frame."""
 
+import difflib
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
 import time
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageOps
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
@@ -23,6 +25,20 @@ DEFAULT_SIM = Path("build/native/kravolt-sim")
 E2EError = e2e.E2EError
 wait_until = e2e.wait_until
 
+# Generous: a loaded machine may run the game far slower than its clock.
+STARTUP = 60
+LONG = 120
+
+_cells = None
+
+
+def game_cells():
+    """The status cells' pictures, read once for the session."""
+    global _cells
+    if _cells is None:
+        _cells = e2e.CellSet()
+    return _cells
+
 
 def program_path(variable, default):
     path = Path(os.environ.get(variable) or default)
@@ -32,14 +48,16 @@ def program_path(variable, default):
 class NativeGame:
     """One run of the program with its own settings folder."""
 
-    def __init__(self, program, display, workdir, xclose, config=None):
+    def __init__(self, program, display, workdir, xclose, config=None, data=None):
         self.program = program
         self.display = display
         self.workdir = Path(workdir)
         self.workdir.mkdir(parents=True, exist_ok=True)
         self.xclose = xclose
-        # Copies of the game that share config share their settings file.
+        # Copies of the game that share config share their settings file,
+        # and those that share data their best games.
         self.config = Path(config) if config else self.workdir / "config"
+        self.data = Path(data) if data else self.workdir / "data"
         self.ini = self.config / "kravolt" / "kravolt.ini"
         self.state_lines = self.workdir / "state-lines.jsonl"
         self.replay = self.workdir / "replay.txt"
@@ -47,9 +65,9 @@ class NativeGame:
         self.proc = None
         self.window = None
         self.shots = 0
-        self.best = self.workdir / "data" / "kravolt" / "best"
+        self.best = self.data / "kravolt" / "best"
         self.env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(self.config),
-                        XDG_DATA_HOME=str(self.workdir / "data"), HOME=str(self.workdir),
+                        XDG_DATA_HOME=str(self.data), HOME=str(self.workdir),
                         SDL_AUDIODRIVER="dummy")
         self.env.pop("WAYLAND_DISPLAY", None)
 
@@ -162,6 +180,11 @@ class NativeGame:
     def title(self):
         return self.xdotool("getwindowname", str(self.window)).stdout.strip()
 
+    def wait_title(self, part, timeout=LONG):
+        """The window's title, once it says part."""
+        return wait_until(lambda: part in self.title() and self.title(), timeout,
+                          "the title to say %r" % part)
+
     def frames(self):
         """How many frames have run: the state lines after the start-up's."""
         return max(len(self.lines()) - 1, 0)
@@ -219,6 +242,17 @@ class NativeGame:
         e2e.run(["import", "-window", str(self.window), str(path)], env=self.env)
         return Image.open(path).convert("RGB")
 
+    def status_cells(self, name="cells", timeout=STARTUP):
+        """The codes of the status cells, once the strip shows them."""
+        return wait_until(lambda: game_cells().read(self.screenshot(name)), timeout,
+                          "the status cells")
+
+    def status(self):
+        """The status cells as read now, parsed (None while unreadable), and
+        the screenshot they were read from."""
+        image = self.screenshot("status")
+        return e2e.parse_status(game_cells().read(image)), image
+
     def lines(self):
         """Every complete state line written so far, parsed."""
         if not self.state_lines.exists():
@@ -242,6 +276,29 @@ class NativeGame:
                     return line
             return None
         return wait_until(probe, timeout, what)
+
+
+def box_words(game, box, tesseract):
+    """The text of a message box as read off its picture, lower case, with
+    only its letters and digits: what the player reads in it."""
+    path = game.workdir / ("box-%d.png" % box)
+    e2e.run(["import", "-window", str(box), str(path)], env=game.env)
+    image = ImageOps.invert(Image.open(path).convert("L"))
+    image = image.resize((image.width * 2, image.height * 2), Image.BICUBIC)
+    big = game.workdir / ("box-%d-read.png" % box)
+    image.save(big)
+    out = subprocess.run([tesseract, str(big), "-", "--psm", "6"], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, timeout=120, check=True).stdout
+    return re.sub(r"[^a-z0-9]", "", out.lower())
+
+
+def says(words, phrase):
+    """Whether the words read hold phrase, give or take the odd letter
+    that reading a picture gets wrong ("(it" read as "ct")."""
+    n = len(phrase)
+    best = max(difflib.SequenceMatcher(None, words[i:i + n], phrase).ratio()
+               for i in range(max(1, len(words) - n + 1)))
+    return best >= 0.85
 
 
 def build_xclose(out_dir):

@@ -7,11 +7,8 @@ one after the other keep the games of both."""
 
 import subprocess
 
-import native_harness as nh
-from native_harness import wait_until
+from native_harness import LONG, wait_until
 
-STARTUP = 60
-LONG = 120
 # With no keys the ship is lost sooner or later; in a crowded field (the
 # largest objects) at 100 frames a second, within seconds, but a loaded
 # machine may be far slower.
@@ -72,15 +69,6 @@ def replay_name(text):
     return "best-%016x.keys" % fnv1a64(text.encode())
 
 
-def title(game):
-    return game.xdotool("getwindowname", str(game.window), check=False).stdout.strip()
-
-
-def wait_title(game, part, timeout=LONG):
-    return wait_until(lambda: part in title(game) and title(game), timeout,
-                      "the title to say %r" % part)
-
-
 def test_a_lost_game_is_in_the_table_and_its_exported_replay_verifies(game, sim, tmp_path):
     game.write_ini(SHORT_GAMES)
     game.start()
@@ -126,29 +114,29 @@ def test_ctrl_b_watches_a_later_game_then_ctrl_n_plays_again(game, sim):
     game.start()
     wait_game_ends(game, 2)
     game.key("ctrl+b")
-    wait_title(game, "best games")
+    game.wait_title("best games")
     game.key("Return")
-    wait_title(game, "watching best game 1")
+    game.wait_title("watching best game 1")
     # The watch saved the table first: which row holds a game that began
     # later in the session, whose replay runs through the first at once.
     table = read_table(game.best / "best.ini")
     row = next(i for i, g in enumerate(table) if int(g["Start"]) > 0)
     # Ctrl+B during a watch stands it still and chooses again.
     game.key("ctrl+b")
-    wait_title(game, "best games")
+    game.wait_title("best games")
     before = len(game.lines())
     for _ in range(row):
         game.key("Down")
     game.key("Return")
-    wait_title(game, "watching best game %d" % (row + 1))
+    game.wait_title("watching best game %d" % (row + 1))
     expected = sim_trace(sim, game.best / table[row]["Replay"])
-    wait_title(game, "the replay has ended", GAME_OVER)
+    game.wait_title("the replay has ended", GAME_OVER)
     written = game.state_lines.read_text().splitlines()
     assert written[before:before + len(expected)] == expected
     assert len(written) == before + len(expected)  # the replay stands at its end
 
     game.key("ctrl+n")
-    wait_title(game, "Ctrl+N new game")
+    game.wait_title("Ctrl+N new game")
     # The player's new game runs: a start-up line, then frames again.
     wait_until(lambda: len(game.lines()) > before + len(expected) + 10, LONG,
                "the new game's frames")
@@ -182,9 +170,9 @@ def test_a_bad_entry_is_told_and_the_table_kept_aside(game):
     game.dismiss(box)
     # The game the table could read is there to watch.
     game.key("ctrl+b")
-    wait_title(game, "best games")
+    game.wait_title("best games")
     game.key("Escape")
-    wait_title(game, "Ctrl+N new game")
+    game.wait_title("Ctrl+N new game")
     assert game.close() == 0
     assert (game.best / "best.ini.bad").read_text() == stored
     table = read_table(game.best / "best.ini")
@@ -195,28 +183,19 @@ def test_a_bad_entry_is_told_and_the_table_kept_aside(game):
     assert (game.best / replay_name(GOOD_REPLAY)).read_text() == GOOD_REPLAY
 
 
-def test_two_copies_closing_in_turn_keep_the_games_of_both(game, program, xserver, xclose,
-                                                           tmp_path):
+def test_two_copies_closing_in_turn_keep_the_games_of_both(game, another_copy):
     game.write_ini(SHORT_GAMES)
     game.best.mkdir(parents=True)
     (game.best / replay_name(GOOD_REPLAY)).write_text(GOOD_REPLAY)
     (game.best / "best.ini").write_text(good_entry(999999))
-    second_dir = tmp_path / "second"
-    second_dir.mkdir()
-    second = nh.NativeGame(program, xserver.display, second_dir, xclose)
     # The same settings and data folders: two copies of one player's game.
-    second.env.update(XDG_CONFIG_HOME=game.env["XDG_CONFIG_HOME"],
-                      XDG_DATA_HOME=game.env["XDG_DATA_HOME"])
-    second.best = game.best
-    try:
-        game.start()
-        second.start()
-        ((_, k1),) = wait_game_ends(game, 1)[:1]
-        ((_, k2),) = wait_game_ends(second, 1)[:1]
-        assert game.close() == 0
-        assert second.close() == 0
-    finally:
-        second.cleanup()
+    second = another_copy(game)
+    game.start()
+    second.start()
+    ((_, k1),) = wait_game_ends(game, 1)[:1]
+    ((_, k2),) = wait_game_ends(second, 1)[:1]
+    assert game.close() == 0
+    assert second.close() == 0
     table = read_table(game.best / "best.ini")
     names = [g["Replay"] for g in table]
     assert len(set(names)) == len(names)

@@ -8,8 +8,7 @@ import random
 import subprocess
 import time
 
-from native_harness import wait_until
-from test_native import LONG, STARTUP
+from native_harness import LONG, STARTUP, wait_until
 
 # The controls by the standard layout, each as the lines that hold it and
 # let it go.

@@ -3,39 +3,16 @@ the controls, a restart key, the settings file at exit, and the replay of a
 played game against the headless runner."""
 
 import random
-import shutil
 import subprocess
-import time
 
-import native_harness as nh
-from native_harness import e2e, wait_until
-
-# Generous: a loaded machine may run the game far slower than its clock.
-STARTUP = 60
-LONG = 120
-
-
-def status(game):
-    image = game.screenshot("status")
-    return e2e.parse_status(game_cells().read(image)), image
-
-
-_cells = None
-
-
-def game_cells():
-    global _cells
-    if _cells is None:
-        _cells = e2e.CellSet()
-    return _cells
+from native_harness import LONG, STARTUP, box_words, e2e, says, wait_until
 
 
 def test_window_shows_the_status_cells(game):
     game.start()
     # The first frames draw the whole line: level 1, normal size, score 0,
     # three lives, shields and bombs.
-    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
-                       "the status cells")
+    codes = game.status_cells()
     expected = e2e.expected_cells()
     assert codes[:len(expected)] == expected, e2e.describe(codes)
     # The strip's grey beyond the line reads as blank cells, never as others.
@@ -79,7 +56,7 @@ def test_f5_restarts_at_level_5(game):
         line = game.last_line()
         if not line or line["transitionPending"] == 0:
             game.key("F5")
-        found, _ = status(game)
+        found, _ = game.status()
         return found if found and found["level"] == 5 else None
     found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=1.0)
     assert found["level"] == 5 and found["score"] == 0
@@ -88,9 +65,9 @@ def test_f5_restarts_at_level_5(game):
 def test_settings_file_holds_field_size_and_high_score_after_closing(game):
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n[Keys]\nUnknown=7\n")
     game.start()
-    wait_until(lambda: game_cells().read(game.screenshot("before")), STARTUP, "the status cells")
+    game.status_cells("before")
     game.type("+")
-    found = wait_until(lambda: (lambda s: s if s and s["size"] == 1 else None)(status(game)[0]),
+    found = wait_until(lambda: (lambda s: s if s and s["size"] == 1 else None)(game.status()[0]),
                        LONG, "SIZE +1 in the status cells")
     assert found["size"] == 1
     assert game.close() == 0
@@ -121,8 +98,7 @@ def test_first_run_shows_the_notice_once(fresh_game):
     game = fresh_game
     game.start()
     game.dismiss(game.message_box("Kravolt"))
-    codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
-                       "the status cells")
+    codes = game.status_cells()
     assert codes[:3] == [e2e.CELL_LEVEL, e2e.CELL_DIGIT_0, e2e.CELL_DIGIT_0 + 1]
     assert game.close() == 0
     assert game.read_ini()["Kravolt"]["LicenseRead"] == "dword:1"
@@ -205,14 +181,11 @@ HELP_SAYS = {
 }
 
 
-def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game):
-    from test_native_input import box_words, says
-    tesseract = shutil.which("tesseract")
-    assert tesseract, "tesseract is not installed (scripts/install-deps.sh)"
+def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game, tesseract):
     game = either_game
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n")
     game.start()
-    wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
+    game.status_cells()
     screen_w, screen_h = 1280, 720
     game.key("ctrl+h")
     for title in HELP_BOXES:
@@ -236,7 +209,10 @@ def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game):
     # Esc on a box closes the help: no further box comes.
     game.key("ctrl+h")
     game.dismiss(game.message_box("About"), key="Escape")
-    time.sleep(2)
+    # A box stands the program's loop still until it closes: once Esc on the
+    # game itself has ended the pause, no box is left to come.
+    game.key("Escape")
+    wait_until(lambda: "paused" not in game.title(), LONG, "the game answering its keys again")
     out = game.xdotool("search", "--onlyvisible", "--classname", ".*", check=False).stdout.split()
     titles = [game.xdotool("getwindowname", w, check=False).stdout.strip() for w in out]
     assert not set(titles) & set(HELP_BOXES), titles

@@ -5,50 +5,11 @@ copy), and a replay whose heading names a huge field (watched in the
 window as it is, in little memory, to the same state lines as the
 runner's)."""
 
-import difflib
 import os
-import re
-import shutil
+import signal
 import subprocess
 
-import pytest
-from PIL import Image, ImageOps
-
-import native_harness as nh
-from native_harness import wait_until
-
-STARTUP = 60
-
-
-@pytest.fixture(scope="module")
-def tesseract():
-    exe = shutil.which("tesseract")
-    if exe is None:
-        pytest.fail("tesseract is not installed (scripts/install-deps.sh)", pytrace=False)
-    return exe
-
-
-def box_words(game, box, tesseract):
-    """The text of a message box as read off its picture, lower case, with
-    only its letters and digits: what the player reads in it."""
-    path = game.workdir / ("box-%d.png" % box)
-    nh.e2e.run(["import", "-window", str(box), str(path)], env=game.env)
-    image = ImageOps.invert(Image.open(path).convert("L"))
-    image = image.resize((image.width * 2, image.height * 2), Image.BICUBIC)
-    big = game.workdir / ("box-%d-read.png" % box)
-    image.save(big)
-    out = subprocess.run([tesseract, str(big), "-", "--psm", "6"], stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, text=True, timeout=120, check=True).stdout
-    return re.sub(r"[^a-z0-9]", "", out.lower())
-
-
-def says(words, phrase):
-    """Whether the words read hold phrase, give or take the odd letter
-    that reading a picture gets wrong ("(it" read as "ct")."""
-    n = len(phrase)
-    best = max(difflib.SequenceMatcher(None, words[i:i + n], phrase).ratio()
-               for i in range(max(1, len(words) - n + 1)))
-    return best >= 0.85
+from native_harness import STARTUP, E2EError, box_words, says, wait_until
 
 
 def assert_says(words, *phrases):
@@ -145,6 +106,10 @@ def test_an_unreadable_file_is_moved_aside_past_an_earlier_copy(fresh_game, tess
     assert game.read_ini()["Kravolt"]["LicenseRead"] == "dword:1"
 
 
+# 300 frames at 10 ms: seconds, but a loaded machine may be far slower.
+WATCHED = 600
+
+
 def watch(game, replay, lines):
     """Watches replay in the program to its end; its exit status and its
     peak resident memory in kB."""
@@ -153,11 +118,19 @@ def watch(game, replay, lines):
                              str(lines)], env=game.env, stdout=log, stderr=log,
                             start_new_session=True)
     log.close()
+
+    def reaped():
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        return (status, usage) if pid else None
     try:
-        _, status, usage = os.wait4(proc.pid, 0)
-    finally:
-        proc.returncode = 0  # reaped here
-    return os.waitstatus_to_exitcode(status), usage.ru_maxrss
+        status, usage = wait_until(reaped, WATCHED, "the watched replay's end", interval=0.2)
+    except E2EError:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+        raise
+    # Reaped here, by wait4 (for its peak memory), not by the Popen.
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, usage.ru_maxrss
 
 
 def test_a_replay_of_a_huge_field_is_watched_in_the_window_in_little_memory(game, sim,

@@ -7,8 +7,7 @@ And the high score shows in the strip right of the status cells."""
 import re
 from collections import Counter
 
-from native_harness import e2e, wait_until
-from test_native import LONG, STARTUP, game_cells, status
+from native_harness import LONG, STARTUP, e2e, wait_until
 
 STRIP = 20
 GREY = (192, 192, 192)
@@ -35,7 +34,7 @@ def test_an_edited_file_takes_effect_at_the_next_start(game):
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nFieldSize=3\nDrawDelay=20\n"
                    "[Palette]\nBlack=0,0,96\n[Keys]\nFire=70\nClockwise=17\n")
     game.start()
-    found = wait_until(lambda: (lambda s: s if s and s["size"] == 3 else None)(status(game)[0]),
+    found = wait_until(lambda: (lambda s: s if s and s["size"] == 3 else None)(game.status()[0]),
                        STARTUP, "SIZE +3 in the status cells")
     assert found["size"] == 3
     # The background is the palette's Black.
@@ -60,7 +59,7 @@ def test_an_edited_file_takes_effect_at_the_next_start(game):
         ini = ini.replace(line, "")
     game.ini.write_text(ini)
     game.start()
-    found = wait_until(lambda: (lambda s: s if s and s["size"] == 0 else None)(status(game)[0]),
+    found = wait_until(lambda: (lambda s: s if s and s["size"] == 0 else None)(game.status()[0]),
                        STARTUP, "SIZE 0 in the status cells")
     assert background(game.screenshot("default")) == (0, 0, 0)
     game.wait_line(lambda line: shots(line) == 0, LONG, "no shots in the field")
@@ -99,8 +98,7 @@ def test_the_high_score_shows_right_of_the_status_cells(game):
         text = "[Kravolt]\nLicenseRead=dword:1\n"
         game.write_ini(text + ("HiScore=dword:%d\n" % score if score else ""))
         game.start()
-        codes = wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
-                           "the status cells")
+        codes = game.status_cells()
         assert codes[:len(e2e.expected_cells())] == e2e.expected_cells()
         picture = strip_right(game.screenshot("strip"))
         assert game.close() == 0

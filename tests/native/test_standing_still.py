@@ -7,8 +7,7 @@ player set stays set."""
 import subprocess
 import time
 
-from native_harness import wait_until
-from test_native import LONG, STARTUP, game_cells
+from native_harness import LONG, STARTUP, wait_until
 
 YELLOW = (255, 255, 0)
 BLACK = (0, 0, 0)
@@ -28,13 +27,28 @@ def shows_pause_notice(image):
     return set(colours) <= {BLACK, YELLOW} and colours.get(YELLOW, 0) > 1000
 
 
+def pause_notice(game, name, what):
+    """The field's picture once it shows PAUSED."""
+    return wait_until(lambda: (lambda i: i if shows_pause_notice(i) else None)(
+        game.screenshot(name)), LONG, what)
+
+
+def handled_so_far(game):
+    """Proves the program has handled every event that came before: its
+    best games screen, opened and closed again, shows in the title, and
+    events are handled in order. The player's pause stays as it was."""
+    game.key("ctrl+b")
+    game.wait_title("best games")
+    game.key("Escape")
+    wait_until(lambda: "best games" not in game.title(), LONG, "the best games screen closed")
+
+
 def test_esc_shows_paused_in_the_field_and_runs_no_frame(game):
     game.start()
-    wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP, "the status cells")
+    game.status_cells()
     game.key("Escape")
     wait_until(lambda: "paused" in game.title(), LONG, "the pause")
-    image = wait_until(lambda: (lambda i: i if shows_pause_notice(i) else None)(
-        game.screenshot("paused")), LONG, "PAUSED in the field")
+    image = pause_notice(game, "paused", "PAUSED in the field")
     # The letters stand in the middle of the field.
     box = image.crop((0, STRIP, image.width, image.height)).point(
         lambda v: 255 if v == 255 else 0).convert("L").getbbox()
@@ -111,7 +125,7 @@ def test_pause_on_focus_loss_under_a_window_manager(desktop_game):
         frames = game.frames()
         time.sleep(2)
         assert game.frames() == frames
-        assert shows_pause_notice(game.screenshot("away"))
+        pause_notice(game, "away", "PAUSED in the field while the focus is away")
 
         game.xdotool("windowactivate", "--sync", str(game.window), check=False)
         game.wait_line(lambda line: True, LONG, "frames when the focus comes back")
@@ -121,9 +135,9 @@ def test_pause_on_focus_loss_under_a_window_manager(desktop_game):
         game.key("Escape")
         wait_until(lambda: "paused" in game.title(), LONG, "the player's pause")
         game.xdotool("windowactivate", "--sync", window, check=False)
-        time.sleep(1)
         game.xdotool("windowactivate", "--sync", str(game.window), check=False)
-        time.sleep(2)
+        # The focus went and came back before the keys of this proof.
+        handled_so_far(game)
         frames = game.frames()
         time.sleep(1)
         assert game.frames() == frames and "paused" in game.title()
@@ -144,8 +158,15 @@ def test_without_the_option_the_game_runs_on_behind_another_window(desktop_game)
     other, window = other_window(game)
     try:
         game.xdotool("windowactivate", "--sync", window, check=False)
-        time.sleep(1)
-        game.wait_line(lambda line: True, LONG, "frames behind the other window")
+        # Events are handled in order: once the field has the size the
+        # window is given after the focus went, the program has handled the
+        # focus going, and a frame at that size ran after it.
+        before = game.geometry()[2:]
+        game.xdotool("windowsize", "--sync", str(game.window), "600", "520", check=False)
+        w, h = wait_until(lambda: (lambda size: size != before and size)(game.geometry()[2:]),
+                          STARTUP, "the window's new size")
+        game.wait_line(lambda line: line["halfWidth"] == w * line["halfHeight"] // (h - STRIP),
+                       LONG, "frames behind the other window, the field at the new size")
         assert "paused" not in game.title()
     finally:
         other.terminate()

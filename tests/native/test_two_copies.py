@@ -1,8 +1,7 @@
 """Two copies of the native program on one settings file: the one closed
 last does not lose the other's better high score."""
 
-from native_harness import wait_until
-from test_native import LONG, STARTUP
+from native_harness import LONG, STARTUP, wait_until
 
 
 def test_the_copy_closed_last_keeps_the_other_copys_higher_score(game, another_copy):

@@ -6,8 +6,7 @@ manager."""
 
 import pytest
 
-from native_harness import wait_until
-from test_native import LONG, STARTUP, game_cells
+from native_harness import LONG, STARTUP, E2EError, wait_until
 
 SCREEN_W, SCREEN_H = 1280, 720
 LICENSE = "[Kravolt]\nLicenseRead=dword:1\n"
@@ -30,9 +29,34 @@ def saved_placement(game):
     return tuple(int(ini[k]) for k in ("WindowX", "WindowY", "WindowW", "WindowH"))
 
 
-def status_cells_shown(game):
-    return wait_until(lambda: game_cells().read(game.screenshot("cells")), STARTUP,
-                      "the status cells")
+def settled_geometry(game):
+    """The window's place and size once it shows the status cells and two
+    readings in a row agree: a window manager may still be framing or
+    placing a window that is already mapped."""
+    game.status_cells()
+    readings = [None]
+
+    def settled():
+        now = game.geometry()
+        same = now == readings[-1]
+        readings.append(now)
+        return now if same else None
+    return wait_until(settled, STARTUP, "the window's geometry to settle", interval=0.5)
+
+
+def wait_geometry(game, expected, what):
+    """Waits, once the status cells show, until the window's place and size
+    are expected: it may be placed after it is mapped."""
+    game.status_cells()
+    seen = []
+
+    def there():
+        seen.append(game.geometry())
+        return seen[-1] == expected
+    try:
+        wait_until(there, STARTUP, "%s at %r" % (what, expected))
+    except E2EError:
+        raise E2EError("%s is at %r, not at %r" % (what, seen[-1], expected))
 
 
 @pytest.mark.parametrize("stored", [
@@ -47,7 +71,7 @@ def test_a_stored_placement_opens_whole_on_the_screen(either_game, stored):
     game.write_ini(LICENSE + stored)
     game.start()
     wait_until(lambda: on_screen(game), STARTUP, "the whole window on the screen")
-    status_cells_shown(game)
+    game.status_cells()
     # The field's bottom row is on the screen: the game knows the field the
     # window shows.
     x, y, w, h = game.geometry()
@@ -63,13 +87,12 @@ def test_a_stored_placement_opens_whole_on_the_screen(either_game, stored):
 def test_the_window_opens_where_it_was_saved_run_after_run(either_game):
     game = either_game
     game.start()
-    status_cells_shown(game)
-    first = game.geometry()
+    first = settled_geometry(game)
     assert game.close() == 0
     saved = saved_placement(game)
     for run in range(5):
         game.start()
-        assert game.geometry() == first, "run %d" % (run + 2)
+        wait_geometry(game, first, "the window of run %d" % (run + 2))
         assert game.close() == 0
         assert saved_placement(game) == saved, "run %d" % (run + 2)
 
@@ -77,14 +100,14 @@ def test_the_window_opens_where_it_was_saved_run_after_run(either_game):
 def test_a_moved_window_opens_where_it_was_moved_to(either_game):
     game = either_game
     game.start()
-    status_cells_shown(game)
+    game.status_cells()
     game.xdotool("windowmove", "--sync", str(game.window), "150", "90", check=False)
     wait_until(lambda: game.geometry()[:2] != (0, 0) and outer(game)[:2] == (150, 90), STARTUP,
                "the window moved")
     where = game.geometry()
     assert game.close() == 0
     game.start()
-    assert game.geometry() == where
+    wait_geometry(game, where, "the window opened again")
     assert game.close() == 0
 
 
@@ -92,7 +115,7 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
     game = either_game
     game.write_ini(LICENSE + "WindowX=100\nWindowY=80\nWindowW=640\nWindowH=500\n")
     game.start()
-    status_cells_shown(game)
+    game.status_cells()
     windowed = game.geometry()
     game.key("alt+Return")
     wait_until(lambda: game.geometry() == (0, 0, SCREEN_W, SCREEN_H), STARTUP, "fullscreen")
@@ -100,7 +123,7 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
     game.wait_line(lambda line: line["halfWidth"] ==
                    SCREEN_W * line["halfHeight"] // (SCREEN_H - 20), LONG,
                    "the field at the screen's size")
-    codes = status_cells_shown(game)
+    codes = game.status_cells()
     assert codes[0] == 52  # LEVEL, pixel for pixel
     game.key("alt+Return")
     wait_until(lambda: game.geometry() == windowed, STARTUP, "the window as it was")
@@ -127,7 +150,7 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
 @pytest.mark.parametrize("keys", [("ctrl+q",), ("alt+F4",)], ids=["ctrl-q", "alt-f4"])
 def test_the_quit_keys_end_the_game_on_a_bare_server_and_save(game, keys):
     game.start()
-    status_cells_shown(game)
+    game.status_cells()
     game.type("+")
     wait_until(lambda: game.last_line()["fieldSize"] == 11264, LONG, "the larger objects")
     assert game.quit_key(*keys) == 0
