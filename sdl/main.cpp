@@ -219,11 +219,9 @@ static void UpdateViewSize()
 // A new game on the field the drawable leaves below the strip.
 static void StartPlayersGame()
 {
-    int dw, dh, scale;
-    DrawableSize(window, &dw, &dh, &scale);
     // The generator starts from the clock, as the Windows program's
     // start from the tick count.
-    ShellStartGame((uint32_t)MonotonicMs(), dw, dh - ShellStripHeightAt(dw, scale));
+    ShellStartGameInView((uint32_t)MonotonicMs());
 }
 
 // A best game watched replaces the player's: what that keeps is saved

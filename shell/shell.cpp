@@ -220,6 +220,13 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     BestGamesSessionStarted();
 }
 
+void ShellStartGameInView(uint32_t seed)
+{
+    int32_t w, h;
+    FieldFromView(&w, &h);
+    ShellStartGame(seed, w, h);
+}
+
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
 {
     ReplayOptions h;

@@ -37,6 +37,9 @@ const WindowSettings* ShellWindowSettings();
 // area in pixels. Recording of its replay starts.
 void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
 
+// The same on the field the view leaves below the strip (ShellSetViewSize).
+void ShellStartGameInView(uint32_t seed);
+
 // Plays a replay at game speed instead: the heading gives seed, frames,
 // field size, frame delay and high score; the player's controls and game
 // commands are ignored while it plays. The game keeps the replay's client

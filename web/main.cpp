@@ -204,10 +204,10 @@ EMSCRIPTEN_KEEPALIVE void WebKeepStateLines(int keep)
 
 // A new game from start-up, as the program starts; the field is the canvas
 // less the strip.
-EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed, int fieldWidth, int fieldHeight)
+EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed)
 {
     ShellSetStateLineSink(stateLines ? KeepStateLine : nullptr, nullptr);
-    ShellStartGame(seed, fieldWidth, fieldHeight);
+    ShellStartGameInView(seed);
     repaint = true;
     StartLoop();
 }

@@ -150,7 +150,7 @@
     const height = Math.max(strip + 1, Math.floor(room.height * ratio));
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
-    return { width, height, scale, fieldHeight: height - strip };
+    return { width, height, scale };
   }
 
   // The view to the game, with the screen it is on in device pixels: the
@@ -175,7 +175,7 @@
   function startGame() {
     const view = relayout();
     lines.length = 0;
-    call('WebStartGame', seed(), view.width, view.fieldHeight);
+    call('WebStartGame', seed());
     return view;
   }
 
