@@ -60,6 +60,14 @@ class E2EError(AssertionError):
     """A step of the harness did not happen within its time."""
 
 
+# How long to wait for a state that is bound to come. CI shares a busy
+# machine, where Wine's timers and our screenshots can run several times
+# slower than alone: the timeout only bounds how long a broken game takes to
+# fail, so it is generous. (A check that something does not happen keeps its
+# own, shorter time.)
+STATE_WAIT = 60
+
+
 def wait_until(probe, timeout, what, interval=0.1):
     """Polls probe() until it returns something truthy; returns that value.
     Raises E2EError naming `what` and the last value seen on timeout."""
@@ -559,7 +567,7 @@ class Game:
                     return "lost"
                 return None
             try:
-                if wait_until(settled, 10, "the status line of a new game",
+                if wait_until(settled, STATE_WAIT, "the status line of a new game",
                               interval=0.15) == "playing":
                     return main
             except E2EError:
@@ -633,7 +641,7 @@ class Game:
             return None
         w = wait_until(find, timeout, "the window %r" % title, interval=0.2)
         self.hwnd = w.hwnd
-        wait_until(lambda: self.x_window(w), 10, "the X window of %r" % title)
+        wait_until(lambda: self.x_window(w), STATE_WAIT, "the X window of %r" % title)
         return w
 
     def owned_windows(self, owner=None):
@@ -641,7 +649,7 @@ class Game:
         owner = self.hwnd if owner is None else owner
         return [w for w in self.windows() if w.visible and w.owner == owner]
 
-    def wait_owned(self, timeout=15, owner=None, text=None):
+    def wait_owned(self, timeout=STATE_WAIT, owner=None, text=None):
         def find():
             for w in self.owned_windows(owner):
                 if text is None or w.text == text:
@@ -686,7 +694,7 @@ class Game:
             env=self.prefix.env, timeout=30)
         return wait_until(lambda: next((w for w in self.windows()
                                         if w.visible and w.cls == "#32768"), None),
-                          10, "the system menu")
+                          STATE_WAIT, "the system menu")
 
     def choose_from_system_menu(self, from_last):
         """Opens the system menu with Alt+Space and chooses the item
@@ -695,8 +703,8 @@ class Game:
         reliable, as Wine's own "About Wine" item shares the A of
         "&About...")."""
         self.key("alt+space")
-        wait_until(lambda: [w for w in self.windows() if w.visible and w.cls == "#32768"], 5,
-                   "the system menu")
+        wait_until(lambda: [w for w in self.windows() if w.visible and w.cls == "#32768"],
+                   STATE_WAIT, "the system menu")
         self.key(*(["Up"] * (from_last + 1) + ["Return"]))
 
     def activate(self, w=None):
@@ -706,7 +714,7 @@ class Game:
             raise E2EError("no window to activate")
         if self.probe.foreground() == w.hwnd:
             return
-        xid = wait_until(lambda: self.x_window(w), 10, "the X window of %r" % w.text)
+        xid = wait_until(lambda: self.x_window(w), STATE_WAIT, "the X window of %r" % w.text)
         env = self.prefix.env
         run(["xdotool", "windowfocus", "--sync", str(xid)], env=env, check=False, timeout=20)
         try:
@@ -721,7 +729,8 @@ class Game:
         cy = (w.client[1] + w.client[3]) // 2
         run(["xdotool", "mousemove", "--sync", str(cx), str(cy), "click", "1"], env=env,
             check=False, timeout=20)
-        wait_until(lambda: self.probe.foreground() == w.hwnd, 5, "activation of %r" % w.text)
+        wait_until(lambda: self.probe.foreground() == w.hwnd, STATE_WAIT,
+                   "activation of %r" % w.text)
 
     # input ---------------------------------------------------------------
 
@@ -787,7 +796,7 @@ class Game:
 
     # status line ---------------------------------------------------------
 
-    def wait_status(self, cells, expected=None, timeout=10, name=None, **fields):
+    def wait_status(self, cells, expected=None, timeout=STATE_WAIT, name=None, **fields):
         """Waits until the status line shows exactly the cells `expected`, or,
         without them, the values given as fields (level, size, score, lives,
         shields, bombs); the others may be anything. Returns the image."""
@@ -1140,7 +1149,8 @@ def shots_per_key(game, cells, keys, seconds=1.0, tries=8, lives=3):
             if before is None or before["lives"] != known:
                 break
             most = most_shots_while_holding(game, key, seconds)
-            wait_until(lambda: shots_visible(game.client_image()) == 0, 5, "the shots to fade")
+            wait_until(lambda: shots_visible(game.client_image()) == 0, STATE_WAIT,
+                       "the shots to fade")
             after = game.status(cells)
             if after is None or after["lives"] != known:
                 break
@@ -1218,7 +1228,7 @@ def play(game, cells, scenario, tries=6):
     raise E2EError("an asteroid took the ship in each of %d tries" % tries)
 
 
-def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):
+def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=STATE_WAIT):
     """Presses function key `key` (or a list of keys, typed together) until
     the game restarts at `level` and
     returns the status lines seen after the press that did it, oldest
@@ -1260,7 +1270,7 @@ def press_function_key(game, cells, key, level, lives=3, tries=6, timeout=15):
     raise E2EError("asteroids took a life around each of %d presses of %s" % (tries, name))
 
 
-def watch_status(game, cells, until, timeout=15, what="the status line"):
+def watch_status(game, cells, until, timeout=STATE_WAIT, what="the status line"):
     """The status lines (parse_status) seen, oldest first, until one
     satisfies until(); so that a passing state is judged from every sample
     and not from one that a slow screenshot may miss."""

@@ -8,7 +8,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import STATE_WAIT, expected_cells, wait_until
 
 KEYS_HELP = "\r\n".join([
     "The following keys control your ship:",
@@ -71,7 +71,7 @@ MESSAGE_TEXT_ID = 0xFFFF
 def open_about(game, cells):
     game.wait_status(cells, level=1, size=0)
     game.choose_from_system_menu(0)  # "&About..."
-    about = game.wait_owned(text="About", timeout=10)
+    about = game.wait_owned(text="About", timeout=STATE_WAIT)
     assert about.cls == "#32770"
     return about
 
@@ -122,7 +122,7 @@ def test_about_box_shows_the_high_score(game, prefix, cells, stored, shown):
     assert about.control(1).text == "Ok!" and about.control(HELP_ID).text == "&Help"
 
     game.key("Return", window=about)  # OK is the default button
-    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+    wait_until(lambda: gone(game, about.hwnd), STATE_WAIT, "the About box to close")
     assert game.running()
     assert game.close() == 0
 
@@ -140,7 +140,7 @@ def test_escape_leaves_the_about_box_open(game, cells):
     assert game.probe.foreground() == about.hwnd
     assert not game.main_window().iconic
     e2e.run(["xdotool", "key", "Return"], env=game.prefix.env, timeout=30)
-    wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close on Return")
+    wait_until(lambda: gone(game, about.hwnd), STATE_WAIT, "the About box to close on Return")
     assert game.close() == 0
 
 
@@ -154,14 +154,14 @@ def test_the_ship_answers_its_keys_while_the_about_box_is_in_front(game, prefix,
         assert game.probe.foreground() == about.hwnd
         e2e.run(["xdotool", "keydown", "f"], env=game.prefix.env, timeout=30)
         try:
-            wait_until(lambda: e2e.shots_visible(game.client_image(main)) > 0, 5,
+            wait_until(lambda: e2e.shots_visible(game.client_image(main)) > 0, STATE_WAIT,
                        "shots behind the About box")
         finally:
             e2e.run(["xdotool", "keyup", "f"], env=game.prefix.env, timeout=30)
         game.save(game.screen(), "shots-behind-about")
         assert game.probe.foreground() == about.hwnd
         game.key("Return", window=about)
-        wait_until(lambda: gone(game, about.hwnd), 5, "the About box to close")
+        wait_until(lambda: gone(game, about.hwnd), STATE_WAIT, "the About box to close")
 
     e2e.play(game, cells, scenario)
 
@@ -172,25 +172,25 @@ def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
     about = open_about(game, cells)
     game.key("alt+h", window=about)
 
-    keys = game.wait_owned(owner=about.hwnd, text="Kravolt help", timeout=10)
+    keys = game.wait_owned(owner=about.hwnd, text="Kravolt help", timeout=STATE_WAIT)
     game.save(game.screen(), "keys-help")
     assert keys.cls == "#32770"
     assert keys.control(MESSAGE_TEXT_ID).text == KEYS_HELP
     assert_every_line_whole(game, keys, "keys-help-text")
     # the game keeps running behind the modal boxes
     before = game.client_image()
-    wait_until(lambda: game.client_image().tobytes() != before.tobytes(), 5,
+    wait_until(lambda: game.client_image().tobytes() != before.tobytes(), STATE_WAIT,
                "the playfield to move behind the help box")
     game.key("Return", window=keys)
 
-    settings = game.wait_owned(owner=about.hwnd, text="Kravolt.ini help", timeout=10)
+    settings = game.wait_owned(owner=about.hwnd, text="Kravolt.ini help", timeout=STATE_WAIT)
     game.save(game.screen(), "settings-help")
     assert settings.control(MESSAGE_TEXT_ID).text == SETTINGS_HELP
     assert_every_line_whole(game, settings, "settings-help-text")
     assert gone(game, keys.hwnd)
     game.key("Return", window=settings)
 
-    wait_until(lambda: gone(game, settings.hwnd) and gone(game, about.hwnd), 5,
+    wait_until(lambda: gone(game, settings.hwnd) and gone(game, about.hwnd), STATE_WAIT,
                "the help box and the About box to close")
     time.sleep(1.0)
     assert [w for w in game.windows() if w.visible and w.text == "About"] == []
@@ -204,7 +204,7 @@ def test_new_game_from_the_system_menu(game, prefix, cells):
     game.choose_from_system_menu(1)  # "New Game&!"
     # GAME OVER: no lives until the new game starts
     over = e2e.watch_status(game, cells, lambda s: s["lives"] == 0, what="GAME OVER")[-1]
-    game.wait_status(cells, expected_cells(), timeout=15, name="new-game")
+    game.wait_status(cells, expected_cells(), timeout=STATE_WAIT, name="new-game")
     assert game.close() == 0
     # the game just ended counts only if it beat 42 (a crash into an
     # asteroid scores too)

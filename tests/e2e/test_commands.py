@@ -6,7 +6,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import expected_cells, wait_until
+from kravolt_e2e import STATE_WAIT, expected_cells, wait_until
 
 
 def stored_field_size(prefix):
@@ -31,7 +31,7 @@ def test_f10_leaves_the_keyboard_to_the_game(game, cells):
     e2e.press_function_key(game, cells, "F10", 10)
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
-                        10, "the window to be minimised by the Esc after F10")
+                        STATE_WAIT, "the window to be minimised by the Esc after F10")
     assert hidden.text == "Windows Help"
     game.key("alt+F4", window=hidden)
     assert game.wait_exit() == 0
@@ -76,7 +76,7 @@ def test_plus_twice_grows_objects_and_the_size_is_kept(game, prefix, cells):
 def test_size_keys(game, prefix, cells, keys, size):
     game.start_playing(cells)
     game.key(*keys)
-    game.wait_status(cells, expected_cells(size=size), timeout=10)
+    game.wait_status(cells, expected_cells(size=size), timeout=STATE_WAIT)
     assert game.close() == 0
     assert stored_field_size(prefix) == ("REG_SZ", str(size))
 
@@ -111,13 +111,13 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     prefix.set_setting("DrawDelay", "200")
     game.start()
     main = game.wait_main_window()
-    wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     xid = game.x_window(main)
     assert e2e.icon_differences(e2e.x_icons(prefix.env, xid)[(32, 32)], cells.icon(10)) == 0
 
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
-                        5, "the window to be minimised")
+                        STATE_WAIT, "the window to be minimised")
     assert hidden.text == "Windows Help"
     xid = game.x_window(hidden)
     assert xid is not None
@@ -125,11 +125,13 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     assert name.decode().strip() == "Windows Help"
     # the desktop lists the window with the boss icon, not the game's
     icons = wait_until(lambda: (lambda i: i if i.get((32, 32)) and e2e.icon_differences(
-        i[(32, 32)], cells.icon(20)) == 0 else None)(e2e.x_icons(prefix.env, xid)), 5,
+        i[(32, 32)], cells.icon(20)) == 0 else None)(e2e.x_icons(prefix.env, xid)), STATE_WAIT,
         "the boss icon on the hidden window")
     assert e2e.icon_differences(icons[(32, 32)], cells.icon(10)) > 0
 
-    time.sleep(10)  # longer than the title's whole life if frames ran on
+    # two and a half times the title's whole life: had frames run on while
+    # hidden, even late ones on a busy machine, the title would be over
+    time.sleep(20)
     hidden = game.main_window()
     assert hidden.iconic and hidden.text == "Windows Help"
     assert_box_shows_nothing_of_the_game(game, cells, xid)
@@ -141,20 +143,20 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
     else:
         assert game.probe.restore(main.hwnd)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic else None)(game.main_window()),
-                      5, "the window to be restored")
-    wait_until(lambda: game.main_window().text == "Kravolt", 5, "the caption Kravolt")
+                      STATE_WAIT, "the window to be restored")
+    wait_until(lambda: game.main_window().text == "Kravolt", STATE_WAIT, "the caption Kravolt")
     assert back.rect == main.rect
     xid = game.x_window(game.main_window())
     wait_until(lambda: (lambda i: i.get((32, 32)) and e2e.icon_differences(
-        i[(32, 32)], cells.icon(10)) == 0)(e2e.x_icons(prefix.env, xid)), 5,
+        i[(32, 32)], cells.icon(10)) == 0)(e2e.x_icons(prefix.env, xid)), STATE_WAIT,
         "the game's icon back on the window")
     # the frozen title is drawn again where it stopped, then fades: frames run
-    wait_until(lambda: e2e.title_visible(game.client_image()), 5,
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT,
                "the title after the restore (frames did not stop while hidden, or do not "
                "run again)")
     game.save(game.client_image(), "title-after-boss")
     game.wait_status(cells, level=1, size=0)
-    wait_until(lambda: not e2e.title_visible(game.client_image()), 15,
+    wait_until(lambda: not e2e.title_visible(game.client_image()), STATE_WAIT,
                "the title to fade after the restore")
     assert game.close() == 0
 
@@ -164,26 +166,28 @@ def test_a_window_the_player_minimises_plays_on_behind_the_systems_caption(game,
     # run on unseen. The small box shows the system's caption: the game
     # paints nothing while minimised, which would leave a stale piece of its
     # status line there, without a caption or buttons.
-    prefix.set_setting("DrawDelay", "200")  # the title lives eight seconds
+    prefix.set_setting("DrawDelay", "100")  # the title lives four seconds
     game.start()
     main = game.wait_main_window()
-    wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     assert game.probe.minimize(main.hwnd)
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
-                        5, "the window to be minimised")
+                        STATE_WAIT, "the window to be minimised")
     assert hidden.text == "Kravolt"
     xid = game.x_window(hidden)
     assert xid is not None
     assert e2e.icon_differences(e2e.x_icons(prefix.env, xid)[(32, 32)], cells.icon(10)) == 0
 
-    time.sleep(10)  # longer than the title's whole life
+    # four times the title's whole life, so that frames running late on a
+    # busy machine have ended it too
+    time.sleep(16)
     hidden = game.main_window()
     assert hidden.iconic and hidden.text == "Kravolt"
     assert_box_shows_nothing_of_the_game(game, cells, xid)
 
     assert game.probe.restore(main.hwnd)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic and w.rect == main.rect
-                               else None)(game.main_window()), 5,
+                               else None)(game.main_window()), STATE_WAIT,
                       "the window to be restored to %s" % (main.rect,))
     assert back.text == "Kravolt"
     # the frames ran on while minimised: the title is over, not drawn again
@@ -199,7 +203,7 @@ def test_closing_while_hidden_saves_no_placement(game, prefix, cells):
     game.start_playing(cells)
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
-                        5, "the window to be minimised")
+                        STATE_WAIT, "the window to be minimised")
     game.key("alt+F4", window=hidden)
     assert game.wait_exit() == 0
     for name in ("WindowX", "WindowY", "WindowW", "WindowH", "Maximized"):
@@ -214,8 +218,8 @@ def test_size_change_clears_to_true_black_under_a_coloured_background(game, pref
     assert e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.DK_BLUE
     game.key("plus")
     wait_until(lambda: e2e.colours(game.client_image(main)).most_common(1)[0][0] == e2e.BLACK,
-               5, "the playfield cleared to black")
-    game.wait_status(cells, expected_cells(size=1), timeout=15)
+               STATE_WAIT, "the playfield cleared to black")
+    game.wait_status(cells, expected_cells(size=1), timeout=STATE_WAIT)
     # no background erase follows, so the black stays
     image = game.client_image(main, name="black-after-resize")
     assert e2e.colours(image).most_common(1)[0][0] == e2e.BLACK

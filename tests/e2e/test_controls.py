@@ -7,7 +7,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import play, wait_until
+from kravolt_e2e import STATE_WAIT, play, wait_until
 
 GREEN = (0, 255, 0)
 DK_GREEN = (0, 128, 0)
@@ -84,8 +84,8 @@ def hold_until(game, key, probe, timeout, what):
 
 def wait_start_shield_over(game, main):
     """The free shield of a new round ends: the ship turns from Green to White."""
-    wait_until(lambda: ship_colour(look(game, main)[1]) == GREEN, 5, "the shielded ship")
-    wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, 10,
+    wait_until(lambda: ship_colour(look(game, main)[1]) == GREEN, STATE_WAIT, "the shielded ship")
+    wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
                "the start-up shield to run out")
 
 
@@ -114,11 +114,11 @@ def test_shield_key_raises_a_shield_for_a_moment(game, prefix, cells, binding, s
             if shown and shown["shields"] == 2 and ship_colour(playfield) == GREEN:
                 return window, playfield
             return None
-        window, playfield = hold_until(game, shield_key, raised, 5,
+        window, playfield = hold_until(game, shield_key, raised, STATE_WAIT,
                                        "a shield raised by %s" % shield_key)
         game.save(playfield, "shielded")
         # a moment later the shield has run out and no second one was spent
-        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, 5,
+        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
                    "the shield to run out")
         game.wait_status(cells, lives=3, shields=2, bombs=3, timeout=1, name="after-shield")
 
@@ -135,8 +135,8 @@ def test_holding_the_shield_key_spends_every_shield_and_leaves_the_last_dark(gam
             colours.append(ship_colour(playfield))
             shown = e2e.parse_status(cells.read(window))
             return shown is not None and shown["shields"] == 0
-        hold_until(game, "Tab", last_raised, 10, "the last shield")
-        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, 5,
+        hold_until(game, "Tab", last_raised, STATE_WAIT, "the last shield")
+        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
                    "the last shield to run out")
         game.wait_status(cells, lives=3, shields=0, timeout=1)
         assert GREEN in colours and DK_GREEN in colours, colours
@@ -148,7 +148,7 @@ def test_smartbomb_key_spends_one_smartbomb(game, prefix, cells):
     prefix.set_setting("DrawDelay", SLOW_FRAMES)
 
     def scenario(main):
-        hold_until(game, "s", lambda: shown(game, cells, "bombs") == 2, 5,
+        hold_until(game, "s", lambda: shown(game, cells, "bombs") == 2, STATE_WAIT,
                    "a smartbomb spent")
         # one press, one smartbomb: none follows while more frames pass
         # than a held key would need to start the next
@@ -175,9 +175,9 @@ def test_holding_the_smartbomb_key_spends_all_three_and_no_more(game, cells):
 def test_thrust_keys_move_the_ship_along_its_heading(game, cells, key, upward):
     # the ship starts at the centre facing up
     def scenario(main):
-        wait_until(lambda: len(ship_pixels(look(game, main)[1])) >= 8, 5,
+        wait_until(lambda: len(ship_pixels(look(game, main)[1])) >= 8, STATE_WAIT,
                    "the ship at the centre")
-        hold_until(game, key, lambda: not ship_pixels(look(game, main)[1]), 5,
+        hold_until(game, key, lambda: not ship_pixels(look(game, main)[1]), STATE_WAIT,
                    "the ship to leave the centre")
         playfield = look(game, main)[1]
         game.save(playfield, "moved")
@@ -198,13 +198,14 @@ def test_turn_keys_turn_the_ship_where_it_stands(game, prefix, cells, key, count
     prefix.set_setting("DrawDelay", SLOW_FRAMES)
 
     def scenario(main):
-        start = wait_until(lambda: nose_angle(look(game, main)[1]), 5, "the ship at the centre")
+        start = wait_until(lambda: nose_angle(look(game, main)[1]), STATE_WAIT,
+                           "the ship at the centre")
         assert abs(turned(90.0, start)) < 15, "the ship does not start facing up: %s" % start
 
         def has_turned():
             angle = nose_angle(look(game, main)[1])
             return angle is not None and abs(turned(start, angle)) >= 30
-        hold_until(game, key, has_turned, 5, "the ship to turn")
+        hold_until(game, key, has_turned, STATE_WAIT, "the ship to turn")
 
         # let the spin die away, then read where it points
         last = []
@@ -215,7 +216,7 @@ def test_turn_keys_turn_the_ship_where_it_stands(game, prefix, cells, key, count
             again = nose_angle(look(game, main)[1])
             last[:] = [angle, again]
             return angle is not None and again is not None and abs(turned(angle, again)) < 1
-        wait_until(settled, 10, "the ship to stop turning")
+        wait_until(settled, STATE_WAIT, "the ship to stop turning")
         playfield = look(game, main)[1]
         game.save(playfield, "turned")
         turn = turned(start, last[1])

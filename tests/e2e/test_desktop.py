@@ -8,7 +8,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import wait_until
+from kravolt_e2e import STATE_WAIT, wait_until
 
 HIGH_SCORE_ID = 502
 
@@ -37,13 +37,13 @@ def test_clicking_the_caption_picture_opens_the_system_menu_and_its_about(deskto
     # "&About..." is the menu's last item
     mouse(game, "mousemove", "--sync", (menu.rect[0] + menu.rect[2]) // 2, menu.rect[3] - 8,
           "click", 1)
-    about = game.wait_owned(text="About", timeout=10)
+    about = game.wait_owned(text="About", timeout=STATE_WAIT)
     assert about.cls == "#32770"
     assert about.control(HIGH_SCORE_ID).text == "High Score: 0004321"
     game.save(game.screen(), "about")
     game.key("Return", window=about)
-    wait_until(lambda: all(w.hwnd != about.hwnd or not w.visible for w in game.windows()), 10,
-               "the About box to close")
+    wait_until(lambda: all(w.hwnd != about.hwnd or not w.visible for w in game.windows()),
+               STATE_WAIT, "the About box to close")
     assert game.close() == 0
     assert desktop_prefix.user_values() == []
 
@@ -61,7 +61,7 @@ def test_the_window_moves_by_its_caption_and_keeps_the_new_place(desktop_game, d
         mouse(game, "mousemove_relative", "--sync", dx // 8, dy // 8)
     mouse(game, "mouseup", 1)
     moved = (main.rect[0] + dx, main.rect[1] + dy, main.rect[2] + dx, main.rect[3] + dy)
-    wait_until(lambda: game.main_window().rect == moved, 10,
+    wait_until(lambda: game.main_window().rect == moved, STATE_WAIT,
                "the window at %s (from %s)" % (moved, main.rect))
     # still the game's own frame and status line at the new place
     game.wait_status(cells, level=1, size=0, name="moved")
@@ -93,12 +93,14 @@ def test_the_hidden_game_comes_back_from_the_window_manager(desktop_game, deskto
     main = game.wait_main_window()
     xid = game.x_window(main)
     assert xid is not None
-    wait_until(lambda: e2e.title_visible(game.client_image()), 8, "the yellow title")
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
-                        5, "the window to be minimised")
+                        STATE_WAIT, "the window to be minimised")
     assert hidden.text == "Windows Help"
-    time.sleep(10)  # longer than the title's whole life, had the frames run on
+    # two and a half times the title's whole life: had the frames run on,
+    # even late ones on a busy machine, the title would be over
+    time.sleep(20)
     env = desktop_prefix.env
     if way == "alt-tab":
         e2e.run(["xdotool", "key", "alt+Tab"], env=env, timeout=30)
@@ -106,10 +108,10 @@ def test_the_hidden_game_comes_back_from_the_window_manager(desktop_game, deskto
         # what a taskbar's button does: ask the window manager to activate it
         e2e.run(["xdotool", "windowactivate", str(xid)], env=env, check=False, timeout=30)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic and w.text == "Kravolt"
-                               else None)(game.main_window()), 10, "the game to come back")
+                               else None)(game.main_window()), STATE_WAIT, "the game to come back")
     assert game.probe.foreground() == back.hwnd
-    wait_until(lambda: e2e.title_visible(game.client_image()), 5,
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT,
                "the title frozen while hidden, drawn again")
-    wait_until(lambda: not e2e.title_visible(game.client_image()), 15,
+    wait_until(lambda: not e2e.title_visible(game.client_image()), STATE_WAIT,
                "the title to fade: the frames run again")
     assert game.close() == 0

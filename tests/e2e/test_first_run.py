@@ -2,7 +2,7 @@
 
 import time
 
-from kravolt_e2e import wait_until
+from kravolt_e2e import STATE_WAIT, wait_until
 
 
 def license_read(prefix):
@@ -19,7 +19,7 @@ def test_notice_on_first_run_only(first_run_game, prefix, cells):
     game.start()
     main = game.wait_main_window()
 
-    notice = game.wait_owned(timeout=20)
+    notice = game.wait_owned(timeout=STATE_WAIT)
     assert notice.cls == "#32770", "the notice is not a message box"
     assert any(c.cls.lower() == "button" for c in notice.controls)
     text = notice.control(0xFFFF)
@@ -31,8 +31,8 @@ def test_notice_on_first_run_only(first_run_game, prefix, cells):
     assert license_read(prefix) != 1, "the flag is stored before the notice was read"
 
     game.key("Return", window=notice)
-    wait_until(lambda: not game.owned_windows(), 10, "the notice to close")
-    wait_until(lambda: license_read(prefix) == 1, 10, "LicenseRead = 1 as REG_DWORD")
+    wait_until(lambda: not game.owned_windows(), STATE_WAIT, "the notice to close")
+    wait_until(lambda: license_read(prefix) == 1, STATE_WAIT, "LicenseRead = 1 as REG_DWORD")
     assert game.close() == 0
     assert license_read(prefix) == 1
     assert prefix.user_values() == []

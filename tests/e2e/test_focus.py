@@ -9,20 +9,23 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import play, wait_until
+from kravolt_e2e import STATE_WAIT, play, wait_until
 
 # The other program's window: right of and below the game's playfield
 # middle, up which the ship fires.
 OTHER_PLACE = (780, 560)
 OTHER_SIZE = (220, 160)
 QUIET_SECONDS = 1.5  # some thirty frames
+# ...and at least this many looks that found the playfield moved, so that a
+# busy machine's late frames cannot shrink the quiet time to nothing
+QUIET_MOVES = 3
 
 
 def shots(game):
     return e2e.shots_visible(game.client_image())
 
 
-def wait_foreground(game, hwnd=None, away_from=None, timeout=5):
+def wait_foreground(game, hwnd=None, away_from=None, timeout=STATE_WAIT):
     def seen():
         front = game.probe.foreground()
         return front == hwnd if hwnd is not None else front != away_from
@@ -31,12 +34,22 @@ def wait_foreground(game, hwnd=None, away_from=None, timeout=5):
 
 
 def assert_no_shots(game, what):
-    end = time.monotonic() + QUIET_SECONDS
-    while time.monotonic() < end:
-        found = shots(game)
+    start = time.monotonic()
+    end = start + QUIET_SECONDS
+    moves, before = 0, None
+    while time.monotonic() < end or moves < QUIET_MOVES:
+        if time.monotonic() > start + STATE_WAIT:
+            raise e2e.E2EError("the playfield moved %d times in %d s: frames do not run"
+                               % (moves, STATE_WAIT))
+        image = game.client_image()
+        found = e2e.shots_visible(image)
         if found:
-            game.save(game.client_image(), "unwanted-shots")
+            game.save(image, "unwanted-shots")
         assert found == 0, "the ship fired %s" % what
+        now = image.tobytes()
+        if before is not None and now != before:
+            moves += 1
+        before = now
 
 
 def fires_again_in_the_game(game):
@@ -44,7 +57,8 @@ def fires_again_in_the_game(game):
     game.activate()
     game.key_down("space")
     try:
-        wait_until(lambda: shots(game) > 0, 5, "shots once the game has the keyboard again")
+        wait_until(lambda: shots(game) > 0, STATE_WAIT,
+                   "shots once the game has the keyboard again")
     finally:
         game.key_up("space")
 
@@ -59,7 +73,7 @@ def x_program(desktop_prefix):
     try:
         found = wait_until(lambda: e2e.run(["xdotool", "search", "--onlyvisible", "--class",
                                             "xmessage"], env=env, check=False).stdout.split(),
-                           20, "the xmessage window")
+                           STATE_WAIT, "the xmessage window")
         yield found[0].decode()
     finally:
         proc.kill()
@@ -75,14 +89,14 @@ def test_a_key_let_go_in_another_program_stops_the_ship(desktop_game, desktop_pr
     def scenario(main):
         game.key_down("space")
         try:
-            wait_until(lambda: shots(game) > 0, 5, "shots while Space is held")
+            wait_until(lambda: shots(game) > 0, STATE_WAIT, "shots while Space is held")
             e2e.run(["xdotool", "windowactivate", "--sync", x_program], env=desktop_prefix.env,
                     timeout=30)
             wait_foreground(game, away_from=main.hwnd)
         finally:
             game.key_up("space")  # into the other program
         game.save(game.screen(), "let-go-elsewhere")
-        wait_until(lambda: shots(game) == 0, 5,
+        wait_until(lambda: shots(game) == 0, STATE_WAIT,
                    "the ship to stop firing once Space was let go in another program")
         assert_no_shots(game, "after Space was let go in another program")
         fires_again_in_the_game(game)
@@ -113,7 +127,7 @@ def test_a_key_pressed_for_another_windows_program_does_not_steer_the_ship(deskt
 
         def scenario(main):
             pad = wait_until(lambda: next((w for w in game.windows()
-                                           if w.visible and w.cls == "Notepad"), None), 10,
+                                           if w.visible and w.cls == "Notepad"), None), STATE_WAIT,
                              "the Notepad window")
             assert pad.rect[0] >= OTHER_PLACE[0] - 16, "Notepad did not move aside: %s" % (
                 pad.rect,)

@@ -6,7 +6,7 @@ its high score, which the second start keeps."""
 import time
 
 import kravolt_e2e as e2e
-from kravolt_e2e import wait_until
+from kravolt_e2e import STATE_WAIT, wait_until
 
 PLAY = ["bash", str(e2e.REPO_ROOT / "scripts" / "play.sh")]
 HIGH_SCORE_ID = 502
@@ -36,7 +36,7 @@ def test_play_command_from_a_fresh_start_to_a_kept_high_score(desktop_xserver, k
             time.sleep(0.5)
         game.save(game.screen(), "first-start")
         game.key("Return", window=notice)
-        wait_until(lambda: not game.owned_windows(), 10, "the notice to close")
+        wait_until(lambda: not game.owned_windows(), STATE_WAIT, "the notice to close")
 
         # play: turn and fire until something is hit
         game.wait_status(cells, level=1)
@@ -56,10 +56,10 @@ def test_play_command_from_a_fresh_start_to_a_kept_high_score(desktop_xserver, k
         assert menu is not None
         game.key("Up", "Up", "Return")  # "New Game&!", the last but one item
         over = wait_until(lambda: (lambda s: s if s and s["lives"] == 0 else None)(
-            game.status(cells)), 15, "GAME OVER")
+            game.status(cells)), STATE_WAIT, "GAME OVER")
         final = over["score"]
         assert final > 0
-        game.wait_status(cells, level=1, score=0, lives=3, timeout=20, name="new-game")
+        game.wait_status(cells, level=1, score=0, lives=3, timeout=STATE_WAIT, name="new-game")
         assert game.close() == 0
         assert prefix.setting("HiScore") == ("REG_DWORD", final)
         assert prefix.setting("LicenseRead") == ("REG_DWORD", 1)
@@ -72,10 +72,10 @@ def test_play_command_from_a_fresh_start_to_a_kept_high_score(desktop_xserver, k
         assert game.owned_windows() == []
         game.click_caption_picture()
         game.key("Up", "Return")  # "&About...", the last item
-        about = game.wait_owned(text="About", timeout=10)
+        about = game.wait_owned(text="About", timeout=STATE_WAIT)
         assert about.control(HIGH_SCORE_ID).text == "High Score: %07d" % final
         game.key("Return", window=about)
-        wait_until(lambda: not game.owned_windows(), 10, "the About box to close")
+        wait_until(lambda: not game.owned_windows(), STATE_WAIT, "the About box to close")
         assert game.close() == 0
     finally:
         game.cleanup()

@@ -6,7 +6,7 @@ import time
 import pytest
 
 import kravolt_e2e as e2e
-from kravolt_e2e import wait_until
+from kravolt_e2e import STATE_WAIT, wait_until
 
 
 def start_playing(game, cells):
@@ -157,7 +157,7 @@ def test_maximized_starts_maximised_and_keeps_the_placement(game, prefix, cells,
     buttons = cells.picture(90)
     x = main.rect[0] + main.width - border - buttons.width
     y = main.rect[1] + border
-    wait_until(lambda: e2e.picture_at(game.screen(), buttons, x, y), 5,
+    wait_until(lambda: e2e.picture_at(game.screen(), buttons, x, y), STATE_WAIT,
                "the maximised window's button picture")
     screen = game.screen()
     game.save(screen, "maximised")
@@ -193,14 +193,14 @@ def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_
     first.start_playing(cells)
     first.key("Escape")
     wait_until(lambda: (lambda w: w and w.iconic and w.text == "Windows Help")(
-        first.main_window()), 5, "the first copy to hide")
+        first.main_window()), STATE_WAIT, "the first copy to hide")
 
     (tmp_path / "second").mkdir()
     second = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path / "second")
     try:
         second.start()
         second.wait_main_window()  # captioned Kravolt: the hidden one is not
-        second.wait_status(cells, level=1, timeout=15)
+        second.wait_status(cells, level=1, timeout=STATE_WAIT)
         second.key_down("Left")
         try:
             second.key_down("space")
@@ -213,7 +213,7 @@ def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_
             second.key_up("Left")
         # New Game ends the game, and the next one makes its score the high score
         second.choose_from_system_menu(1)
-        second.wait_status(cells, level=1, score=0, lives=3, timeout=20)
+        second.wait_status(cells, level=1, score=0, lives=3, timeout=STATE_WAIT)
         assert second.close() == 0
         better = prefix.setting("HiScore")
         assert better[0] == "REG_DWORD" and better[1] > low, better

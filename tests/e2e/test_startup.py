@@ -3,7 +3,7 @@ status line as a player first sees them, on a bare X server and under a
 window manager."""
 
 import kravolt_e2e as e2e
-from kravolt_e2e import wait_until
+from kravolt_e2e import STATE_WAIT, wait_until
 
 
 def test_window_appears_and_alt_f4_exits_with_code_0(any_game):
@@ -52,10 +52,10 @@ def test_status_line_at_start(any_game, cells):
 def test_title_rises_at_start_and_fades(game):
     game.start()
     game.wait_main_window()
-    wait_until(lambda: e2e.title_visible(game.client_image()), 10, "the yellow title")
+    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     game.save(game.client_image(), "title")
     # a glyph lives 40 frames, two seconds at the normal frame delay
-    wait_until(lambda: not e2e.title_visible(game.client_image()), 15, "the title to fade")
+    wait_until(lambda: not e2e.title_visible(game.client_image()), STATE_WAIT, "the title to fade")
     assert game.running()
     assert game.close() == 0
 
