@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
+import { WAIT_MS, animationFrames, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
 import { holdInPlay, openFresh } from './play.mjs';
 
 let server, chromium, dir;
@@ -125,6 +125,11 @@ test('the game stands still behind Help, the settings and the best games, and go
     }
 });
 
+// The page has seen itself go behind: no focus, and the game told so (the
+// page's keys gone with it). A page behind another tab is hidden and runs
+// no animation frames, so this, not frames, shows it was looked at.
+const lostFront = () => !document.hasFocus() && !Module.kravoltPage.hasKeyboard();
+
 test('PauseOnFocusLoss pauses while another window is in front, not for a button', async () => {
     const { context, page } = await openFresh(chromium.browser, server.url,
         { settings: '[Kravolt]\nPauseOnFocusLoss=1\nLicenseRead=dword:1\n' });
@@ -135,7 +140,7 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
         await page.click('#new-game');
         await page.click('#hint');
         await page.click('#help');
-        await sleep(300);
+        await animationFrames(page);  // the page has looked at its focus
         assert.equal(await paused(), false, 'the page\'s own box counted as a lost focus');
         assert.doesNotMatch(await page.$eval('#message', (e) => e.textContent), /Paused/);
         await page.click('#help-ok');
@@ -153,10 +158,10 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
         await page.keyboard.press('Escape');
         assert.equal(await paused(), true);
         await other.bringToFront();
-        await sleep(300);
+        await page.waitForFunction(lostFront, { timeout: WAIT_MS, polling: 50 });
         await page.bringToFront();
         await page.waitForFunction(() => document.hasFocus(), { timeout: WAIT_MS });
-        await sleep(300);
+        await animationFrames(page);  // the page has looked at its focus
         assert.equal(await paused(), true, 'the player\'s pause was lifted by the focus');
         assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
         await page.keyboard.press('Escape');
@@ -172,7 +177,7 @@ test('without PauseOnFocusLoss another window in front does not pause the game',
     try {
         const other = await context.newPage();
         await other.bringToFront();
-        await page.waitForFunction(() => !document.hasFocus(), { timeout: WAIT_MS });
+        await page.waitForFunction(lostFront, { timeout: WAIT_MS, polling: 50 });
         assert.equal(await page.evaluate(() => window.kravolt.paused()), false);
         await page.bringToFront();
         await waitFrames(page, 3);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-    WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForGame, waitForState, waitFrames,
+    WAIT_MS, animationFrames, launchBrowser, pageDir, serveDirectory, state, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
 import { expectReplayMatches, inPlay } from './play.mjs';
 
@@ -127,7 +127,7 @@ test('a pad connected during play plays every control and command, and replays e
         await setPad(page, 0, { buttons: { 9: 1 } });
         await page.waitForFunction(() => window.kravolt.paused(), { timeout: WAIT_MS });
         await setPad(page, 0, NEUTRAL);
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        await animationFrames(page);  // the release read
         assert.equal(await page.evaluate(() => window.kravolt.paused()), true, 'the release went on');
         await setPad(page, 0, { buttons: { 9: 1 } });
         await page.waitForFunction(() => !window.kravolt.paused(), { timeout: WAIT_MS });

@@ -178,6 +178,15 @@ export async function waitFrames(page, n) {
     return waitForState(page, (s) => s.frame >= start + n, `${n} frames`);
 }
 
+// Waits for n animation frames of the page (two by default): the page's
+// work before its frames (the pads read, the focus looked at) has run since.
+export async function animationFrames(page, n = 2) {
+    await page.evaluate((count) => new Promise((resolve) => {
+        const tick = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => tick(left - 1)));
+        tick(count);
+    }), n);
+}
+
 // Downloads of the pages of context land in a directory of the test's own.
 export async function downloadsTo(browser, context) {
     const dir = makeTempDir('kravolt-downloads-');

@@ -12,7 +12,9 @@ import {
     waitForDownload, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
 import { expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
-import { holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
+import {
+    holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks, waitForScreenshot,
+} from './play.mjs';
 
 let server, chromium, cells;
 
@@ -309,8 +311,8 @@ describe('the page', () => {
             // waiting longer can only miss a fault, never make one.
             await new Promise((resolve) => setTimeout(resolve, 1000));
             assert.equal((await state(page)).frame, paused.frame, 'frames ran while paused');
-            assert.ok(pauseNoticeOnly(await screenshot(page), strip),
-                'the field shows while paused, or the pause notice does not');
+            await waitForScreenshot(page, (shot) => pauseNoticeOnly(shot, strip),
+                'the pause notice alone in the field');
             assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
             await page.keyboard.press('Escape');
             await waitFrames(page, 3);

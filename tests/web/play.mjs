@@ -21,6 +21,19 @@ export async function screenshot(page) {
     return decodePng(Buffer.from(await canvas.screenshot({ type: 'png', captureBeyondViewport: false })));
 }
 
+// Takes screenshots until test(shot) holds and returns that one.
+export async function waitForScreenshot(page, test, what) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const shot = await screenshot(page);
+        if (test(shot))
+            return shot;
+        if (Date.now() > deadline)
+            throw new Error(`timed out waiting for a screenshot of ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
 export function trimBlanks(line) {
     const out = [...line];
     while (out.length && out[out.length - 1] === 'blank')

@@ -85,8 +85,11 @@ test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys 
 
         // Until New Game the game plays with the keys it started with.
         await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
+        // The saved settings start the game up again: its frames count
+        // from 0 once more.
+        const played = await state(page);
         await page.click('#new-game');
-        await waitForState(page, (s) => s.frame <= 5, 'a game started afresh');
+        await waitForState(page, (s) => s.frame < played.frame, 'a game started afresh');
         await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0 && b.bombsLeft < a.bombsLeft);
         await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
     } finally {
