@@ -8,22 +8,20 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { WAIT_MS, animationFrames, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
+import { WAIT_MS, animationFrames, state, useBrowser, waitFrames } from './harness.mjs';
 import { holdInPlay, openFresh } from './play.mjs';
 
-let server, chromium, dir;
+let dir;
 
 before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-focus-'));
 });
 
 after(async () => {
     fs.rmSync(dir, { recursive: true, force: true });
-    await chromium?.close();
-    await server?.close();
 });
+
+const web = useBrowser();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -45,7 +43,7 @@ async function expectGameHasKeys(page, what) {
 }
 
 test('after Watch replay is cancelled or given a wrong file, the keys are the game\'s', async () => {
-    const { context, page, errors } = await openFresh(chromium.browser, server.url);
+    const { context, page, errors } = await openFresh(web.browser, web.url);
     try {
         const wrong = path.join(dir, 'notes.keys');
         fs.writeFileSync(wrong, 'nothing of a replay\n');
@@ -67,7 +65,7 @@ test('after Watch replay is cancelled or given a wrong file, the keys are the ga
 });
 
 test('after a click on the hint, the high score or a button, the keys are the game\'s', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         for (const target of ['#hint', '#high-score', '#new-game', '#stage']) {
             await page.click(target);
@@ -91,7 +89,7 @@ async function recordFrames(page) {
 }
 
 test('the game stands still behind Help, the settings and the best games, and goes on without a burst', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         await recordFrames(page);
         for (const [open, close] of [['#help', '#help-ok'], ['#settings', '#settings-cancel'],
@@ -131,7 +129,7 @@ test('the game stands still behind Help, the settings and the best games, and go
 const lostFront = () => !document.hasFocus() && !Module.kravoltPage.hasKeyboard();
 
 test('PauseOnFocusLoss pauses while another window is in front, not for a button', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url,
+    const { context, page } = await openFresh(web.browser, web.url,
         { settings: '[Kravolt]\nPauseOnFocusLoss=1\nLicenseRead=dword:1\n' });
     try {
         const paused = () => page.evaluate(() => window.kravolt.paused());
@@ -173,7 +171,7 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
 });
 
 test('without PauseOnFocusLoss another window in front does not pause the game', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const other = await context.newPage();
         await other.bringToFront();

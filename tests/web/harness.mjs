@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -120,6 +121,25 @@ export async function launchBrowser() {
             fs.rmSync(profile, { recursive: true, force: true });
         },
     };
+}
+
+// The built page served and Chromium launched for the tests of a file,
+// which calls this at its top: url and browser are there once its tests
+// run; both are closed after them.
+export function useBrowser() {
+    const web = { url: null, browser: null };
+    let server, chromium;
+    before(async () => {
+        server = await serveDirectory(pageDir);
+        chromium = await launchBrowser();
+        web.url = server.url;
+        web.browser = chromium.browser;
+    });
+    after(async () => {
+        await chromium?.close();
+        await server?.close();
+    });
+    return web;
 }
 
 // A page that records every console error and uncaught exception, sized
