@@ -10,9 +10,9 @@ import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-    WAIT_MS, downloadsTo, launchBrowser, pageDir, runSim, serveDirectory, simPath,
-    waitForDownload, waitForGame,
+    WAIT_MS, downloadsTo, runSim, simPath, useBrowser, waitForDownload, waitForGame,
 } from './harness.mjs';
+import { openFresh } from './play.mjs';
 
 // Short games: quick frames and the largest objects in a crowded field,
 // where the ship is lost within seconds with no key held.
@@ -20,40 +20,22 @@ const SHORT_GAMES = '[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\nFieldSize=8\n
 // However slow the machine, the ship with no key pressed is lost in the end.
 const GAME_OVER_MS = WAIT_MS * 3;
 
-let server, chromium;
 const cleanUp = [];
 
 before(async () => {
     assert.ok(fs.existsSync(simPath), `no headless runner at ${simPath}: build it first`);
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
 });
 
 after(async () => {
     for (const dir of cleanUp)
         fs.rmSync(dir, { recursive: true, force: true });
-    await chromium?.close();
-    await server?.close();
 });
 
+const web = useBrowser();
+
 // A page of the game with storage prepared (once, before its first load).
-async function openGame(context, storage = { 'kravolt.ini': SHORT_GAMES }, script = null) {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (err) => errors.push(err.message));
-    await page.evaluateOnNewDocument((items) => {
-        if (localStorage.getItem('kravolt.ini') !== null)
-            return;
-        for (const [key, value] of Object.entries(items))
-            localStorage.setItem(key, value);
-    }, storage);
-    if (script)
-        await page.evaluateOnNewDocument(script);
-    await page.setViewport({ width: 800, height: 640, deviceScaleFactor: 1 });
-    await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
-    await waitForGame(page);
-    return { page, errors };
-}
+const openGame = (context, storage = { 'kravolt.ini': SHORT_GAMES }, script = null) =>
+    openFresh(web.browser, web.url, { context, storage, prepare: script, keepNotice: true });
 
 // Polls f in the page until it is true, for as long as a game may take.
 async function pollPage(page, f, arg, what) {
@@ -88,7 +70,7 @@ function fnv1a64(text) {
 const replayName = (text) => `best-${fnv1a64(text)}.keys`;
 
 test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later one', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         const { page, errors } = await openGame(context);
         await gamesEnded(page, 2);
@@ -121,7 +103,7 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
         assert.equal(await page.evaluate(() => window.kravolt.paused()), false,
             'the table paused the game for the player');
 
-        const dir = await downloadsTo(chromium.browser, context);
+        const dir = await downloadsTo(web.browser, context);
         cleanUp.push(dir);
         await page.click(`#best-rows tr:nth-child(${row + 1}) .best-export`);
         const file = await waitForDownload(dir);
@@ -172,7 +154,7 @@ function entry(n, score, replay) {
 }
 
 test('a stored table with a bad entry is told, read in part and kept aside', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         const table = entry(1, 777, GOOD_REPLAY) + '\n[Game 2]\nScore=lots\nLevel=1\nStart=0\n' +
             'Replay=best-00000000000000aa.keys\n';
@@ -205,7 +187,7 @@ test('a stored table with a bad entry is told, read in part and kept aside', asy
 });
 
 test('a storage that refuses the replays is told, and the games stay on the page', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         const refuse = () => {
             const set = Storage.prototype.setItem;
@@ -231,7 +213,7 @@ test('a storage that refuses the replays is told, and the games stay on the page
 });
 
 test('two pages of the game saving in turn keep the games of both', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         // Both read the same empty storage, then each plays in front in
         // turn (a page out of sight runs no frames; hidden, it saves).

@@ -8,22 +8,20 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
+import { WAIT_MS, animationFrames, state, useBrowser, waitFrames } from './harness.mjs';
 import { holdInPlay, openFresh } from './play.mjs';
 
-let server, chromium, dir;
+let dir;
 
 before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-focus-'));
 });
 
 after(async () => {
     fs.rmSync(dir, { recursive: true, force: true });
-    await chromium?.close();
-    await server?.close();
 });
+
+const web = useBrowser();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -45,7 +43,7 @@ async function expectGameHasKeys(page, what) {
 }
 
 test('after Watch replay is cancelled or given a wrong file, the keys are the game\'s', async () => {
-    const { context, page, errors } = await openFresh(chromium.browser, server.url);
+    const { context, page, errors } = await openFresh(web.browser, web.url);
     try {
         const wrong = path.join(dir, 'notes.keys');
         fs.writeFileSync(wrong, 'nothing of a replay\n');
@@ -67,7 +65,7 @@ test('after Watch replay is cancelled or given a wrong file, the keys are the ga
 });
 
 test('after a click on the hint, the high score or a button, the keys are the game\'s', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         for (const target of ['#hint', '#high-score', '#new-game', '#stage']) {
             await page.click(target);
@@ -91,7 +89,7 @@ async function recordFrames(page) {
 }
 
 test('the game stands still behind Help, the settings and the best games, and goes on without a burst', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         await recordFrames(page);
         for (const [open, close] of [['#help', '#help-ok'], ['#settings', '#settings-cancel'],
@@ -125,8 +123,13 @@ test('the game stands still behind Help, the settings and the best games, and go
     }
 });
 
+// The page has seen itself go behind: no focus, and the game told so (the
+// page's keys gone with it). A page behind another tab is hidden and runs
+// no animation frames, so this, not frames, shows it was looked at.
+const lostFront = () => !document.hasFocus() && !Module.kravoltPage.hasKeyboard();
+
 test('PauseOnFocusLoss pauses while another window is in front, not for a button', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url,
+    const { context, page } = await openFresh(web.browser, web.url,
         { settings: '[Kravolt]\nPauseOnFocusLoss=1\nLicenseRead=dword:1\n' });
     try {
         const paused = () => page.evaluate(() => window.kravolt.paused());
@@ -135,7 +138,7 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
         await page.click('#new-game');
         await page.click('#hint');
         await page.click('#help');
-        await sleep(300);
+        await animationFrames(page);  // the page has looked at its focus
         assert.equal(await paused(), false, 'the page\'s own box counted as a lost focus');
         assert.doesNotMatch(await page.$eval('#message', (e) => e.textContent), /Paused/);
         await page.click('#help-ok');
@@ -153,10 +156,10 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
         await page.keyboard.press('Escape');
         assert.equal(await paused(), true);
         await other.bringToFront();
-        await sleep(300);
+        await page.waitForFunction(lostFront, { timeout: WAIT_MS, polling: 50 });
         await page.bringToFront();
         await page.waitForFunction(() => document.hasFocus(), { timeout: WAIT_MS });
-        await sleep(300);
+        await animationFrames(page);  // the page has looked at its focus
         assert.equal(await paused(), true, 'the player\'s pause was lifted by the focus');
         assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
         await page.keyboard.press('Escape');
@@ -168,11 +171,11 @@ test('PauseOnFocusLoss pauses while another window is in front, not for a button
 });
 
 test('without PauseOnFocusLoss another window in front does not pause the game', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const other = await context.newPage();
         await other.bringToFront();
-        await page.waitForFunction(() => !document.hasFocus(), { timeout: WAIT_MS });
+        await page.waitForFunction(lostFront, { timeout: WAIT_MS, polling: 50 });
         assert.equal(await page.evaluate(() => window.kravolt.paused()), false);
         await page.bringToFront();
         await waitFrames(page, 3);

@@ -3,24 +3,14 @@
 // every control and both commands; unplugged it holds nothing; and a game
 // played with it replays in kravolt-sim to the page's own state lines.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-    WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForGame, waitForState, waitFrames,
+    WAIT_MS, animationFrames, state, useBrowser, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
-import { expectReplayMatches, inPlay } from './play.mjs';
+import { expectReplayMatches, inPlay, openFresh } from './play.mjs';
 
-let server, chromium;
-
-before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
+const web = useBrowser();
 
 // navigator.getGamepads answers from window.scriptedPads: per slot null or
 // { buttons: { index: value }, axes: [x, y, ...] }, as a standard pad.
@@ -51,22 +41,8 @@ async function setPad(page, index, pad) {
     }, index, pad);
 }
 
-async function pageWithPads(settings) {
-    const context = await chromium.browser.createBrowserContext();
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (err) => errors.push(err.message));
-    await page.evaluateOnNewDocument(scriptGamepads);
-    // (Every new document runs it, the first blank one too, which has no storage.)
-    await page.evaluateOnNewDocument((text) => {
-        if (location.protocol.startsWith('http'))
-            localStorage.setItem('kravolt.ini', text);
-    }, settings);
-    await page.setViewport({ width: 800, height: 640, deviceScaleFactor: 1 });
-    await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
-    await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
-    return { context, page, errors };
-}
+const pageWithPads = (settings) =>
+    openFresh(web.browser, web.url, { settings, prepare: scriptGamepads, keepNotice: true });
 
 const NEUTRAL = { buttons: {}, axes: [0, 0, 0, 0] };
 
@@ -127,7 +103,7 @@ test('a pad connected during play plays every control and command, and replays e
         await setPad(page, 0, { buttons: { 9: 1 } });
         await page.waitForFunction(() => window.kravolt.paused(), { timeout: WAIT_MS });
         await setPad(page, 0, NEUTRAL);
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        await animationFrames(page);  // the release read
         assert.equal(await page.evaluate(() => window.kravolt.paused()), true, 'the release went on');
         await setPad(page, 0, { buttons: { 9: 1 } });
         await page.waitForFunction(() => !window.kravolt.paused(), { timeout: WAIT_MS });
@@ -137,7 +113,7 @@ test('a pad connected during play plays every control and command, and replays e
         await setPad(page, 0, NEUTRAL);
         await waitFrames(page, 10);
 
-        const replay = await expectReplayMatches(chromium.browser, context, page);
+        const replay = await expectReplayMatches(web.browser, context, page);
         for (const name of ['Fire', 'Clockwise', 'CtrClockwise', 'Thrust', 'RevThrust', 'Shield', 'Bomb',
             'NewGame'])
             assert.match(replay, new RegExp(`[ ,]${name}(,|$)`, 'm'), `${name} in the replay`);
@@ -148,7 +124,7 @@ test('a pad connected during play plays every control and command, and replays e
 });
 
 test('a pad plugged in before the page plays from the start, in the last of the four slots, and holds nothing unplugged', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         const page = await context.newPage();
         await page.evaluateOnNewDocument(scriptGamepads);
@@ -157,7 +133,7 @@ test('a pad plugged in before the page plays from the start, in the last of the 
                 localStorage.setItem('kravolt.ini', '[Kravolt]\nLicenseRead=dword:1\n');
             window.scriptedPads[3] = { buttons: { 0: 1 }, axes: [0, 0, 0, 0] };  // A held
         });
-        await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+        await page.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
         await waitForGame(page);
         await waitForState(page, (s) => s.lists.shot[0] > 0, 'a shot from the pad held at the start');
         await setPad(page, 3, null);

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -122,6 +123,25 @@ export async function launchBrowser() {
     };
 }
 
+// The built page served and Chromium launched for the tests of a file,
+// which calls this at its top: url and browser are there once its tests
+// run; both are closed after them.
+export function useBrowser() {
+    const web = { url: null, browser: null };
+    let server, chromium;
+    before(async () => {
+        server = await serveDirectory(pageDir);
+        chromium = await launchBrowser();
+        web.url = server.url;
+        web.browser = chromium.browser;
+    });
+    after(async () => {
+        await chromium?.close();
+        await server?.close();
+    });
+    return web;
+}
+
 // A page that records every console error and uncaught exception, sized
 // as a small desktop window.
 export async function openPage(browser, url, { width = 800, height = 640 } = {}) {
@@ -176,6 +196,15 @@ export async function frameCount(page) {
 export async function waitFrames(page, n) {
     const start = await frameCount(page);
     return waitForState(page, (s) => s.frame >= start + n, `${n} frames`);
+}
+
+// Waits for n animation frames of the page (two by default): the page's
+// work before its frames (the pads read, the focus looked at) has run since.
+export async function animationFrames(page, n = 2) {
+    await page.evaluate((count) => new Promise((resolve) => {
+        const tick = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => tick(left - 1)));
+        tick(count);
+    }), n);
 }
 
 // Downloads of the pages of context land in a directory of the test's own.

@@ -5,48 +5,21 @@
 // stays alive, its canvas the window's, and New Game plays), and a game
 // that fails (a message, and New Game starts again).
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import {
-    WAIT_MS, dismissNotice, launchBrowser, pageDir, serveDirectory, state, waitForGame, waitFrames,
-} from './harness.mjs';
+import { WAIT_MS, dismissNotice, state, useBrowser, waitForGame, waitFrames } from './harness.mjs';
 import { decodePng, pixelAt } from './pictures.mjs';
+import { openFresh } from './play.mjs';
 
-let server, chromium;
+const web = useBrowser();
 
-before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
-});
+// A page of context, or of a profile of its own, whose storage is made
+// ready by prepare (run in the page before any of its scripts, at every
+// load).
+const openIn = (context, prepare, arg) =>
+    openFresh(web.browser, web.url, { context, prepare, arg, keepNotice: true });
 
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
-
-// A page of context whose storage is made ready by prepare (run in the
-// page before any of its scripts, at every load).
-async function openIn(context, prepare, arg) {
-    const page = await context.newPage();
-    if (prepare)
-        await page.evaluateOnNewDocument(prepare, arg);
-    const errors = [];
-    page.on('pageerror', (err) => errors.push(err.message));
-    page.on('console', (msg) => {
-        if (msg.type() === 'error')
-            errors.push(msg.text());
-    });
-    await page.setViewport({ width: 800, height: 640, deviceScaleFactor: 1 });
-    await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
-    await waitForGame(page);
-    return { page, errors };
-}
-
-// The same in a profile of its own.
-async function pageWith(prepare, arg) {
-    const context = await chromium.browser.createBrowserContext();
-    return { context, ...(await openIn(context, prepare, arg)) };
-}
+const pageWith = (prepare, arg) => openIn(null, prepare, arg);
 
 // Stores text as the settings once, before the first load of the profile.
 function storeOnce(text) {

@@ -4,24 +4,19 @@
 // the bar would (the high score, a message, a note) over the field, and gives
 // the page back after; F11 stays the game's.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitFrames } from './harness.mjs';
+import { WAIT_MS, state, useBrowser, waitFrames } from './harness.mjs';
 import { cellAt, expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
 import { openFresh, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
 
-let server, chromium, cells;
+let cells;
 
 before(async () => {
     cells = loadCells();
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
 });
 
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
+const web = useBrowser();
 
 const CELL = 16, MARGIN = 2;
 
@@ -55,7 +50,7 @@ const inside = (r, w, h) => r.left >= 0 && r.top >= 0 && r.right <= w && r.botto
 
 for (const [width, height] of [[320, 240], [400, 300]]) {
     test(`at ${width}x${height} the whole notice, every status cell and every button show`, async () => {
-        const { context, page, errors } = await openFresh(chromium.browser, server.url,
+        const { context, page, errors } = await openFresh(web.browser, web.url,
             { keepNotice: true, width, height });
         try {
             const notice = await page.waitForSelector('#first-run[open]', { timeout: WAIT_MS });
@@ -94,7 +89,7 @@ for (const [width, height] of [[320, 240], [400, 300]]) {
 
 for (const [width, height] of [[320, 240], [800, 640]]) {
     test(`at ${width}x${height} a message shows whole and the field keeps its size`, async () => {
-        const { context, page } = await openFresh(chromium.browser, server.url, { width, height });
+        const { context, page } = await openFresh(web.browser, web.url, { width, height });
         try {
             await waitFrames(page, 2);
             const size = () => page.$eval('#canvas', (c) => [c.width, c.height]);
@@ -125,7 +120,7 @@ for (const [width, height] of [[320, 240], [800, 640]]) {
 }
 
 test('the high score shows in the bar during play', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const bar = () => page.$eval('#high-score', (e) => {
             const r = e.getBoundingClientRect();
@@ -165,7 +160,7 @@ async function altEnter(page) {
 }
 
 test('Alt+Enter and the Fullscreen button put the field on the whole screen and give the page back', async () => {
-    const { context, page, errors } = await openFresh(chromium.browser, server.url);
+    const { context, page, errors } = await openFresh(web.browser, web.url);
     try {
         await waitFrames(page, 2);
         const windowed = await view(page);
@@ -224,7 +219,7 @@ async function whereShown(page, id) {
 }
 
 test('in fullscreen the high score, a message and a note show over the field; after, the bar has them', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url,
+    const { context, page } = await openFresh(web.browser, web.url,
         { settings: '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n' });
     try {
         await waitFrames(page, 2);
@@ -261,7 +256,7 @@ test('in fullscreen the high score, a message and a note show over the field; af
 });
 
 test('F11 restarts at level 11 and does not go fullscreen', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const deadline = Date.now() + WAIT_MS;
         let s = await state(page);
@@ -280,7 +275,7 @@ test('F11 restarts at level 11 and does not go fullscreen', async () => {
 });
 
 test('the field is mapped for the screen the page is on, as GDI measures it', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const session = await page.createCDPSession();
         for (const [w, h, mm] of [[1920, 1080, [508, 286]], [1280, 1024, [339, 271]]]) {

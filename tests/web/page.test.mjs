@@ -5,36 +5,33 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
 import {
-    WAIT_MS, dismissNotice, downloadsTo, launchBrowser, openPage, pageDir, serveDirectory, state,
-    waitForDownload, waitForGame, waitForState, waitFrames,
+    WAIT_MS, dismissNotice, downloadsTo, openPage, pageDir, state, useBrowser, waitForDownload,
+    waitForGame, waitFrames,
 } from './harness.mjs';
 import { expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
-import { holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
+import {
+    holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks, waitForScreenshot,
+} from './play.mjs';
 
-let server, chromium, cells;
+let cells;
 
 before(async () => {
     for (const file of ['index.html', 'kravolt.js'])
         assert.ok(fs.existsSync(path.join(pageDir, file)), `the page lacks ${file}: build it first`);
     cells = loadCells();
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
 });
 
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
+const web = useBrowser();
 
 // Each test in a profile of its own: its own local storage. The page
 // reports its state lines, which the tests read the game's state from. The
 // first-run notice is closed with its OK, as a player does, unless kept.
 async function freshPage(query = '?state-lines', { keepNotice = false } = {}) {
-    const context = await chromium.browser.createBrowserContext();
-    const opened = await openPage(context, server.url + query);
+    const context = await web.browser.createBrowserContext();
+    const opened = await openPage(context, web.url + query);
     if (!keepNotice)
         await dismissNotice(opened.page);
     return { context, ...opened };
@@ -98,11 +95,11 @@ describe('the page', () => {
     });
 
     test('on a screen of twice the density the cells are drawn twice as large, sharp', async () => {
-        const context = await chromium.browser.createBrowserContext();
+        const context = await web.browser.createBrowserContext();
         try {
             const page = await context.newPage();
             await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 2 });
-            await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+            await page.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
             await page.waitForFunction(() => window.kravolt && window.kravolt.ready(),
                 { timeout: WAIT_MS });
             await dismissNotice(page);
@@ -146,13 +143,13 @@ describe('the page', () => {
     });
 
     test('a key moved in the stored Keys settings is the one that fires', async () => {
-        const context = await chromium.browser.createBrowserContext();
+        const context = await web.browser.createBrowserContext();
         try {
             const page = await context.newPage();
             // Fire on F (virtual key 70) instead of Space.
             await page.evaluateOnNewDocument(() => localStorage.setItem('kravolt.ini',
                 '[Kravolt]\nLicenseRead=dword:1\n[Keys]\nFire=70\n'));
-            await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+            await page.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
             await waitForGame(page);
             await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0);
             const { held } = await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
@@ -203,11 +200,11 @@ describe('the page', () => {
     });
 
     test('a second page of the game, left later, keeps the first one\'s high score', async () => {
-        const context = await chromium.browser.createBrowserContext();
+        const context = await web.browser.createBrowserContext();
         try {
             // Both read the same empty storage; the second is left last.
-            const second = (await openPage(context, server.url + '?state-lines')).page;
-            const first = (await openPage(context, server.url + '?state-lines')).page;
+            const second = (await openPage(context, web.url + '?state-lines')).page;
+            const first = (await openPage(context, web.url + '?state-lines')).page;
             await dismissNotice(first);
             const scored = await playForHighScore(first);
             await first.goto('about:blank');
@@ -216,7 +213,7 @@ describe('the page', () => {
             const high = await storedHigh(second);
             assert.ok(high >= scored.highScore, `stored ${high}, scored ${scored.highScore}`);
             assert.ok((await state(second)).highScore < high, 'the second page scored as high');
-            await second.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+            await second.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
             await waitForGame(second);
             assert.equal(await storedHigh(second), high);
             assert.equal((await state(second)).highScore, high);
@@ -309,8 +306,8 @@ describe('the page', () => {
             // waiting longer can only miss a fault, never make one.
             await new Promise((resolve) => setTimeout(resolve, 1000));
             assert.equal((await state(page)).frame, paused.frame, 'frames ran while paused');
-            assert.ok(pauseNoticeOnly(await screenshot(page), strip),
-                'the field shows while paused, or the pause notice does not');
+            await waitForScreenshot(page, (shot) => pauseNoticeOnly(shot, strip),
+                'the pause notice alone in the field');
             assert.match(await page.$eval('#message', (e) => e.textContent), /Paused/);
             await page.keyboard.press('Escape');
             await waitFrames(page, 3);
@@ -347,7 +344,7 @@ describe('the page', () => {
     test('Save replay downloads the game played so far', async () => {
         const { context, page } = await freshPage();
         try {
-            const dir = await downloadsTo(chromium.browser, context);
+            const dir = await downloadsTo(web.browser, context);
             await waitFrames(page, 5);
             await page.click('#save-replay');
             const file = await waitForDownload(dir);

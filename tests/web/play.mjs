@@ -21,6 +21,19 @@ export async function screenshot(page) {
     return decodePng(Buffer.from(await canvas.screenshot({ type: 'png', captureBeyondViewport: false })));
 }
 
+// Takes screenshots until test(shot) holds and returns that one.
+export async function waitForScreenshot(page, test, what) {
+    const deadline = Date.now() + WAIT_MS;
+    for (;;) {
+        const shot = await screenshot(page);
+        if (test(shot))
+            return shot;
+        if (Date.now() > deadline)
+            throw new Error(`timed out waiting for a screenshot of ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
 export function trimBlanks(line) {
     const out = [...line];
     while (out.length && out[out.length - 1] === 'blank')
@@ -109,23 +122,33 @@ export async function expectReplayMatches(browser, context, page) {
     }
 }
 
-// A page in a profile of its own: its own local storage, holding settings
-// when given (before the page first loads), the first-run notice closed
-// unless kept, the state lines kept unless the query says otherwise.
-export async function openFresh(browser, url, { settings = null, keepNotice = false,
-    query = '?state-lines', width = 800, height = 640 } = {}) {
-    const context = await browser.createBrowserContext();
+// A page in a profile of its own, or in the context given: its local
+// storage holding the settings text, or the items of storage, when given
+// (set before the page first loads in the profile), prepare(arg) run in
+// every new document after that, the first-run notice closed unless kept,
+// the state lines kept unless the query says otherwise, touch when asked.
+export async function openFresh(browser, url, { context = null, settings = null, storage = null,
+    prepare = null, arg, keepNotice = false, query = '?state-lines', width = 800, height = 640,
+    touch = false } = {}) {
+    context ??= await browser.createBrowserContext();
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (err) => errors.push(`page: ${err.message}`));
     page.on('console', (msg) => msg.type() === 'error' && errors.push(`console: ${msg.text()}`));
-    if (settings !== null) {
-        await page.evaluateOnNewDocument((text) => {
-            if (localStorage.getItem('kravolt.ini') === null)
-                localStorage.setItem('kravolt.ini', text);
-        }, settings);
+    const items = settings !== null ? { 'kravolt.ini': settings } : storage;
+    if (items !== null) {
+        // (Every new document runs it, the blank one first too, which has no
+        // storage: touch in the viewport loads that again.)
+        await page.evaluateOnNewDocument((given) => {
+            if (location.protocol === 'about:' || localStorage.getItem('kravolt.ini') !== null)
+                return;
+            for (const [key, value] of Object.entries(given))
+                localStorage.setItem(key, value);
+        }, items);
     }
-    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    if (prepare)
+        await page.evaluateOnNewDocument(prepare, arg);
+    await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
     await page.goto(url + query, { waitUntil: 'load', timeout: WAIT_MS });
     await waitForGame(page);
     if (!keepNotice)

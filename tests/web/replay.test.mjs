@@ -6,29 +6,25 @@ import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-    WAIT_MS, downloadsTo, launchBrowser, openPage, pageDir, runSim, serveDirectory, simPath,
-    state, waitForDownload, waitForState, waitFrames,
+    WAIT_MS, downloadsTo, runSim, simPath, state, useBrowser, waitForDownload, waitFrames,
 } from './harness.mjs';
 
 // Quick frames, so that thousands of them take under a minute.
 const SETTINGS = '[Kravolt]\nDrawDelay=10\nLicenseRead=dword:1\n';
 const FRAMES = 3000;
 
-let server, chromium;
 const cleanUp = [];
 
 before(async () => {
     assert.ok(fs.existsSync(simPath), `no headless runner at ${simPath}: build it first`);
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
 });
 
 after(async () => {
     for (const dir of cleanUp)
         fs.rmSync(dir, { recursive: true, force: true });
-    await chromium?.close();
-    await server?.close();
 });
+
+const web = useBrowser();
 
 async function pageWithSettings(context, query) {
     const page = await context.newPage();
@@ -94,17 +90,17 @@ function lines(text) {
 }
 
 test('a replay saved by the page plays in kravolt-sim to the page\'s state lines', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.browser.createBrowserContext();
     try {
         const page = await pageWithSettings(context);
         const errors = [];
         page.on('pageerror', (err) => errors.push(err.message));
         await page.setViewport({ width: 800, height: 640, deviceScaleFactor: 1 });
-        await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+        await page.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
         await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
         await play(page);
 
-        const dir = await downloadsTo(chromium.browser, context);
+        const dir = await downloadsTo(web.browser, context);
         await page.click('#save-replay');
         const file = await waitForDownload(dir);
         cleanUp.push(dir);
@@ -132,7 +128,7 @@ test('a replay saved by the page plays in kravolt-sim to the page\'s state lines
         // Watch replay, through the page's own file chooser, plays the same
         // game again at its own speed.
         const watcher = await pageWithSettings(context);
-        await watcher.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
+        await watcher.goto(web.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
         await watcher.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
         const [chooser] = await Promise.all([
             watcher.waitForFileChooser({ timeout: WAIT_MS }),

@@ -4,22 +4,12 @@
 // saved values take effect at New Game and survive the save at exit; reset
 // gives the defaults, cancel stores nothing; the help names the storage.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForState, waitFrames } from './harness.mjs';
+import { WAIT_MS, state, useBrowser, waitForState, waitFrames } from './harness.mjs';
 import { holdInPlay, openFresh, playForHighScore } from './play.mjs';
 
-let server, chromium;
-
-before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
+const web = useBrowser();
 
 const stored = (page) => page.evaluate(() => localStorage.getItem('kravolt.ini') || '');
 
@@ -56,7 +46,7 @@ async function save(page) {
 }
 
 test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys are refused', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         await openPanel(page);
         assert.equal(await shownKey(page, 'Fire'), 'Space');
@@ -85,8 +75,11 @@ test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys 
 
         // Until New Game the game plays with the keys it started with.
         await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
+        // The saved settings start the game up again: its frames count
+        // from 0 once more.
+        const played = await state(page);
         await page.click('#new-game');
-        await waitForState(page, (s) => s.frame <= 5, 'a game started afresh');
+        await waitForState(page, (s) => s.frame < played.frame, 'a game started afresh');
         await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0 && b.bombsLeft < a.bombsLeft);
         await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
     } finally {
@@ -105,7 +98,7 @@ async function change(page, selector, value) {
 }
 
 test('the values are stored as the registry\'s, converted as the game reads them', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url,
+    const { context, page } = await openFresh(web.browser, web.url,
         { settings: '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n' });
     try {
         await openPanel(page);
@@ -153,7 +146,7 @@ test('the values are stored as the registry\'s, converted as the game reads them
 test('reset to defaults stores every default but the high score; cancel stores nothing', async () => {
     const settings = '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:1234\nFieldSize=-3\nDrawDelay=30\n' +
         '[Palette]\nRed=1,2,3\n[Keys]\nFire=70\n';
-    const { context, page } = await openFresh(chromium.browser, server.url, { settings });
+    const { context, page } = await openFresh(web.browser, web.url, { settings });
     try {
         await openPanel(page);
         assert.equal(await shownKey(page, 'Fire'), 'F');
@@ -179,7 +172,7 @@ test('reset to defaults stores every default but the high score; cancel stores n
 });
 
 test('New Game after a saved change starts from it and keeps the high score played', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         const scored = await playForHighScore(page);
         await openPanel(page);
@@ -197,7 +190,7 @@ test('New Game after a saved change starts from it and keeps the high score play
 });
 
 test('Help names the page\'s storage, the settings panel, the controller and the touch controls', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         await page.click('#help');
         const keys = await page.$eval('#help-text', (e) => e.textContent);

@@ -3,41 +3,20 @@
 // finger is down, several at once; a game played by touch replays in
 // kravolt-sim to the page's own state lines.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { WAIT_MS, launchBrowser, pageDir, serveDirectory, state, waitForState, waitFrames } from './harness.mjs';
+import { WAIT_MS, state, useBrowser, waitForState, waitFrames } from './harness.mjs';
 import { expectReplayMatches, inPlay, openFresh } from './play.mjs';
 
-let server, chromium;
-
-before(async () => {
-    server = await serveDirectory(pageDir);
-    chromium = await launchBrowser();
-});
-
-after(async () => {
-    await chromium?.close();
-    await server?.close();
-});
+const web = useBrowser();
 
 const LABELS = ['Spin left', 'Spin right', 'Thrust', 'Reverse thrust', 'Fire', 'Shield', 'Smartbomb',
     'Pause'];
 
 async function touchPage(settings = '[Kravolt]\nDrawDelay=20\nLicenseRead=dword:1\n') {
-    const context = await chromium.browser.createBrowserContext();
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (err) => errors.push(err.message));
-    // (Every new document runs it, the first blank one too, which has no storage.)
-    await page.evaluateOnNewDocument((text) => {
-        if (location.protocol.startsWith('http'))
-            localStorage.setItem('kravolt.ini', text);
-    }, settings);
-    await page.setViewport({ width: 800, height: 500, deviceScaleFactor: 1, hasTouch: true });
-    await page.goto(server.url + '?state-lines', { waitUntil: 'load', timeout: WAIT_MS });
-    await page.waitForFunction(() => window.kravolt && window.kravolt.ready(), { timeout: WAIT_MS });
-    const session = await page.createCDPSession();
-    return { context, page, errors, session };
+    const opened = await openFresh(web.browser, web.url,
+        { settings, height: 500, touch: true, keepNotice: true });
+    return { ...opened, session: await opened.page.createCDPSession() };
 }
 
 // The centre of the control labelled so.
@@ -58,7 +37,7 @@ async function fingers(page, session, type, labels) {
 }
 
 test('without touch there are no touch controls', async () => {
-    const { context, page } = await openFresh(chromium.browser, server.url);
+    const { context, page } = await openFresh(web.browser, web.url);
     try {
         assert.equal(await page.$eval('#touch-controls', (e) => e.hidden), true);
     } finally {
@@ -157,7 +136,7 @@ test('fingers hold controls together and one at a time, and the game replays exa
         assert.equal(await page.evaluate(() => window.kravolt.paused()), false);
         await waitFrames(page, 5);
 
-        const replay = await expectReplayMatches(chromium.browser, context, page);
+        const replay = await expectReplayMatches(web.browser, context, page);
         for (const name of ['Fire', 'Clockwise', 'CtrClockwise', 'Thrust', 'RevThrust', 'Shield', 'Bomb'])
             assert.match(replay, new RegExp(`[ ,]${name}(,|$)`, 'm'), `${name} in the replay`);
         assert.deepEqual(errors, []);
