@@ -278,6 +278,20 @@ class NativeGame:
         return wait_until(probe, timeout, what)
 
 
+def sim_trace(sim, replay):
+    """The state lines kravolt-sim plays the replay file to."""
+    run = subprocess.run([str(sim), "--replay", str(replay), "--trace"], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, timeout=600)
+    assert run.returncode == 0, run.stderr
+    return run.stdout.splitlines()
+
+
+def assert_same_lines(played, replayed):
+    assert len(replayed) == len(played)
+    for i, (a, b) in enumerate(zip(played, replayed)):
+        assert a == b, "frame %d differs:\nplayed   %s\nreplayed %s" % (i, a, b)
+
+
 def box_words(game, box, tesseract):
     """The text of a message box as read off its picture, lower case, with
     only its letters and digits: what the player reads in it."""

@@ -7,7 +7,7 @@ one after the other keep the games of both."""
 
 import subprocess
 
-from native_harness import LONG, wait_until
+from native_harness import LONG, sim_trace, wait_until
 
 # With no keys the ship is lost sooner or later; in a crowded field (the
 # largest objects) at 100 frames a second, within seconds, but a loaded
@@ -49,13 +49,6 @@ def read_table(path):
             name, value = line.split("=", 1)
             current[name] = value
     return games
-
-
-def sim_trace(sim, replay):
-    run = subprocess.run([str(sim), "--replay", str(replay), "--trace"], stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, text=True, timeout=600)
-    assert run.returncode == 0, run.stderr
-    return run.stdout.splitlines()
 
 
 def fnv1a64(data):

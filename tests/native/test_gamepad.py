@@ -5,10 +5,9 @@ game, unplugging it lets go of what it held, and the game played with it
 replays exactly in kravolt-sim."""
 
 import random
-import subprocess
 import time
 
-from native_harness import LONG, STARTUP, wait_until
+from native_harness import LONG, STARTUP, assert_same_lines, sim_trace, wait_until
 
 # The controls by the standard layout, each as the lines that hold it and
 # let it go.
@@ -106,15 +105,9 @@ def test_a_controller_plays_and_its_game_replays_exactly(game, sim, tmp_path):
     for name in ("Shield", "Clockwise", "CtrClockwise", "Thrust", "RevThrust", "Fire", "Bomb",
                  "NewGame"):
         assert name in replay, name
-    result = subprocess.run([str(sim), "--replay", str(game.replay), "--trace"],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            timeout=600)
-    assert result.returncode == 0, result.stderr
-    replayed = result.stdout.splitlines()
+    replayed = sim_trace(sim, game.replay)
     assert len(played) >= target
-    assert len(replayed) == len(played)
-    for i, (a, b) in enumerate(zip(played, replayed)):
-        assert a == b, "frame %d differs:\nplayed   %s\nreplayed %s" % (i, a, b)
+    assert_same_lines(played, replayed)
 
 
 def test_a_controller_plugged_in_during_play_acts_at_once(game):

@@ -5,7 +5,8 @@ played game against the headless runner."""
 import random
 import subprocess
 
-from native_harness import LONG, STARTUP, box_words, e2e, says, wait_until
+from native_harness import (LONG, STARTUP, assert_same_lines, box_words, e2e, says, sim_trace,
+                            wait_until)
 
 
 def test_window_shows_the_status_cells(game):
@@ -147,15 +148,9 @@ def test_played_game_replays_to_the_same_state_lines(game, sim, tmp_path):
     for name in ("Shield", "Clockwise", "CtrClockwise", "Thrust", "RevThrust", "Fire", "Bomb",
                  "F3", "F7", "+", "-", " n", "NewGame", "Size=700x480", "Size=820x620"):
         assert name in replay, name
-    result = subprocess.run([str(sim), "--replay", str(game.replay), "--trace"],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            timeout=600)
-    assert result.returncode == 0, result.stderr
-    replayed = result.stdout.splitlines()
+    replayed = sim_trace(sim, game.replay)
     assert len(played) >= target
-    assert len(replayed) == len(played)
-    for i, (a, b) in enumerate(zip(played, replayed)):
-        assert a == b, "frame %d differs:\nplayed   %s\nreplayed %s" % (i, a, b)
+    assert_same_lines(played, replayed)
 
     # Watched in the program itself, the replay gives the same lines again.
     watched = tmp_path / "watched.jsonl"
