@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "resources/resource.h"
 #include "win32/about.h"
+#include "win32/key_poll.h"
 #include "win32/main.h"
 #include "win32/palette.h"
 #include "win32/status_line.h"
@@ -248,6 +249,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_TIMER:
         if (wParam == TIMER_FRAME) {
+            NoteForegroundForFrame();
             FrameTimerFired(IsIconic(window) != 0, RefreshStatusLine);
         } else if (wParam == TIMER_LONG_MESSAGE || wParam == TIMER_SHORT_MESSAGE) {
             MessageTimerExpired((int)wParam);
