@@ -24,6 +24,13 @@ def program():
 
 
 @pytest.fixture(scope="session")
+def test_pad_program():
+    """The game with the tests' virtual controller, which no package holds."""
+    return built("KRAVOLT_NATIVE_TEST_PAD", nh.DEFAULT_TEST_PAD_PROGRAM,
+                 "test build of the native program")
+
+
+@pytest.fixture(scope="session")
 def sim():
     return built("KRAVOLT_SIM", nh.DEFAULT_SIM, "kravolt-sim")
 

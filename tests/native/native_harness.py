@@ -20,6 +20,8 @@ sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
 import kravolt_e2e as e2e  # noqa: E402  (the X server, the cells, waiting)
 
 DEFAULT_PROGRAM = Path("build/native/kravolt")
+# The same program with the virtual game controller; only the tests build it.
+DEFAULT_TEST_PAD_PROGRAM = Path("build/native/kravolt-test-pad")
 DEFAULT_SIM = Path("build/native/kravolt-sim")
 
 E2EError = e2e.E2EError
@@ -93,9 +95,11 @@ class NativeGame:
 
     # process ----------------------------------------------------------------
 
-    def with_test_pad(self):
-        """Starts with the virtual game controller the program works by the
-        lines pad() adds to a file (KRAVOLT_TEST_PAD)."""
+    def with_test_pad(self, program):
+        """Starts program, the tests' build of the game, with the virtual game
+        controller it works by the lines pad() adds to a file
+        (KRAVOLT_TEST_PAD)."""
+        self.program = program
         self.pad_script.write_text("")
         self.env["KRAVOLT_TEST_PAD"] = str(self.pad_script)
         return self

@@ -20,6 +20,10 @@ REPO_ROOT = Path(__file__).resolve().parents[2]
 VERSION = "1.95"
 DEB_VERSION = VERSION + "-1"
 
+# What only the tests' builds hold: the virtual game controller's variable
+# and the SDL calls that work it. No shipped program may.
+TEST_HOOKS = (b"KRAVOLT_TEST_PAD", b"SDL_JoystickAttachVirtual", b"SDL_JoystickSetVirtual")
+
 # kind -> (file name, variable naming one already built)
 PACKAGES = {
     "zip": ("kravolt-%s-win32.zip" % VERSION, "KRAVOLT_ZIP"),

@@ -20,7 +20,7 @@ from pathlib import Path
 
 import pytest
 
-from conftest import DEB_VERSION, REPO_ROOT, VERSION, members
+from conftest import DEB_VERSION, REPO_ROOT, TEST_HOOKS, VERSION, members
 
 sys.path.insert(0, str(REPO_ROOT / "tests" / "native"))
 import native_harness as nh  # noqa: E402  (the X server, the program's window)
@@ -120,6 +120,7 @@ def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoc
     # The program is the one of the Linux package.
     tar = members(built["tar"])
     assert members(deb)["data/./usr/games/kravolt"] == tar["kravolt-%s/kravolt" % VERSION]
+    assert [hook for hook in TEST_HOOKS if hook in members(deb)["data/./usr/games/kravolt"]] == []
     assert int(field(deb, "Installed-Size")) >= sum(len(tar[n]) for n in tar) // 1024
 
 

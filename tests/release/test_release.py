@@ -14,7 +14,7 @@ import zipfile
 
 import pytest
 
-from conftest import REPO_ROOT, VERSION
+from conftest import REPO_ROOT, TEST_HOOKS, VERSION
 
 IMAGE_FILE_MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
@@ -152,6 +152,19 @@ def test_linux_program_is_a_64_bit_x86_elf_executable_needing_sdl2(linux_package
     assert kind in (2, 3)  # executable, or position-independent
     assert b"libSDL2-2.0.so.0" in exe
     assert b".debug_info" not in exe  # stripped
+
+
+def shipped_program(package, kind):
+    if kind == "windows":
+        return read_member(package["zip"], "kravolt.exe")
+    with tarfile.open(package["tar"], "r:gz") as t:
+        return t.extractfile(LINUX_DIR + "/kravolt").read()
+
+
+@pytest.mark.parametrize("kind", ["windows", "linux"])
+def test_shipped_program_holds_no_test_hook(built, kind):
+    program = shipped_program(built, kind)
+    assert [hook for hook in TEST_HOOKS if hook in program] == []
 
 
 def test_linux_readme_is_the_native_guide(linux_package):
