@@ -15,17 +15,18 @@ from pathlib import Path
 from PIL import Image, ImageOps
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
+# The helpers every end-to-end suite shares: the X server, the cells, waiting.
+sys.path.insert(0, str(REPO_ROOT / "tests" / "lib"))
 
-import kravolt_e2e as e2e  # noqa: E402  (the X server, the cells, waiting)
+from status_cells import CellSet, parse_status  # noqa: E402
+from waiting import E2EError, run, wait_until  # noqa: E402
+from xserver import XServer  # noqa: E402,F401  (for the suites' fixtures)
 
 DEFAULT_PROGRAM = Path("build/native/kravolt")
 # The same program with the virtual game controller; only the tests build it.
 DEFAULT_TEST_PAD_PROGRAM = Path("build/native/kravolt-test-pad")
 DEFAULT_SIM = Path("build/native/kravolt-sim")
 
-E2EError = e2e.E2EError
-wait_until = e2e.wait_until
 
 # Generous: a loaded machine may run the game far slower than its clock.
 STARTUP = 60
@@ -38,7 +39,7 @@ def game_cells():
     """The status cells' pictures, read once for the session."""
     global _cells
     if _cells is None:
-        _cells = e2e.CellSet()
+        _cells = CellSet()
     return _cells
 
 
@@ -163,7 +164,7 @@ class NativeGame:
 
     def geometry(self, window=None):
         """(x, y, width, height) of a window's client area on the screen."""
-        out = e2e.run(["xwininfo", "-id", str(window or self.window)], env=self.env).stdout
+        out = run(["xwininfo", "-id", str(window or self.window)], env=self.env).stdout
         values = {}
         for line in out.decode(errors="replace").splitlines():
             name, _, value = line.strip().partition(":")
@@ -203,7 +204,7 @@ class NativeGame:
 
     def close(self, timeout=60):
         """The window's close button, as a window manager sends it."""
-        e2e.run([str(self.xclose), str(self.window)], env=self.env)
+        run([str(self.xclose), str(self.window)], env=self.env)
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -243,7 +244,7 @@ class NativeGame:
     def screenshot(self, name=None):
         self.shots += 1
         path = self.workdir / ("%s-%02d.png" % (name or "shot", self.shots))
-        e2e.run(["import", "-window", str(self.window), str(path)], env=self.env)
+        run(["import", "-window", str(self.window), str(path)], env=self.env)
         return Image.open(path).convert("RGB")
 
     def status_cells(self, name="cells", timeout=STARTUP):
@@ -255,7 +256,7 @@ class NativeGame:
         """The status cells as read now, parsed (None while unreadable), and
         the screenshot they were read from."""
         image = self.screenshot("status")
-        return e2e.parse_status(game_cells().read(image)), image
+        return parse_status(game_cells().read(image)), image
 
     def lines(self):
         """Every complete state line written so far, parsed."""
@@ -300,7 +301,7 @@ def box_words(game, box, tesseract):
     """The text of a message box as read off its picture, lower case, with
     only its letters and digits: what the player reads in it."""
     path = game.workdir / ("box-%d.png" % box)
-    e2e.run(["import", "-window", str(box), str(path)], env=game.env)
+    run(["import", "-window", str(box), str(path)], env=game.env)
     image = ImageOps.invert(Image.open(path).convert("L"))
     image = image.resize((image.width * 2, image.height * 2), Image.BICUBIC)
     big = game.workdir / ("box-%d-read.png" % box)
@@ -321,5 +322,5 @@ def says(words, phrase):
 
 def build_xclose(out_dir):
     exe = Path(out_dir) / "xclose"
-    e2e.run(["cc", "-O1", "-o", str(exe), str(Path(__file__).parent / "xclose.c"), "-lX11"])
+    run(["cc", "-O1", "-o", str(exe), str(Path(__file__).parent / "xclose.c"), "-lX11"])
     return exe

@@ -9,6 +9,7 @@ import random
 import subprocess
 import time
 
+from state_line import ship
 from native_harness import LONG, STARTUP, assert_same_lines, sim_trace, wait_until
 
 # The controls by the standard layout, each as the lines that hold it and
@@ -58,7 +59,8 @@ def test_a_controller_plays_and_its_game_replays_exactly(game, test_pad_program,
     # The left stick turns the ship (whether it is in play or waiting).
     first = game.last_line()
     game.pad("axis leftx -32768")
-    game.wait_line(lambda line: line["ship"][5] != 0 or line["ship"][4] != first["ship"][4], LONG,
+    game.wait_line(lambda line: ship(line, "spin") != 0 or
+                   ship(line, "heading") != ship(first, "heading"), LONG,
                    "the ship turning with the stick")
     game.pad("axis leftx 0")
 

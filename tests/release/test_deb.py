@@ -277,7 +277,7 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
         program = shutil.which(shlex.split(entry["Exec"])[0], path=PLAYER_PATH)
         assert program == "/usr/games/kravolt"
 
-        server = nh.e2e.XServer(tmp_path / "xvfb.log")
+        server = nh.XServer(tmp_path / "xvfb.log")
         server.start()
         game = nh.NativeGame(Path(program), server.display, tmp_path,
                              nh.build_xclose(tmp_path))
