@@ -15,6 +15,7 @@ import { expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
 import {
     holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks, waitForScreenshot,
 } from './play.mjs';
+import { ship } from './state_line.mjs';
 
 let cells;
 
@@ -120,11 +121,11 @@ describe('the page', () => {
         try {
             // Left is "Clockwise": the heading grows, and the spin that a
             // held key builds up (8 a frame, halved) settles at 7.
-            const left = await holdInPlay(page, 'ArrowLeft', 6, (a, b) => b.ship[5] > 0);
-            assert.equal(left.held.ship[5], 7);
-            assert.ok(left.held.ship[4] !== left.start.ship[4]);
-            const right = await holdInPlay(page, 'ArrowRight', 6, (a, b) => b.ship[5] < 0);
-            assert.equal(right.held.ship[5], -7);
+            const left = await holdInPlay(page, 'ArrowLeft', 6, (a, b) => ship(b, 'spin') > 0);
+            assert.equal(ship(left.held, 'spin'), 7);
+            assert.ok(ship(left.held, 'heading') !== ship(left.start, 'heading'));
+            const right = await holdInPlay(page, 'ArrowRight', 6, (a, b) => ship(b, 'spin') < 0);
+            assert.equal(ship(right.held, 'spin'), -7);
         } finally {
             await context.close();
         }
