@@ -21,7 +21,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   libsdl2-dev libx11-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
-  python3 python3-pytest python3-pil tesseract-ocr tesseract-ocr-eng
+  python3 python3-pytest python3-pytest-xdist python3-pil tesseract-ocr tesseract-ocr-eng
   file zip unzip tzdata
   dpkg-dev lintian desktop-file-utils appstream man-db
   emscripten chromium

@@ -6,17 +6,77 @@
 # Wine and Xvfb, the portable rasterizer against GDI under Wine, those of the
 # native Linux program under Xvfb, and the browser page's in headless
 # Chromium.
+#
+# The configurations build side by side, then the suites run side by side,
+# each on X displays of its own (every harness asks Xvfb for a free one),
+# the end-to-end suites with several tests at once. Each suite's output goes
+# to build/test-logs/SUITE.log; a suite that fails has its log printed, and
+# the script fails when any suite does. TEST_JOBS sets how many tests a
+# suite runs at once (default: a third of the processors, at least 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 /usr/bin/python3 scripts/check-layers.py
-bash scripts/build.sh native asan win32
 
-ctest --test-dir build/native --no-tests=error --output-on-failure -j "$(nproc)"
-ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$(nproc)"
-bash scripts/fuzz.sh
-KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh
-/usr/bin/python3 -m pytest tests/gdi -v -p no:cacheprovider --basetemp build/gdi-tmp
-bash scripts/native-e2e.sh
-bash scripts/web-test.sh
+cpus="$(nproc)"
+jobs="${TEST_JOBS:-$(( cpus / 3 ))}"
+[ "$jobs" -ge 2 ] || jobs=2
+logs=build/test-logs
+mkdir -p "$logs"
+rm -f "$logs"/*.log
+
+names=()
+pids=()
+# start NAME COMMAND...: runs the command in the background, its output to
+# the suite's log.
+start() {
+  local name="$1"
+  shift
+  "$@" >"$logs/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=("$!")
+}
+
+# Waits for every job started; prints the log of each that failed. Returns
+# 1 when any did.
+finish() {
+  local status=0 i
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      echo "test.sh: ${names[$i]} FAILED; its log ($logs/${names[$i]}.log):" >&2
+      cat "$logs/${names[$i]}.log" >&2
+      status=1
+    fi
+  done
+  return "$status"
+}
+
+# The builds share the processors.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(( (cpus + 3) / 4 ))}"
+for config in native asan win32 web; do
+  start "build-$config" bash scripts/build.sh "$config"
+done
+finish || exit 1
+names=()
+pids=()
+
+start ctest-native ctest --test-dir build/native --no-tests=error --output-on-failure -j "$jobs"
+start ctest-asan ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$jobs"
+start fuzz bash scripts/fuzz.sh
+start wine-e2e env KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh -n "$jobs"
+start gdi /usr/bin/python3 -m pytest tests/gdi -v -p no:cacheprovider --basetemp build/gdi-tmp
+start native-e2e bash scripts/native-e2e.sh -n "$jobs"
+start web env KRAVOLT_WEB_JOBS="$jobs" bash scripts/web-test.sh
+status=0
+finish || status=1
+
+# Each suite's closing summary: pytest's, CTest's, node's counts and the
+# fuzz targets' runs.
+echo "test.sh: summary"
+for name in "${names[@]}"; do
+  summary="$(grep -E '^=+ .*(passed|failed|error).* in [0-9.]+s|tests passed|^# (pass|fail) |^fuzz.sh: .*FAILED|^Done [0-9]+ runs' \
+    "$logs/$name.log" | tail -n 4 | tr '\n' ';' || true)"
+  printf '  %-11s %s\n' "$name" "${summary:-(no summary line)}"
+done
+exit "$status"
