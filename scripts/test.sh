@@ -75,8 +75,8 @@ finish || status=1
 # fuzz targets' runs.
 echo "test.sh: summary"
 for name in "${names[@]}"; do
-  summary="$(grep -E '^=+ .*(passed|failed|error).* in [0-9.]+s|tests passed|^# (pass|fail) |^fuzz.sh: .*FAILED|^Done [0-9]+ runs' \
-    "$logs/$name.log" | tail -n 4 | tr '\n' ';' || true)"
+  summary="$(grep -E '^=+ .*(passed|failed|error).* in [0-9.]+s|tests passed|^# (pass|fail) |^fuzz.sh: .*FAILED|^stat::number_of_executed_units' \
+    "$logs/$name.log" | tail -n 6 | tr '\n' ';' || true)"
   printf '  %-11s %s\n' "$name" "${summary:-(no summary line)}"
 done
 exit "$status"
