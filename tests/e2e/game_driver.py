@@ -15,6 +15,7 @@ from PIL import Image
 from probe import Probe
 from status_cells import describe, expected_cells, parse_status
 from waiting import STATE_WAIT, E2EError, run, wait_until
+from xserver import x_geometry
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_EXE = Path("build/win32/kravolt.exe")
@@ -193,15 +194,10 @@ class Game:
                     check=False, timeout=20).stdout.split()
         best = None
         for xid in found:
-            info = run(["xwininfo", "-id", xid.decode()], env=env, check=False,
-                       timeout=20).stdout.decode(errors="replace")
-            try:
-                x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-                y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-                width = int(re.search(r"Width:\s+(\d+)", info).group(1))
-                height = int(re.search(r"Height:\s+(\d+)", info).group(1))
-            except AttributeError:
+            geometry = x_geometry(env, xid.decode())
+            if geometry is None:
                 continue
+            x, y, width, height = geometry
             miss = (abs(x - w.rect[0]) + abs(y - w.rect[1]) + abs(width - w.width)
                     + abs(height - w.height))
             if best is None or miss < best[0]:

@@ -100,12 +100,16 @@ class XServer:
 
 
 def x_geometry(env, xid):
-    """(x, y, width, height) of an X window on the screen."""
-    info = run(["xwininfo", "-id", str(xid)], env=env, timeout=20).stdout.decode(
-        errors="replace")
-    return tuple(int(re.search(pattern, info).group(1)) for pattern in (
+    """(x, y, width, height) of an X window on the screen, its frame left
+    out; None when X knows no such window (it may just have gone)."""
+    result = run(["xwininfo", "-id", str(xid)], env=env, check=False, timeout=20)
+    info = result.stdout.decode(errors="replace")
+    found = [re.search(pattern, info) for pattern in (
         r"Absolute upper-left X:\s+(-?\d+)", r"Absolute upper-left Y:\s+(-?\d+)",
-        r"Width:\s+(\d+)", r"Height:\s+(\d+)"))
+        r"Width:\s+(\d+)", r"Height:\s+(\d+)")]
+    if result.returncode != 0 or not all(found):
+        return None
+    return tuple(int(m.group(1)) for m in found)
 
 
 def x_icons(env, xid):

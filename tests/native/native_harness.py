@@ -20,7 +20,7 @@ sys.path.insert(0, str(REPO_ROOT / "tests" / "lib"))
 
 from status_cells import CellSet, parse_status  # noqa: E402
 from waiting import E2EError, run, wait_until  # noqa: E402
-from xserver import XServer  # noqa: E402,F401  (for the suites' fixtures)
+from xserver import XServer, x_geometry  # noqa: E402,F401  (XServer: the fixtures')
 
 DEFAULT_PROGRAM = Path("build/native/kravolt")
 # The same program with the virtual game controller; only the tests build it.
@@ -164,13 +164,10 @@ class NativeGame:
 
     def geometry(self, window=None):
         """(x, y, width, height) of a window's client area on the screen."""
-        out = run(["xwininfo", "-id", str(window or self.window)], env=self.env).stdout
-        values = {}
-        for line in out.decode(errors="replace").splitlines():
-            name, _, value = line.strip().partition(":")
-            values[name] = value.strip()
-        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                               "Width", "Height"))
+        geometry = x_geometry(self.env, window or self.window)
+        if geometry is None:
+            raise E2EError("no X window %s" % (window or self.window))
+        return geometry
 
     def frame_extents(self, window=None):
         """(left, right, top, bottom) of the window manager's frame; zeros
