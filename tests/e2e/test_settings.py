@@ -114,13 +114,18 @@ def test_stored_placement_is_used_and_kept(game, prefix, cells):
     ("-2000", "100", "700", "520"),    # a monitor on the left unplugged
     ("37", "45", "0", "520"),          # no width: nothing of the game would show
     ("37", "45", "700", "-5"),         # a negative height
+    (None, None, "0", "520"),          # no room, and no place either
+    (None, None, "-700", "-520"),
 ])
 def test_placement_that_shows_nothing_opens_where_the_system_puts_a_window(game, prefix, cells,
                                                                            stored):
     default = start_playing(game, cells)
     assert game.close() == 0
     for name, value in zip(("WindowX", "WindowY", "WindowW", "WindowH"), stored):
-        prefix.set_setting(name, value)
+        if value is None:
+            prefix.delete_setting(name)
+        else:
+            prefix.set_setting(name, value)
     main = start_playing(game, cells)
     assert main.rect == default.rect, "opened at %s, not at the system's %s" % (
         main.rect, default.rect)

@@ -146,6 +146,11 @@ class WinePrefix:
         """Stores a setting where the program documents it: under HKLM."""
         self.reg_add(_key(HKLM_MAIN, subkey), name, value, kind)
 
+    def delete_setting(self, name, subkey=None):
+        """Removes a setting from under HKLM, as a player's edit does."""
+        run(["wine", "reg", "delete", _key(HKLM_MAIN, subkey), "/v", name, "/f"], env=self.env,
+            timeout=60)
+
     def setting(self, name, subkey=None):
         """A setting under HKEY_LOCAL_MACHINE, where every value lands under
         Wine (the user is an administrator) as (kind, data), or None. A
