@@ -56,14 +56,18 @@ def test_left_arrow_turns_the_ship_and_space_fires(game):
 def test_f5_restarts_at_level_5(game):
     game.start()
     # F5 is ignored while a message is showing: press it whenever none is
-    # pending until the restart takes.
+    # pending and the game is not at level 5 yet, until the cells show it.
+    # (Pressed again at level 5 it would start the level over, its message
+    # showing level 4's number meanwhile.)
     def restarted():
         line = game.last_line()
-        if not line or line["transitionPending"] == 0:
-            game.key("F5")
         found, _ = game.status()
-        return found if found and found["level"] == 5 else None
-    found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=1.0)
+        if found and found["level"] == 5:
+            return found
+        if line and line["transitionPending"] == 0 and line["level"] != 5:
+            game.key("F5")
+        return None
+    found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=0.2)
     assert found["level"] == 5 and found["score"] == 0
 
 
