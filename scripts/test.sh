@@ -29,11 +29,17 @@ rm -f "$logs"/*.log
 names=()
 pids=()
 # start NAME COMMAND...: runs the command in the background, its output to
-# the suite's log.
+# the suite's log, which ends with the seconds it took.
 start() {
   local name="$1"
   shift
-  "$@" >"$logs/$name.log" 2>&1 &
+  (
+    begun=$SECONDS
+    status=0
+    "$@" || status=$?
+    echo "test.sh: $name took $(( SECONDS - begun )) s"
+    exit "$status"
+  ) >"$logs/$name.log" 2>&1 &
   names+=("$name")
   pids+=("$!")
 }
@@ -72,11 +78,11 @@ status=0
 finish || status=1
 
 # Each suite's closing summary: pytest's, CTest's, node's counts and the
-# fuzz targets' runs.
-echo "test.sh: summary"
+# fuzz targets' runs, and its time.
+echo "test.sh: summary, $SECONDS s in all"
 for name in "${names[@]}"; do
-  summary="$(grep -E '^=+ .*(passed|failed|error).* in [0-9.]+s|tests passed|^# (pass|fail) |^fuzz.sh: .*FAILED|^stat::number_of_executed_units' \
-    "$logs/$name.log" | tail -n 6 | tr '\n' ';' || true)"
+  summary="$(grep -E '^=+ .*(passed|failed|error).* in [0-9.]+s|tests passed|^# (pass|fail) |^fuzz.sh: .*FAILED|^stat::number_of_executed_units|^test.sh: .* took ' \
+    "$logs/$name.log" | tail -n 7 | tr '\n' ';' || true)"
   printf '  %-11s %s\n' "$name" "${summary:-(no summary line)}"
 done
 exit "$status"
