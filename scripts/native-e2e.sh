@@ -4,7 +4,8 @@
 # and KRAVOLT_SIM the headless runner the replays are checked with
 # (default build/native/kravolt-sim); KRAVOLT_NATIVE_TEST_PAD the tests' build
 # of the program with its virtual game controller (default
-# build/native/kravolt-test-pad); further arguments go to pytest.
+# build/native/kravolt-test-pad); further arguments go to pytest (-n N runs N
+# tests at once, each worker with X servers of its own).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
