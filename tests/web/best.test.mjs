@@ -13,7 +13,7 @@ import {
     WAIT_MS, downloadsTo, runSim, simPath, useBrowser, waitForDownload, waitForGame,
 } from './harness.mjs';
 import { openFresh } from './play.mjs';
-import { ship } from './state_line.mjs';
+import { lines, ship } from './state_line.mjs';
 
 // Short games: quick frames and the largest objects in a crowded field,
 // where the ship is lost within seconds with no key held.
@@ -52,10 +52,6 @@ const gamesEnded = (page, n) => pollPage(page, (count) => window.kravoltBest.end
     n, `${n} games lost`);
 
 const games = (page) => page.evaluate(() => window.kravoltBest.games());
-
-function lines(text) {
-    return text.split('\n').filter((l) => l.length > 0);
-}
 
 function framesOf(replay) {
     return Number(/--frames (\d+)/.exec(replay.split('\n')[0])[1]);

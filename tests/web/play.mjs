@@ -8,7 +8,7 @@ import {
     WAIT_MS, dismissNotice, downloadsTo, runSim, state, waitForDownload, waitForGame, waitForState,
 } from './harness.mjs';
 import { decodePng, expectedStatusLine, loadCells, readStatusLine } from './pictures.mjs';
-import { inPlay, sameLifeInPlay } from './state_line.mjs';
+import { inPlay, lines, sameLifeInPlay } from './state_line.mjs';
 
 let loadedCells = null;
 function cells() {
@@ -89,10 +89,6 @@ export async function holdInPlay(page, key, frames, check) {
         if (Date.now() > deadline)
             throw new Error(`${key} never showed its effect; last ${JSON.stringify(held)}`);
     }
-}
-
-function lines(text) {
-    return text.split('\n').filter((l) => l.length > 0);
 }
 
 // Save replay, then the file in kravolt-sim: the very state lines the page

@@ -20,3 +20,9 @@ export const sameLifeInPlay = (start, held) =>
 
 // The ship's velocity changed between two states.
 export const velocityChanged = (a, b) => ship(b, 'vx') !== ship(a, 'vx') || ship(b, 'vy') !== ship(a, 'vy');
+
+// The lines of a text of state lines (the page's, kravolt-sim's), without
+// the empty one after the last.
+export function lines(text) {
+    return text.split('\n').filter((l) => l.length > 0);
+}
