@@ -2,7 +2,7 @@
 # Installs what is needed, checks that no file includes a header of a layer
 # above its own, builds every configuration and runs every test: unit and
 # headless tests natively and under the sanitizers, bounded fuzz
-# runs of the outside input, then the end-to-end tests of kravolt.exe under
+# runs of the outside input, the end-to-end tests of kravolt.exe under
 # Wine and Xvfb, the portable rasterizer against GDI under Wine, those of the
 # native Linux program under Xvfb, and the browser page's in headless
 # Chromium.
@@ -60,6 +60,7 @@ finish() {
 
 # The builds share the processors.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(( (cpus + 3) / 4 ))}"
+echo "test.sh: building native, asan, win32 and web side by side (logs in $logs)"
 for config in native asan win32 web; do
   start "build-$config" bash scripts/build.sh "$config"
 done
@@ -67,6 +68,7 @@ finish || exit 1
 names=()
 pids=()
 
+echo "test.sh: running the suites side by side, $jobs tests at once in each"
 start ctest-native ctest --test-dir build/native --no-tests=error --output-on-failure -j "$jobs"
 start ctest-asan ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$jobs"
 start fuzz bash scripts/fuzz.sh
