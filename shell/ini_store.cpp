@@ -35,8 +35,6 @@ static std::string loadError;
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
 static const char NUMBER_PREFIX[] = "dword:";
 static const char BINARY_PREFIX[] = "hex:";
-static const size_t MAX_LINE = 4096;
-static const size_t MAX_TEXT = 1u << 20;
 
 static std::string Lower(const std::string& s)
 {
@@ -241,7 +239,7 @@ struct Reader {
 // One line, its end taken off; why it is not understood, or nullptr.
 static const char* ReadLine(Reader* r, const char* text, size_t length)
 {
-    const char* why = length > MAX_LINE               ? "the line is longer than 4096 bytes"
+    const char* why = length > INI_MAX_LINE              ? "the line is longer than 4096 bytes"
                       : HasControlByte(text, length) ? "a control byte in the line"
                                                       : nullptr;
     if (why) {
@@ -320,13 +318,7 @@ IniLoad LoadIniText(const char* text, size_t length)
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
-    // Beyond the limit only whole lines before it are read.
-    size_t readable = length;
-    if (length > MAX_TEXT) {
-        readable = MAX_TEXT;
-        while (readable > 0 && text[readable - 1] != '\n' && text[readable - 1] != '\r')
-            readable--;
-    }
+    const size_t readable = length;
     size_t pos = 0, lineNumber = 0;
     Reader reader = {nullptr, false};
     // A byte-order mark from an editor is not part of the first line.
@@ -344,9 +336,6 @@ IniLoad LoadIniText(const char* text, size_t length)
         if (end < readable && text[end] == '\r' && pos < readable && text[pos] == '\n')
             pos++;
     }
-    if (readable < length)
-        NoteBadLine(lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
-                    text + readable, length - readable);
     if (badLines.empty())
         return INI_LOADED;
     NoteLoadError();
