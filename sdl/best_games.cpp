@@ -184,7 +184,14 @@ static void Export(SDL_Window* window, int index)
 
 static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
 {
+    // The saves before it may add games and merge another copy's: the game
+    // chosen is found again by its replay.
+    const std::string chosen = BestGamesInPlay()->games[(size_t)index].name;
     hooks.beforeWatch();
+    const std::vector<BestGame>& games = BestGamesInPlay()->games;
+    for (size_t i = 0; i < games.size(); i++)
+        if (games[i].name == chosen)
+            index = (int)i;
     char error[256];
     if (!WatchBestGame(index, error, sizeof error)) {
         CloseBestScreen(true);  // the game it was to replace goes on

@@ -148,8 +148,19 @@ TEST_F(OddFiles, ABadBestTableIsCopiedAsideAndAFifoReplayIsAProblem)
     EXPECT_NE(notes[0].find("could not be kept aside"), std::string::npos);
     ASSERT_EQ(ReadWholeFile(table, 1u << 20, &after), FILE_READ);
     EXPECT_EQ(after, before);
-    // Where it can be made, the copy holds the table as it was.
+    // The copy made, but the new table cannot be written (a folder where
+    // its temporary file goes): the table stays beside its copy.
     ASSERT_EQ(system(("rm -r '" + table + "'.bad*").c_str()), 0);
+    std::string temporary = table + ".new-" + std::to_string((long)getpid());
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((temporary + "/in").c_str(), 0700), 0);
+    EXPECT_FALSE(SaveBestFiles(folder, &own, &aside, &notes));
+    ASSERT_EQ(ReadWholeFile(table, 1u << 20, &after), FILE_READ);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(ReadWholeFile(table + ".bad", 1u << 20, &after), FILE_READ);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(system(("rm -r '" + temporary + "' '" + table + "'.bad*").c_str()), 0);
+    // Where it can be made, the copy holds the table as it was.
     ASSERT_TRUE(SaveBestFiles(folder, &own, &aside, &notes));
     EXPECT_EQ(aside, table + ".bad");
     ASSERT_EQ(ReadWholeFile(table + ".bad", 1u << 20, &after), FILE_READ);
