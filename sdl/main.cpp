@@ -14,17 +14,17 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/files.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
 #include "sdl/present.h"
 #include "sdl/settings_file.h"
-#include "sdl/files.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
-#include "shell/best_games.h"
-#include "shell/keymap.h"
-#include "shell/shell.h"
+#include "shell/session/best_games.h"
+#include "shell/session/keymap.h"
+#include "shell/session/session.h"
 
 struct Options {
     const char* replayPath = nullptr;
@@ -243,6 +243,7 @@ int main(int argc, char** argv)
     }
 
     std::string settingsNotice = LoadSettingsFile();
+    KeepBestGames();
     const WindowSettings* ws = ShellWindowSettings();
     ChoosePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -10,9 +10,9 @@
 
 #include "sdl/files.h"
 #include "sdl/kept_copy.h"
-#include "shell/ini_store.h"
-#include "shell/settings_notice.h"
-#include "shell/shell.h"
+#include "shell/formats/ini_store.h"
+#include "shell/session/session.h"
+#include "shell/session/settings_notice.h"
 
 static std::string path;
 static bool unreadable;  // moved aside at the save, once the new file is written

@@ -15,7 +15,7 @@
 
 #include "sdl/best_files.h"
 #include "sdl/files.h"
-#include "shell/ini_store.h"
+#include "shell/formats/ini_store.h"
 
 namespace {
 
