@@ -87,7 +87,8 @@ find_package(SDL2 REQUIRED)
 # the shell itself).
 add_library(kravolt_native OBJECT sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp
   sdl/best_screen.cpp sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp
-  sdl/present.cpp sdl/files.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
+  sdl/present.cpp sdl/settings_file.cpp sdl/files.cpp sdl/window_place.cpp
+  sdl/x11_desktop.cpp)
 target_link_libraries(kravolt_native PUBLIC ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
 add_executable(kravolt sdl/no_test_pad.cpp)
 target_link_libraries(kravolt PRIVATE kravolt_native ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
