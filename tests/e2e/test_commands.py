@@ -147,10 +147,12 @@ def test_escape_hides_the_game_and_stops_its_frames(game, prefix, cells, leave):
         run(["xdotool", "key", "Escape"], env=prefix.env, timeout=30)
     else:
         assert game.probe.restore(main.hwnd)
-    back = wait_until(lambda: (lambda w: w if w and not w.iconic else None)(game.main_window()),
-                      STATE_WAIT, "the window to be restored")
+    # Wine may report the window shown a moment before it stands where it
+    # was: the state waited for is the window back at its place.
+    wait_until(lambda: (lambda w: w if w and not w.iconic and w.rect == main.rect
+                        else None)(game.main_window()), STATE_WAIT,
+               "the window to be restored to %s" % (main.rect,))
     wait_until(lambda: game.main_window().text == "Kravolt", STATE_WAIT, "the caption Kravolt")
-    assert back.rect == main.rect
     xid = game.x_window(game.main_window())
     wait_until(lambda: (lambda i: i.get((32, 32)) and pixels.icon_differences(
         i[(32, 32)], cells.icon(10)) == 0)(x_icons(prefix.env, xid)), STATE_WAIT,
