@@ -52,8 +52,9 @@ def test_an_edited_file_takes_effect_at_the_next_start(game):
     replay = game.replay.read_text()
     heading = replay.splitlines()[0]
     assert "--draw-delay 20" in heading and "--field 3" in heading, heading
-    assert re.search(r"^\d+-\d+ .*Fire", replay, re.M), replay
-    assert re.search(r"^\d+-\d+ .*Clockwise", replay, re.M), replay
+    # A key held for one frame only (a loaded machine) is a line of one frame.
+    assert re.search(r"^\d+(-\d+)? .*Fire", replay, re.M), replay
+    assert re.search(r"^\d+(-\d+)? .*Clockwise", replay, re.M), replay
 
     # The lines taken out again: the defaults, Space firing once more.
     ini = game.ini.read_text()
