@@ -90,19 +90,22 @@ class ShipLost(AssertionError):
 def play(game, cells, scenario, tries=6):
     """Starts a game and runs scenario(main) in it; returns its result. An
     asteroid may take the ship at any moment; a try that lost a life proves
-    nothing either way and is made again in a new game."""
-    def lives():
+    nothing either way and is made again in a new game. So does one whose
+    game ended: on a slow machine all three lives may go between two looks,
+    and the next game shows three lives again, at level 0 while its title
+    rises."""
+    def untouched():
         shown = game.status(cells)
-        return None if shown is None else shown["lives"]
+        return shown is not None and shown["lives"] == 3 and shown["level"] == 1
     for attempt in range(tries):
         main = game.start_playing(cells)
         try:
             result = scenario(main)
-            if lives() != 3:
+            if not untouched():
                 raise ShipLost()
         except AssertionError:
             game.save(game.window_image(main), "try%d-end" % (attempt + 1))
-            if lives() == 3:
+            if untouched():
                 raise
             assert game.close() == 0
             continue
