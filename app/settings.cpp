@@ -9,10 +9,6 @@
 #include "game/ship.h"
 #include "game/state.h"
 
-const char MAIN_KEY[] = "SOFTWARE\\Games\\Kravolt\\";
-const char PALETTE_KEY[] = "SOFTWARE\\Games\\Kravolt\\Palette\\";
-const char KEYS_KEY[] = "SOFTWARE\\Games\\Kravolt\\Keys\\";
-
 static const uint32_t TEXT_SIZE = 32;    // a text value's buffer, terminator included
 static const uint32_t NUMBER_SIZE = 4;   // HiScore and LicenseRead
 

@@ -11,11 +11,9 @@
 
 #include <stdint.h>
 
+#include "app/setting_table.h"
 #include "game/reset.h"
 #include "render/colors.h"
-
-// The placement value that lets the system choose (CW_USEDEFAULT).
-const int32_t PLACEMENT_DEFAULT = INT32_MIN;
 
 // The Palette key's values, read first of all, for BuildPalette. Deciding
 // monochrome from the display and applying it is the palette's business.
@@ -23,13 +21,6 @@ void LoadPaletteSettings(PaletteSettings* out);
 
 // DrawDelay, FieldSize and the seven bindings, for the reset at start-up.
 void LoadSettings(GameSettings* out);
-
-struct WindowSettings {
-    int32_t x, y, width, height;  // outer placement; PLACEMENT_DEFAULT where absent
-    bool maximized;               // Maximized starts with "1"
-    bool licenseRead;             // LicenseRead is 1: no first-run notice
-    int32_t highScore;            // HiScore; 0 where absent or not above 0
-};
 
 // CreateMainWindow's reads.
 void LoadWindowSettings(WindowSettings* out);
@@ -42,11 +33,6 @@ enum WindowShowState {
     WINDOW_MINIMIZED,
     WINDOW_MAXIMIZED,
 };
-
-// The registry keys the settings live under.
-extern const char MAIN_KEY[];     // the game's own values
-extern const char PALETTE_KEY[];  // the colours
-extern const char KEYS_KEY[];     // the control keys
 
 struct WindowPlacement {
     WindowShowState state;
