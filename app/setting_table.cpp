@@ -30,12 +30,12 @@ const uint8_t IN_DESKTOP = IN_WINDOWS | IN_NATIVE;
     {SECTION_KEYS, name, SETTING_BINDING, false, READ_BY_SETTINGS, IN_ALL, false,            \
      defaultKeyBindings.field, 0, 255, MEND_NONE, label, "<key code>", AT(game.keys.field)}
 
-static const char WINDOW_HELP[] = "<n> ; the window's place and size, in pixels";
+static const char WINDOW_HELP[] = "<n> ; the window, in pixels";
 
 // In the order the game reads them: the palette first, then the frame
 // delay, the field size and the keys, then what the window's creation
 // reads; the portable builds' own options last.
-const SettingRow settingRows[SETTING_COUNT] = {
+constexpr SettingRow settingRows[SETTING_COUNT] = {
     {SECTION_PALETTE, "Mono", SETTING_FLAG, false, READ_BY_PALETTE, IN_ALL, false, 0, 0, 1,
      MEND_NONE, "Monochrome", "<0/1> ; 1: every colour but black shows white", AT(palette.mono)},
     COLOR_ROW(0), COLOR_ROW(1), COLOR_ROW(2), COLOR_ROW(3), COLOR_ROW(4), COLOR_ROW(5),
@@ -44,7 +44,7 @@ const SettingRow settingRows[SETTING_COUNT] = {
 
     {SECTION_MAIN, "DrawDelay", SETTING_NUMBER, false, READ_BY_SETTINGS, IN_ALL, false,
      FRAME_DELAY_NORMAL, 0, 1000, MEND_NOT_NEGATIVE, "Frame delay, ms",
-     "<ms> ; milliseconds a frame, 0-1000 (50: 20 frames a second)", AT(game.frameDelay)},
+     "<ms> ; milliseconds a frame, 0-1000, 50 by default", AT(game.frameDelay)},
     {SECTION_MAIN, "FieldSize", SETTING_NUMBER, false, READ_BY_SETTINGS, IN_ALL, false, 0, -8, 8,
      MEND_FIELD_SIZE, "Field size", "<sz> ; -8 (very small) < 0 (normal) < 8 (very large)",
      AT(game.fieldSize)},
@@ -58,19 +58,19 @@ const SettingRow settingRows[SETTING_COUNT] = {
 
     {SECTION_MAIN, "HiScore", SETTING_NUMBER, true, READ_BY_WINDOW, IN_ALL, true, 0, 0, INT32_MAX,
      MEND_POSITIVE, "High score", "dword:<n> ; the high score", AT(window.highScore)},
-    {SECTION_MAIN, "WindowX", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, false,
-     PLACEMENT_DEFAULT, -INT32_MAX, INT32_MAX, MEND_NONE, "Window's left edge", WINDOW_HELP,
+    {SECTION_MAIN, "WindowX", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, true,
+     PLACEMENT_DEFAULT, INT32_MIN, INT32_MAX, MEND_NONE, "Window's left edge", WINDOW_HELP,
      AT(window.x)},
-    {SECTION_MAIN, "WindowY", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, false,
-     PLACEMENT_DEFAULT, -INT32_MAX, INT32_MAX, MEND_NONE, "Window's top edge", WINDOW_HELP,
+    {SECTION_MAIN, "WindowY", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, true,
+     PLACEMENT_DEFAULT, INT32_MIN, INT32_MAX, MEND_NONE, "Window's top edge", WINDOW_HELP,
      AT(window.y)},
-    {SECTION_MAIN, "WindowW", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, false,
-     PLACEMENT_DEFAULT, -INT32_MAX, INT32_MAX, MEND_NONE, "Window's width", WINDOW_HELP,
+    {SECTION_MAIN, "WindowW", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, true,
+     PLACEMENT_DEFAULT, INT32_MIN, INT32_MAX, MEND_NONE, "Window's width", WINDOW_HELP,
      AT(window.width)},
-    {SECTION_MAIN, "WindowH", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, false,
-     PLACEMENT_DEFAULT, -INT32_MAX, INT32_MAX, MEND_NONE, "Window's height", WINDOW_HELP,
+    {SECTION_MAIN, "WindowH", SETTING_NUMBER, false, READ_BY_WINDOW, IN_DESKTOP, true,
+     PLACEMENT_DEFAULT, INT32_MIN, INT32_MAX, MEND_NONE, "Window's height", WINDOW_HELP,
      AT(window.height)},
-    {SECTION_MAIN, "Maximized", SETTING_FLAG, false, READ_BY_WINDOW, IN_DESKTOP, false, 0, 0, 1,
+    {SECTION_MAIN, "Maximized", SETTING_FLAG, false, READ_BY_WINDOW, IN_DESKTOP, true, 0, 0, 1,
      MEND_NONE, "Maximized", "<0/1> ; 1: the window opens maximized", AT(window.maximized)},
     {SECTION_MAIN, "LicenseRead", SETTING_FLAG, true, READ_BY_WINDOW, IN_ALL, true, 0, 0, 1,
      MEND_EXACTLY_ONE, "First-run notice read", "dword:<0/1> ; 1: the first-run notice was read",
@@ -82,6 +82,26 @@ const SettingRow settingRows[SETTING_COUNT] = {
     {SECTION_MAIN, "Fullscreen", SETTING_FLAG, false, READ_BY_SHELL, IN_NATIVE, true, 0, 0, 1,
      MEND_NONE, "Fullscreen", "<0/1> ; 1: the window fills the screen", AT(fullscreen)},
 };
+
+static constexpr bool Named(int id, const char* name)
+{
+    const char* a = settingRows[id].name;
+    for (; *a && *a == *name; a++, name++) {
+    }
+    return *a == *name;
+}
+
+static_assert(SETTING_FULLSCREEN + 1 == SETTING_COUNT, "a row without its id");
+static_assert(Named(SETTING_MONO, "Mono") && Named(SETTING_FIRST_COLOR, "Black") &&
+                  Named(SETTING_DRAW_DELAY, "DrawDelay") && Named(SETTING_FIELD_SIZE, "FieldSize") &&
+                  Named(SETTING_FIRST_KEY, "Shield") && Named(SETTING_HI_SCORE - 1, "Bomb") &&
+                  Named(SETTING_HI_SCORE, "HiScore") && Named(SETTING_WINDOW_X, "WindowX") &&
+                  Named(SETTING_WINDOW_Y, "WindowY") && Named(SETTING_WINDOW_W, "WindowW") &&
+                  Named(SETTING_WINDOW_H, "WindowH") && Named(SETTING_MAXIMIZED, "Maximized") &&
+                  Named(SETTING_LICENSE_READ, "LicenseRead") &&
+                  Named(SETTING_PAUSE_ON_FOCUS_LOSS, "PauseOnFocusLoss") &&
+                  Named(SETTING_FULLSCREEN, "Fullscreen"),
+              "the ids name their rows");
 
 static const char* const SECTION_NAMES[SECTION_COUNT] = {"Kravolt", "Palette", "Keys"};
 const char MAIN_KEY[] = "SOFTWARE\\Games\\Kravolt\\";

@@ -76,7 +76,7 @@ struct SettingRow {
     bool dword;          // kept as a 4-byte number (REG_DWORD; "dword:" in an INI file)
     SettingReader reader;
     uint8_t builds;      // IN_WINDOWS, IN_NATIVE, IN_PAGE
-    bool keptByGame;     // the game's own record, not for the player to set
+    bool keptByGame;     // the game's own record (kept at exit), which no settings screen sets
     int32_t byDefault;   // as written: a number (FieldSize's v), a key code, 0 or 1, 0xRRGGBB
     int32_t low, high;   // a number or key code a player may give
     SettingMend mend;
@@ -88,6 +88,25 @@ struct SettingRow {
 
 const int SETTING_COUNT = 35;
 extern const SettingRow settingRows[SETTING_COUNT];
+
+// Rows that code picks out by itself (the exit save, the placement's
+// pairs), by their index in the table.
+enum SettingId {
+    SETTING_MONO,
+    SETTING_FIRST_COLOR,  // colour i is SETTING_FIRST_COLOR + i
+    SETTING_DRAW_DELAY = SETTING_FIRST_COLOR + COLOR_COUNT,
+    SETTING_FIELD_SIZE,
+    SETTING_FIRST_KEY,  // in the KeyBindings order
+    SETTING_HI_SCORE = SETTING_FIRST_KEY + 7,
+    SETTING_WINDOW_X,
+    SETTING_WINDOW_Y,
+    SETTING_WINDOW_W,
+    SETTING_WINDOW_H,
+    SETTING_MAXIMIZED,
+    SETTING_LICENSE_READ,
+    SETTING_PAUSE_ON_FOCUS_LOSS,
+    SETTING_FULLSCREEN,
+};
 
 // "Kravolt", "Palette" or "Keys".
 const char* SettingSectionName(SettingSection section);

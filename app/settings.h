@@ -25,6 +25,10 @@ void LoadSettings(GameSettings* out);
 // CreateMainWindow's reads.
 void LoadWindowSettings(WindowSettings* out);
 
+// Every row of that reader, in the table's order, into values; a value
+// the store does not hold keeps what values had.
+void LoadSettingRows(SettingReader reader, SettingValues* values);
+
 // LicenseRead = 1, once the first-run notice has been dismissed.
 void StoreLicenseRead();
 
@@ -43,6 +47,7 @@ struct WindowPlacement {
 // 0, and unless the stored one is as high: another copy of the game may
 // have saved a better score meanwhile), LicenseRead, FieldSize, and
 // Maximized with the placement as the window's state allows.
+void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* window);
 void SaveSettings(const WindowPlacement* window);
 
 // Maximized and the placement alone, as SaveSettings writes them.
