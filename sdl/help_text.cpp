@@ -5,11 +5,11 @@
 #include <string.h>
 
 #include "app/help_text.h"
-#include "app/settings_help.h"
 #include "app/hiscore_text.h"
+#include "app/settings_help.h"
 #include "game/state.h"
-#include "shell/controls.h"
-#include "shell/gamepad.h"
+#include "shell/formats/frame_controls.h"
+#include "shell/session/gamepad.h"
 
 static const char KEYS[] =
     "The following keys control your ship:\n"

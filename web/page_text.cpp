@@ -10,7 +10,7 @@
 #include "app/hiscore_text.h"
 #include "app/settings_help.h"
 #include "game/state.h"
-#include "shell/gamepad.h"
+#include "shell/session/gamepad.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"
