@@ -5,8 +5,6 @@
 
 #include "app/registry.h"
 #include "app/settings_text.h"
-#include "core/motion.h"
-#include "game/state.h"
 
 static const uint32_t TEXT_SIZE = 32;    // a text value's buffer, terminator included
 static const uint32_t NUMBER_SIZE = 4;   // HiScore and LicenseRead
@@ -268,11 +266,6 @@ void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* w
     WriteRow(&k, SETTING_FIELD_SIZE, v);
     WritePlacement(&k, window);
     CloseWriteKey(&k);
-}
-
-void SaveSettings(const WindowPlacement* window)
-{
-    SaveSettings(highScore, fieldSize, window);
 }
 
 void SavePlacement(const WindowPlacement* window)

@@ -45,10 +45,10 @@ struct WindowPlacement {
 
 // At exit, from WM_DESTROY after the timers are stopped: HiScore (unless
 // 0, and unless the stored one is as high: another copy of the game may
-// have saved a better score meanwhile), LicenseRead, FieldSize, and
-// Maximized with the placement as the window's state allows.
+// have saved a better score meanwhile), LicenseRead, FieldSize (the
+// field's half-height, stored as its -8..8), and Maximized with the
+// placement as the window's state allows.
 void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* window);
-void SaveSettings(const WindowPlacement* window);
 
 // Maximized and the placement alone, as SaveSettings writes them.
 void SavePlacement(const WindowPlacement* window);
