@@ -137,14 +137,21 @@ const SettingRow* FindSettingIn(SettingSection section, const char* name)
     return nullptr;
 }
 
+bool FindSettingSection(const char* name, SettingSection* out)
+{
+    for (int s = 0; name && s < SECTION_COUNT; s++) {
+        if (Same(SECTION_NAMES[s], name)) {
+            *out = (SettingSection)s;
+            return true;
+        }
+    }
+    return false;
+}
+
 const SettingRow* FindSetting(const char* section, const char* name)
 {
-    if (!section)
-        return nullptr;
-    for (int s = 0; s < SECTION_COUNT; s++)
-        if (Same(SECTION_NAMES[s], section))
-            return FindSettingIn((SettingSection)s, name);
-    return nullptr;
+    SettingSection s;
+    return FindSettingSection(section, &s) ? FindSettingIn(s, name) : nullptr;
 }
 
 static void* Slot(const SettingRow& row, SettingValues* values)

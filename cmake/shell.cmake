@@ -21,8 +21,10 @@ add_library(kravolt_shell STATIC
   shell/formats/best_table.cpp
   shell/formats/frame_controls.cpp
   shell/formats/ini_store.cpp
+  shell/formats/ini_values.cpp
   shell/formats/key_script.cpp
   shell/formats/replay.cpp
+  shell/formats/setting_lines.cpp
   shell/formats/state_line.cpp
   shell/loop/loop.cpp
   shell/picture/paint_notes.cpp

@@ -65,11 +65,11 @@
     const stored = readStoredSettings();
     kravoltStorage.probe();
     withText(stored, (p, n) => call('WebLoadSettings', p, n));
-    if (!call('WebSettingsGood')) {
-      const kept = kravoltStorage.keep(stored);
-      const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    // Names the game does not know are told too, and kept as they are.
+    const kept = call('WebSettingsGood') ? '' : kravoltStorage.keep(stored);
+    const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    if (notice)
       kravoltNotes.show('settings', notice);
-    }
     tellRefusedStorage();
   }
 

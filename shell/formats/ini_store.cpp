@@ -5,8 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <deque>
 #include <unordered_map>
 #include <vector>
+
+#include "shell/formats/ini_values.h"
+#include "shell/formats/setting_lines.h"
 
 // A line of a section: a value, or a comment kept as written.
 struct IniEntry {
@@ -30,11 +34,11 @@ static std::vector<std::string> leadingComments;  // lines before the first sect
 static std::vector<IniSection> sections;
 static NameIndex sectionIndex;
 static std::vector<IniBadLine> badLines;
+static std::vector<IniBadLine> toldLines;
+static std::deque<std::string> reasons;  // the whys made for this load's lines
 static std::string loadError;
 
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
-static const char NUMBER_PREFIX[] = "dword:";
-static const char BINARY_PREFIX[] = "hex:";
 static const size_t MAX_LINE = 4096;
 static const size_t MAX_TEXT = 1u << 20;
 
@@ -119,95 +123,6 @@ static void PutEntry(IniSection* s, const IniEntry& e)
     s->entries.push_back(e);
 }
 
-// "dword:N" (0..4294967295) to its four little-endian bytes.
-static bool ParseNumber(const std::string& text, std::string* data)
-{
-    if (text.empty() || text.size() > 10)
-        return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (uint64_t)(c - '0');
-    }
-    if (v > 0xFFFFFFFFu)
-        return false;
-    data->clear();
-    for (int i = 0; i < 4; i++)
-        data->push_back((char)((v >> (8 * i)) & 0xFF));
-    return true;
-}
-
-static int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = (char)tolower((unsigned char)c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// "hex:0a,ff,..." to its bytes.
-static bool ParseBinary(const std::string& text, std::string* data)
-{
-    data->clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (i + 1 >= text.size())
-            return false;
-        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        data->push_back((char)(hi * 16 + lo));
-        i += 2;
-        if (i < text.size() && text[i++] != ',')
-            return false;
-        if (i == text.size() && text.back() == ',')
-            return false;
-    }
-    return true;
-}
-
-// A proper start of "dword:" or "hex:" of two letters or more: the end of
-// a file cut off in a typed value. Read as text it would be a number made
-// of letters' bytes.
-static bool CutTypePrefix(const std::string& value)
-{
-    if (value.size() < 2)
-        return false;
-    for (const char* prefix : {NUMBER_PREFIX, BINARY_PREFIX}) {
-        size_t n = strlen(prefix);
-        if (value.size() < n && value.compare(0, value.size(), prefix, value.size()) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The value's type and data; why it is not understood, or nullptr.
-static const char* ParseValue(const std::string& value, IniEntry* e)
-{
-    size_t np = sizeof NUMBER_PREFIX - 1, bp = sizeof BINARY_PREFIX - 1;
-    if (value.compare(0, np, NUMBER_PREFIX) == 0) {
-        e->type = REGISTRY_NUMBER;
-        return ParseNumber(value.substr(np), &e->data)
-                   ? nullptr
-                   : "a dword: value that is not a number from 0 to 4294967295";
-    }
-    if (value.compare(0, bp, BINARY_PREFIX) == 0) {
-        e->type = REGISTRY_BINARY;
-        return ParseBinary(value.substr(bp), &e->data)
-                   ? nullptr
-                   : "a hex: value that is not bytes such as 0a,ff";
-    }
-    if (CutTypePrefix(value))
-        return "a dword: or hex: value cut short";
-    e->type = REGISTRY_TEXT;
-    e->data = value;
-    e->data.push_back('\0');
-    return nullptr;
-}
-
 static void ClearDocument()
 {
     leadingComments.clear();
@@ -215,10 +130,17 @@ static void ClearDocument()
     sectionIndex.clear();
 }
 
-static void NoteBadLine(size_t number, const char* why, const char* text, size_t length)
+static void NoteLine(std::vector<IniBadLine>* lines, size_t number, const char* why,
+                     const char* text, size_t length)
 {
     size_t kept = length < INI_BAD_TEXT_KEPT ? length : INI_BAD_TEXT_KEPT;
-    badLines.push_back(IniBadLine{number, why, std::string(text, kept)});
+    lines->push_back(IniBadLine{number, why, std::string(text, kept)});
+}
+
+static const char* Reason(const std::string& why)
+{
+    reasons.push_back(why);
+    return reasons.back().c_str();
 }
 
 // Tab is the only control byte a line of settings may hold.
@@ -236,6 +158,7 @@ static bool HasControlByte(const char* s, size_t n)
 struct Reader {
     IniSection* current;  // nullptr before the first section, or under a bad heading
     bool badHeading;
+    const char* told;  // why the line just read is kept but told, or nullptr
 };
 
 // One line, its end taken off; why it is not understood, or nullptr.
@@ -277,6 +200,9 @@ static const char* ReadLine(Reader* r, const char* text, size_t length)
         // A section given twice is one key.
         r->current = SectionNamed(name);
         r->badHeading = false;
+        std::string check;
+        if (CheckSettingSection(name, &check) == SETTING_LINE_UNKNOWN)
+            r->told = Reason(check);
         return nullptr;
     }
     size_t eq = t.find('=');
@@ -290,8 +216,18 @@ static const char* ReadLine(Reader* r, const char* text, size_t length)
     e.name = Trim(t.substr(0, eq));
     if (e.name.empty())
         return "a value without a name";
-    if (const char* why = ParseValue(Trim(t.substr(eq + 1)), &e))
+    if (const char* why = ParseIniValue(Trim(t.substr(eq + 1)), &e.type, &e.data))
         return why;
+    std::string check;
+    switch (CheckSettingValue(r->current->name, e.name, e.type, e.data, &check)) {
+    case SETTING_LINE_REFUSED:
+        return Reason(check);
+    case SETTING_LINE_UNKNOWN:
+        r->told = Reason(check);
+        break;
+    case SETTING_LINE_GOOD:
+        break;
+    }
     PutEntry(r->current, e);
     return nullptr;
 }
@@ -317,6 +253,8 @@ IniLoad LoadIniText(const char* text, size_t length)
 {
     ClearDocument();
     badLines.clear();
+    toldLines.clear();
+    reasons.clear();
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
@@ -328,7 +266,7 @@ IniLoad LoadIniText(const char* text, size_t length)
             readable--;
     }
     size_t pos = 0, lineNumber = 0;
-    Reader reader = {nullptr, false};
+    Reader reader = {nullptr, false, nullptr};
     // A byte-order mark from an editor is not part of the first line.
     if (readable >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
         pos = 3;
@@ -339,13 +277,16 @@ IniLoad LoadIniText(const char* text, size_t length)
         while (end < readable && text[end] != '\n' && text[end] != '\r')
             end++;
         if (const char* why = ReadLine(&reader, text + pos, end - pos))
-            NoteBadLine(lineNumber, why, text + pos, end - pos);
+            NoteLine(&badLines, lineNumber, why, text + pos, end - pos);
+        if (reader.told)
+            NoteLine(&toldLines, lineNumber, reader.told, text + pos, end - pos);
+        reader.told = nullptr;
         pos = end < readable ? end + 1 : end;
         if (end < readable && text[end] == '\r' && pos < readable && text[pos] == '\n')
             pos++;
     }
     if (readable < length)
-        NoteBadLine(lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
+        NoteLine(&badLines, lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
                     text + readable, length - readable);
     if (badLines.empty())
         return INI_LOADED;
@@ -358,6 +299,11 @@ const std::vector<IniBadLine>& IniBadLines()
     return badLines;
 }
 
+const std::vector<IniBadLine>& IniToldLines()
+{
+    return toldLines;
+}
+
 const char* IniLoadError()
 {
     return loadError.c_str();
@@ -365,34 +311,7 @@ const char* IniLoadError()
 
 static std::string ValueText(const IniEntry& e)
 {
-    char buffer[16];
-    switch (e.type) {
-    case REGISTRY_NUMBER: {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4 && i < e.data.size(); i++)
-            v |= (uint32_t)(unsigned char)e.data[i] << (8 * i);
-        snprintf(buffer, sizeof buffer, "%u", (unsigned)v);
-        return std::string(NUMBER_PREFIX) + buffer;
-    }
-    case REGISTRY_BINARY: {
-        std::string s = BINARY_PREFIX;
-        for (size_t i = 0; i < e.data.size(); i++) {
-            snprintf(buffer, sizeof buffer, i ? ",%02x" : "%02x", (unsigned)(unsigned char)e.data[i]);
-            s += buffer;
-        }
-        return s;
-    }
-    case REGISTRY_TEXT:
-        break;
-    }
-    // Up to the terminator; a line break would start another line.
-    std::string s;
-    for (char c : e.data) {
-        if (c == '\0')
-            break;
-        s.push_back(c == '\n' || c == '\r' ? ' ' : c);
-    }
-    return s;
+    return IniValueForm(e.type, e.data);
 }
 
 std::string IniText()
