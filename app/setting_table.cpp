@@ -93,7 +93,8 @@ static constexpr bool Named(int id, const char* name)
 
 static_assert(SETTING_FULLSCREEN + 1 == SETTING_COUNT, "a row without its id");
 static_assert(Named(SETTING_MONO, "Mono") && Named(SETTING_FIRST_COLOR, "Black") &&
-                  Named(SETTING_DRAW_DELAY, "DrawDelay") && Named(SETTING_FIELD_SIZE, "FieldSize") &&
+                  Named(SETTING_DRAW_DELAY, "DrawDelay") &&
+                  Named(SETTING_FIELD_SIZE, "FieldSize") &&
                   Named(SETTING_FIRST_KEY, "Shield") && Named(SETTING_HI_SCORE - 1, "Bomb") &&
                   Named(SETTING_HI_SCORE, "HiScore") && Named(SETTING_WINDOW_X, "WindowX") &&
                   Named(SETTING_WINDOW_Y, "WindowY") && Named(SETTING_WINDOW_W, "WindowW") &&
@@ -365,7 +366,9 @@ size_t SettingToText(const SettingRow& row, const SettingValues& values, char* o
     case SETTING_NUMBER:
     case SETTING_BINDING: {
         int32_t v = *(const int32_t*)slot;
-        n = snprintf(out, size, "%d", (int)(row.mend == MEND_FIELD_SIZE ? FieldSizeToNumber(v) : v));
+        if (row.mend == MEND_FIELD_SIZE)
+            v = FieldSizeToNumber(v);
+        n = snprintf(out, size, "%d", (int)v);
         break;
     }
     case SETTING_FLAG:

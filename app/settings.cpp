@@ -6,7 +6,7 @@
 #include "app/registry.h"
 #include "app/settings_text.h"
 
-static const uint32_t TEXT_SIZE = 32;    // a text value's buffer, terminator included
+static const uint32_t TEXT_SIZE = SETTING_TEXT_SIZE;  // a text value's buffer, terminator included
 static const uint32_t NUMBER_SIZE = 4;   // HiScore and LicenseRead
 
 // A text value as read: at most TEXT_SIZE bytes, and its length up to the

@@ -205,9 +205,10 @@
   // A section's fieldset: colours in a grid, flags after the other fields.
   function fieldset(section, legend) {
     const mine = rows.filter((r) => r.section === section);
-    const set = element('fieldset', mine.some((r) => r.kind === 'colour') ? { className: 'colours' } : {},
-      element('legend', { textContent: legend }));
-    for (const row of mine.filter((r) => r.kind !== 'flag').concat(mine.filter((r) => r.kind === 'flag')))
+    const grid = mine.some((r) => r.kind === 'colour') ? { className: 'colours' } : {};
+    const set = element('fieldset', grid, element('legend', { textContent: legend }));
+    const flags = mine.filter((r) => r.kind === 'flag');
+    for (const row of mine.filter((r) => r.kind !== 'flag').concat(flags))
       set.append(field(row));
     return set;
   }

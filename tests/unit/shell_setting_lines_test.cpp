@@ -53,7 +53,8 @@ struct LineCase {
 TEST(ShellSettingLines, EachLineIsHeldToItsRow)
 {
     const LineCase cases[] = {
-        {"Kravolt", "DrawDelay=fast", REFUSED, "not a number: DrawDelay is a number from 0 to 1000; it takes its default, 50",
+        {"Kravolt", "DrawDelay=fast", REFUSED,
+         "not a number: DrawDelay is a number from 0 to 1000; it takes its default, 50",
          [](const Loaded& l) { return l.game.frameDelay == 50; }},
         {"Kravolt", "DrawDelay=5000", REFUSED, "out of range: DrawDelay",
          [](const Loaded& l) { return l.game.frameDelay == 50; }},
@@ -73,13 +74,17 @@ TEST(ShellSettingLines, EachLineIsHeldToItsRow)
          [](const Loaded& l) { return l.window.x == PLACEMENT_DEFAULT; }},
         {"Kravolt", "PauseOnFocusLoss=1", GOOD, nullptr,
          [](const Loaded& l) { return l.options.pauseOnFocusLoss; }},
-        {"Palette", "Red=#ff0000", REFUSED, "not a colour: Red is r,g,b, numbers from 0 to 255; it takes its default, 255,0,0",
-         [](const Loaded& l) { return l.palette.colors[5].red == 255 && l.palette.colors[5].green == 0; }},
+        {"Palette", "Red=#ff0000", REFUSED,
+         "not a colour: Red is r,g,b, numbers from 0 to 255; it takes its default, 255,0,0",
+         [](const Loaded& l) {
+             return l.palette.colors[5].red == 255 && l.palette.colors[5].green == 0;
+         }},
         {"Palette", "Red=10,20,30", GOOD, nullptr,
          [](const Loaded& l) { return l.palette.colors[5].green == 20; }},
         {"Palette", "Mauve=1,2,3", TOLD, "not a setting of Kravolt", nullptr},
         {"Palette", "Mono=1", GOOD, nullptr, [](const Loaded& l) { return l.palette.mono; }},
-        {"Keys", "Fire=Ctrl", REFUSED, "not a key code: Fire is a key code from 0 to 255; it takes its default, 32",
+        {"Keys", "Fire=Ctrl", REFUSED,
+         "not a key code: Fire is a key code from 0 to 255; it takes its default, 32",
          [](const Loaded& l) { return l.game.keys.fire == 32; }},
         {"Keys", "Fire=17", GOOD, nullptr, [](const Loaded& l) { return l.game.keys.fire == 17; }},
         {"Keys", "Jump=32", TOLD, "not a setting of Kravolt", nullptr},
@@ -91,7 +96,8 @@ TEST(ShellSettingLines, EachLineIsHeldToItsRow)
             std::string("[Kravolt]\nHiScore=dword:7\n[") + c.section + "]\n" + c.line + "\n";
         SCOPED_TRACE(c.line);
         IniLoad load = Load(text);
-        const std::vector<IniBadLine>& lines = c.outcome == REFUSED ? IniBadLines() : IniToldLines();
+        const std::vector<IniBadLine>& lines =
+            c.outcome == REFUSED ? IniBadLines() : IniToldLines();
         EXPECT_EQ(load, c.outcome == REFUSED ? INI_SOME_BAD : INI_LOADED);
         if (c.outcome == GOOD) {
             EXPECT_TRUE(IniBadLines().empty());
