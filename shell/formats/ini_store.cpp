@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/formats/ini_values.h"
+#include "shell/formats/ini_value.h"
 #include "shell/formats/setting_lines.h"
 
 // A line of a section: a value, or a comment kept as written.
@@ -309,11 +309,6 @@ const char* IniLoadError()
     return loadError.c_str();
 }
 
-static std::string ValueText(const IniEntry& e)
-{
-    return IniValueForm(e.type, e.data);
-}
-
 std::string IniText()
 {
     std::string out;
@@ -322,7 +317,7 @@ std::string IniText()
     for (const IniSection& s : sections) {
         out += "[" + s.name + "]\n";
         for (const IniEntry& e : s.entries)
-            out += e.comment ? e.name + "\n" : e.name + "=" + ValueText(e) + "\n";
+            out += e.comment ? e.name + "\n" : e.name + "=" + IniValueShown(e.type, e.data) + "\n";
     }
     return out;
 }
@@ -332,7 +327,7 @@ bool IniValueText(const char* section, const char* name, std::string* text)
     IniEntry* e = FindEntry(FindSection(section), name);
     if (!e)
         return false;
-    *text = ValueText(*e);
+    *text = IniValueShown(e->type, e->data);
     return true;
 }
 

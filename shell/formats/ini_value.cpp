@@ -1,12 +1,10 @@
-// A value's form in an INI document.
-#include "shell/formats/ini_values.h"
+// An INI value's text, to and from the type and bytes the registry holds.
+#include "shell/formats/ini_value.h"
 
 #include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <initializer_list>
 
 static const char NUMBER_PREFIX[] = "dword:";
 static const char BINARY_PREFIX[] = "hex:";
@@ -99,7 +97,7 @@ const char* ParseIniValue(const std::string& value, RegistryType* type, std::str
     return nullptr;
 }
 
-std::string IniValueForm(RegistryType type, const std::string& data)
+std::string IniValueShown(RegistryType type, const std::string& data)
 {
     char buffer[16];
     switch (type) {
