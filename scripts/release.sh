@@ -69,7 +69,7 @@ cmake --build "$native_build" --target kravolt kravolt-sim >/dev/null
 dir="kravolt-$version"
 mkdir -m 755 "$native_stage/$dir"
 for p in kravolt kravolt-sim; do
-  strip -o "$native_stage/$dir/$p" "$native_build/$p"
+  strip -R .comment -o "$native_stage/$dir/$p" "$native_build/$p"
   chmod 755 "$native_stage/$dir/$p"
 done
 cp docs/player-readme-linux.txt "$native_stage/$dir/README.txt"
