@@ -26,6 +26,7 @@
 #include "shell/keymap.h"
 #include "shell/settings_notice.h"
 #include "shell/shell.h"
+#include "shell/status_strip.h"
 
 struct Options {
     const char* replayPath = nullptr;
@@ -204,11 +205,18 @@ static void SaveSettingsFile()
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
-// screen's density.
+// screen's density, larger on a whole screen, where 16 pixels are tiny.
+static void ViewSize(int* w, int* h, int* scale)
+{
+    DrawableSize(window, w, h, scale);
+    if (IsFullscreen(window))
+        *scale = FullscreenStripScale(*w, *h, *scale);
+}
+
 static void UpdateViewSize()
 {
     int w, h, scale;
-    DrawableSize(window, &w, &h, &scale);
+    ViewSize(&w, &h, &scale);
     ShellSetViewSize(w, h, scale);
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -254,7 +262,7 @@ static void Present()
     SDL_Renderer* over = BeginPresent(window, s);
     if (over) {
         int w, h, scale;
-        DrawableSize(window, &w, &h, &scale);
+        ViewSize(&w, &h, &scale);
         PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
     }
     if (!over || !EndPresent(window))

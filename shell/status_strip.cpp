@@ -129,6 +129,16 @@ StripLayout StripLayoutFor(int32_t width)
     return StripLayout{STRIP_MOST_ROWS, FOUR_ROW_CELLS};
 }
 
+int32_t FullscreenStripScale(int32_t width, int32_t height, int32_t density)
+{
+    const int32_t ORIGINAL_WIDTH = 640, ORIGINAL_HEIGHT = 480;
+    int32_t across = width / ORIGINAL_WIDTH, down = height / ORIGINAL_HEIGHT;
+    int32_t fit = across < down ? across : down;
+    if (density < 1)
+        density = 1;
+    return fit > density ? fit : density;
+}
+
 int32_t StripRowStart(const StripLayout& layout, int32_t row)
 {
     if (row <= 0)

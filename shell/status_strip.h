@@ -64,6 +64,11 @@ int32_t StripLayoutHeight(const StripLayout& layout);  // unscaled pixels
 // length (STRIP_LINE_CELLS) for the row after the last.
 int32_t StripRowStart(const StripLayout& layout, int32_t row);
 
+// The strip's whole factor on a whole screen of width x height pixels: the
+// cells as large against it as on the original's 640 x 480 screen, and never
+// below the screen's density (its own whole factor).
+int32_t FullscreenStripScale(int32_t width, int32_t height, int32_t density);
+
 // The width PaintStripFrame needs for a view width: the view's for one
 // row, the whole line's when it wraps.
 int32_t StripPaintWidth(int32_t width);

@@ -246,3 +246,17 @@ TEST(ShellStripWrap, NarrowingTheWindowIsASizeCommandForTheFieldLeft)
     ShellReplayText(&text[0], text.size());
     EXPECT_NE(text.find("2 Size=400x262"), std::string::npos) << text;
 }
+
+TEST(ShellStripWrap, AWholeScreenScalesTheCellsAsTheOriginalScreenShowedThem)
+{
+    struct Case {
+        int32_t width, height, density, scale;
+    };
+    const Case cases[] = {{640, 480, 1, 1},   {1279, 960, 1, 1},  {1280, 720, 1, 1},
+                          {1920, 1080, 1, 2}, {1920, 1200, 1, 2}, {2560, 1440, 1, 3},
+                          {3840, 2160, 1, 4}, {3840, 2160, 2, 4}, {1280, 800, 2, 2},
+                          {320, 240, 1, 1},   {0, 0, 0, 1},       {800, 600, 3, 3}};
+    for (const Case& k : cases)
+        EXPECT_EQ(FullscreenStripScale(k.width, k.height, k.density), k.scale)
+            << k.width << "x" << k.height << " at " << k.density;
+}
