@@ -30,6 +30,11 @@ static const char KEYS[] =
     "    Alt+Enter ................ fullscreen, and back\n"
     "    Ctrl+Q, Alt+F4 ........ quit\n"
     "\n"
+    "While a replay plays (WATCHING shows over it):\n"
+    "\n"
+    "    1, 2, 4 .................... its speed: 1x, 2x, 4x\n"
+    "    Esc, Ctrl+N ............. stop watching\n"
+    "\n"
     "The keys of the ship can be changed in kravolt.ini (see its help).";
 
 static const char SETTINGS[] =

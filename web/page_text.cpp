@@ -22,7 +22,8 @@ static const char PAGE_CONTROLS_HELP[] =
     "\r\n"
     "The keys reach the game wherever you click on the page. While a box of the page is "
     "open (this help, the settings, the best games, the first notice) the game stands "
-    "still.";
+    "still. While a replay plays (WATCHING shows over it), 1, 2 and 4 set its speed (1x, 2x, "
+    "4x), and Esc or New Game stops it.";
 
 static const char TOUCH_HELP[] =
     "On a touch screen, buttons over the field play; hold as many as you have fingers:\r\n"
