@@ -20,7 +20,7 @@ static const char KEYS[] =
     "\n"
     "The following keys control the game:\n"
     "\n"
-    "    Esc ......................... pause (again to go on)\n"
+    "    Esc ......................... pause (again to go on), or stop a replay\n"
     "    F1-F12 .................... restart game at level 1-12\n"
     "    -,+ ........................... shrink or expand all objects\n"
     "    n, N ........................ restore object size to normal\n"
@@ -29,11 +29,6 @@ static const char KEYS[] =
     "    Ctrl+B ..................... the best games\n"
     "    Alt+Enter ................ fullscreen, and back\n"
     "    Ctrl+Q, Alt+F4 ........ quit\n"
-    "\n"
-    "While a replay plays (WATCHING shows over it):\n"
-    "\n"
-    "    1, 2, 4 .................... its speed: 1x, 2x, 4x\n"
-    "    Esc, Ctrl+N ............. stop watching\n"
     "\n"
     "The keys of the ship can be changed in kravolt.ini (see its help).";
 
