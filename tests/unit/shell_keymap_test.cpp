@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/keymap.h"
+#include "shell/session/keymap.h"
 
 struct KeyCase {
     const char* code;
