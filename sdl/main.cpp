@@ -293,15 +293,24 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     }
     if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
         return true;
+    // Esc or New Game stops watching: a replay named on the command line
+    // was all the program had to show.
+    bool stop = key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                (ctrl && key.keysym.scancode == SDL_SCANCODE_N);
+    if (stop && options.replayPath) {
+        running = false;
+        return false;
+    }
+    if (stop && WatchingBestGame()) {
+        if (!key.repeat)
+            PlayAgain();
+        return true;
+    }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
         if (key.repeat)
             return true;
-        if (WatchingBestGame()) {
-            PlayAgain();
-        } else {
-            SaveReplayFile();
-            ShellNewGame();
-        }
+        SaveReplayFile();
+        ShellNewGame();
         return true;
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
@@ -384,6 +393,9 @@ int main(int argc, char** argv)
     if (!options.replayPath)
         LoadBestGamesFiles(window);
 
+    // The first frame at once: the window shows the game, not an empty
+    // field for a DrawDelay.
+    ShellStartClockNow(MonotonicMs());
     std::string title = ShellWindowTitle();
     while (running) {
         bool repaint = false;

@@ -315,6 +315,8 @@
     focusGame();
   }
 
+  const WATCHING = 'Watching a replay: 1, 2 and 4 set its speed; Esc or New Game stops it.';
+
   function watchReplay(text) {
     if (!watching) {
       saveSettings();
@@ -337,7 +339,7 @@
       call('free', error);
     }
     watching = true;
-    showMessage('');
+    showMessage(WATCHING);
     focusGame();
     return true;
   }

@@ -6,8 +6,8 @@
 
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
-#include "game/state.h"
 #include "shell/session/gamepad.h"
+#include "shell/session/session.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"
@@ -98,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
 EMSCRIPTEN_KEEPALIVE const char* WebHighScoreText()
 {
     static char text[HIGH_SCORE_TEXT_SIZE];
-    return FormatHighScore(text, highScore) ? text : "High Score: 0000000";
+    return FormatHighScore(text, ShellShownHighScore()) ? text : "High Score: 0000000";
 }
 
 }  // extern "C"

@@ -45,11 +45,14 @@ static void Queue(uint8_t name)
 
 void ShellKeyDown(int virtualKey, bool repeat)
 {
+    // Esc stops a watched replay, which the frontend does.
     if (virtualKey == VK_ESCAPE_KEY) {
-        if (!repeat)
+        if (!repeat && !Watching())
             ShellTogglePause();
         return;
     }
+    if (WatchSpeedKey(virtualKey))
+        return;
     if (virtualKey > 0 && virtualKey < 256)
         keys.down[virtualKey] = true;
     // Function keys repeat as WM_KEYDOWN does; the game ignores them

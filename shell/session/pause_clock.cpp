@@ -77,11 +77,11 @@ void StopClock()
     clockRunning = false;
 }
 
-bool StartClockIfStopped(int32_t frameDelay, uint64_t nowMs)
+bool StartClockIfStopped(int64_t period, uint64_t nowMs)
 {
     if (clockRunning)
         return false;
-    StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
+    StartFrameClock(&frameClock, period, nowMs);
     clockRunning = true;
     return true;
 }
