@@ -27,8 +27,9 @@ def thin_replay(frames, hiscore=99999, delay=50):
 
 def drawn_over(shot):
     """The rows of the field (0 at its top) holding pixels that are not
-    black outside the watched column, and how many such pixels."""
-    rows, count = set(), 0
+    black outside the watched column, how many such pixels, and how wide
+    they spread."""
+    rows, count, columns = set(), 0, []
     pixels = shot.load()
     for y in range(STRIP, min(shot.height, STRIP + FIELD_H)):
         for x in range(shot.width):
@@ -37,14 +38,15 @@ def drawn_over(shot):
             if pixels[x, y] != (0, 0, 0):
                 rows.add(y - STRIP)
                 count += 1
-    return rows, count
+                columns.append(x)
+    return rows, count, (max(columns) - min(columns) if columns else 0)
 
 
 def watching_note(game):
     """The note's rows and pixels once the field shows it."""
     def shown():
-        rows, count = drawn_over(game.screenshot("watching"))
-        return (rows, count) if count else None
+        rows, count, width = drawn_over(game.screenshot("watching"))
+        return (rows, count, width) if count else None
     return wait_until(shown, LONG, "a note over the watched field")
 
 
@@ -55,14 +57,21 @@ def test_watching_shows_over_the_field_takes_the_speed_keys_and_esc_stops_it(gam
     game.write_ini(PLAYER)
     game.start("--replay", str(replay))
     game.wait_line(lambda line: line["frame"] >= 3, LONG, "the replay's frames")
-    rows, plain = watching_note(game)
+    rows, _, plain = watching_note(game)
     # Along the top: the game under it stays in sight.
     assert max(rows) < FIELD_H // 10, sorted(rows)
-    # Four times the speed: the note says so ("AT 4X"), and back at 1.
-    for key, longer in (("4", True), ("2", True), ("1", False)):
+    # Four times the speed: the note says so (" AT 4X" is six letters more,
+    # more than the frame's digits grow by meanwhile), and back at 1.
+    widths = [plain]
+    for key, wider in (("4", True), ("2", None), ("1", False)):
         game.key(key)
-        wait_until(lambda: (drawn_over(game.screenshot("speed"))[1] > plain + 20) == longer,
-                   LONG, "the note after %s" % key)
+
+        def told():
+            width = drawn_over(game.screenshot("speed"))[2]
+            if wider is None or (width > widths[-1] + 40 if wider else width < widths[-1] - 40):
+                return width
+            return None
+        widths.append(wait_until(told, LONG, "the note after %s" % key))
     # The strip's high score is the player's, not the replay's.
     strip = game.screenshot("strip").crop((FIELD_W - 200, 0, FIELD_W, STRIP))
     game.key("Escape")
@@ -108,7 +117,7 @@ def test_a_best_game_ends_with_replay_ended_and_esc_or_ctrl_n_plays_again(game, 
     game.wait_title("best games")
     game.key("Return")
     game.wait_title("the replay has ended")
-    rows, count = watching_note(game)
+    rows, count, _ = watching_note(game)
     # In the middle of the field, and WATCHING gone from its top.
     assert min(rows) > FIELD_H // 4 and max(rows) < FIELD_H * 3 // 4, sorted(rows)
     assert count > 300
