@@ -123,7 +123,7 @@ int VirtualKeyFromCode(const char* code)
     return 0;
 }
 
-// The codes of one key each, kept by Windows for "either of the two".
+// Windows' codes for either of two keys: the left or the right Shift, Ctrl, Alt.
 static const KeyName genericModifiers[] = {
     {0, "", VK_SHIFT_ANY, "Shift"},
     {0, "", VK_CONTROL_ANY, "Ctrl"},

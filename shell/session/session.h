@@ -109,7 +109,8 @@ int32_t ShellStripHeight(int32_t scale);  // one row of cells: a view wide enoug
 
 // The strip's height at a view width: on a view narrower than the row of
 // cells at its scale, the cells wrap onto two rows, so that every one shows
-// from 260 unscaled pixels on. The field is what the strip leaves.
+// from 260 unscaled pixels on, and below that onto four, whole from 164 on.
+// The field is what the strip leaves.
 int32_t ShellStripHeightAt(int32_t width, int32_t scale);
 
 // ---- Time -----------------------------------------------------------------
