@@ -50,8 +50,9 @@ def watching_note(game):
     return wait_until(shown, LONG, "a note over the watched field")
 
 
-def test_watching_shows_over_the_field_takes_the_speed_keys_and_esc_stops_it(game, sim,
+def test_watching_shows_over_the_field_takes_the_speed_keys_and_esc_stops_it(either_game, sim,
                                                                              tmp_path):
+    game = either_game
     replay = tmp_path / "thin.keys"
     replay.write_text(thin_replay(100000))
     game.write_ini(PLAYER)
@@ -103,7 +104,8 @@ def test_ctrl_n_stops_a_replay_watched_from_the_command_line(game, tmp_path):
 
 
 @pytest.mark.parametrize("stop", ["Escape", "ctrl+n"])
-def test_a_best_game_ends_with_replay_ended_and_esc_or_ctrl_n_plays_again(game, stop):
+def test_a_best_game_ends_with_replay_ended_and_esc_or_ctrl_n_plays_again(either_game, stop):
+    game = either_game
     text = thin_replay(30, hiscore=0, delay=10)
     game.write_ini(PLAYER)
     game.best.mkdir(parents=True)
