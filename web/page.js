@@ -315,8 +315,6 @@
     focusGame();
   }
 
-  const WATCHING = 'Watching a replay: 1, 2 and 4 set its speed; Esc or New Game stops it.';
-
   function watchReplay(text) {
     if (!watching) {
       saveSettings();
@@ -339,7 +337,7 @@
       call('free', error);
     }
     watching = true;
-    showMessage(WATCHING);
+    showMessage('');
     focusGame();
     return true;
   }

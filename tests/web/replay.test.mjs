@@ -137,7 +137,7 @@ test('a replay saved by the page plays in kravolt-sim to the page\'s state lines
         await chooser.accept([file]);
         await watcher.waitForFunction(() => window.kravolt.watching() ||
             document.getElementById('message').textContent !== '', { timeout: WAIT_MS });
-        assert.match(await watcher.$eval('#message', (e) => e.textContent), /^Watching a replay: /);
+        assert.equal(await watcher.$eval('#message', (e) => e.textContent), '');
         // At game speed: as long as the game took, and the slowest page keeps.
         await watcher.waitForFunction(() => window.kravolt.replayFinished(),
             { timeout: WAIT_MS * 2, polling: 100 });

@@ -81,7 +81,8 @@ test('watching shows over the field, takes 1, 2 and 4 for its speed, and Esc sto
     try {
         const replay = thinReplay(100000, 50);
         assert.equal(await page.evaluate((t) => window.kravolt.watchReplay(t), replay), true);
-        assert.match(await message(page), /^Watching a replay: 1, 2 and 4 set its speed; Esc or New Game stops it/);
+        // WATCHING on the canvas tells it; the bar keeps its room.
+        assert.equal(await message(page), '');
         await waitForState(page, (s) => s.frame >= 3, 'the replay\'s frames');
         const shot = await waitForShot(page, (s) => drawnOver(s).count > 0, 'WATCHING');
         const plain = drawnOver(shot);
