@@ -125,10 +125,10 @@ const char* BestGamesTitle()
     if (BestScreenShown()) {
         title = "Kravolt  (best games: Enter watches, E exports, Esc goes back)";
     } else if (watching) {
-        title = ShellReplayFinished() ? "Kravolt  (the replay has ended: Ctrl+N plays again)"
-                                      : "Kravolt  (watching best game " +
-                                            std::to_string(watchedPlace) +
-                                            ": Ctrl+N plays again, Esc pauses)";
+        title = ShellReplayFinished()
+                    ? "Kravolt  (the replay has ended: Esc or Ctrl+N plays again)"
+                    : "Kravolt  (watching best game " + std::to_string(watchedPlace) +
+                          ": 1, 2, 4 its speed, Esc or Ctrl+N plays again)";
     } else {
         return nullptr;
     }

@@ -156,7 +156,8 @@ const ShellScreen* ShellPaint();
 // room; off unless a frontend asks for it.
 void ShellShowHighScore(bool on);
 
-// The window's caption: the title, and the keys for New Game and Help.
+// The window's caption: the title, and the keys for New Game and Help, or
+// those of a paused game or of a replay watched.
 const char* ShellWindowTitle();
 
 // The first-run notice, with the frontend's sentence on where New Game and

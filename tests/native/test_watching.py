@@ -59,6 +59,7 @@ def test_watching_shows_over_the_field_takes_the_speed_keys_and_esc_stops_it(eit
     game.start("--replay", str(replay))
     game.wait_line(lambda line: line["frame"] >= 3, LONG, "the replay's frames")
     rows, _, plain = watching_note(game)
+    game.wait_title("watching a replay: 1, 2, 4 its speed, Esc stops")
     # Along the top: the game under it stays in sight.
     assert max(rows) < FIELD_H // 10, sorted(rows)
     # Four times the speed: the note says so (" AT 4X" is six letters more,

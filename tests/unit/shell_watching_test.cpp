@@ -168,7 +168,12 @@ TEST(Watching, EscDoesNotPauseAWatchedReplayAndAPlayersGameStillPauses)
     Watch(ThinReplay(1000, 0));
     ShellKeyDown(VK_ESCAPE_KEY, false);
     EXPECT_FALSE(ShellPaused());
+    // The caption names the watch's keys, not the pause.
+    EXPECT_NE(strstr(ShellWindowTitle(), "watching a replay: 1, 2, 4 its speed, Esc stops"),
+              nullptr)
+        << ShellWindowTitle();
     ShellStartGame(7, VIEW_W, VIEW_H - STRIP);
+    EXPECT_NE(strstr(ShellWindowTitle(), "Esc pause"), nullptr) << ShellWindowTitle();
     ShellKeyDown(VK_ESCAPE_KEY, false);
     EXPECT_TRUE(ShellPaused());
     ShellTogglePause();
