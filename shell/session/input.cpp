@@ -51,8 +51,12 @@ void ShellKeyDown(int virtualKey, bool repeat)
             ShellTogglePause();
         return;
     }
-    if (WatchSpeedKey(virtualKey))
+    int32_t pace = WatchSpeed();
+    if (WatchSpeedKey(virtualKey)) {
+        if (WatchSpeed() != pace)
+            StopClock();  // it starts again at the new pace
         return;
+    }
     if (virtualKey > 0 && virtualKey < 256)
         keys.down[virtualKey] = true;
     // Function keys repeat as WM_KEYDOWN does; the game ignores them

@@ -5,7 +5,6 @@
 #include "shell/formats/key_script.h"
 #include "shell/picture/sys_raster.h"
 #include "shell/session/keymap.h"
-#include "shell/session/pause_clock.h"
 #include "shell/session/session.h"
 #include "shell/session/view.h"
 
@@ -65,10 +64,7 @@ bool WatchSpeedKey(int virtualKey)
                     : 0;
     if (!playback || (digit != 1 && digit != 2 && digit != 4))
         return false;
-    if (speed != digit) {
-        speed = digit;
-        StopClock();
-    }
+    speed = digit;
     return true;
 }
 

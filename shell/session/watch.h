@@ -25,8 +25,7 @@ bool WatchDone();
 uint32_t WatchedFrames();  // the replay's own count
 
 // 1, 2 or 4 times the game's speed, set by the keys 1, 2 and 4 (the digit
-// row's or the keypad's) while a replay plays: true when key was one. The
-// clock starts again at the new pace.
+// row's or the keypad's) while a replay plays: true when key was one.
 bool WatchSpeedKey(int virtualKey);
 int32_t WatchSpeed();
 
