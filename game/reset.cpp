@@ -14,7 +14,7 @@
 #include "game/splitters.h"
 #include "game/state.h"
 
-const GameSettings defaultGameSettings = {50, FIELD_SIZE_NORMAL, defaultKeyBindings};
+const GameSettings defaultGameSettings = {FRAME_DELAY_NORMAL, FIELD_SIZE_NORMAL, defaultKeyBindings};
 
 // After the generator and the tables: the settings, then the pool, so that
 // whatever builds the pool sees the settings read.

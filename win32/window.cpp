@@ -153,7 +153,7 @@ static void SaveAtExit(HWND window)
         p.bottom = r.bottom;
     }
     KeepScoreOfGameOver();
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
 }
 
 static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)
