@@ -7,6 +7,7 @@
 #include "core/motion.h"
 #include "core/sys.h"
 #include "game/flow.h"
+#include "game/state.h"
 #include "resources/resource.h"
 #include "win32/about.h"
 #include "win32/key_poll.h"
