@@ -1,0 +1,143 @@
+// The board as it is read, and the operator's one change.
+#include "board/entries.h"
+
+#include <time.h>
+
+#include "shell/replay.h"
+
+using nlohmann::json;
+
+std::string IsoDate(int64_t ms)
+{
+    time_t seconds = (time_t)(ms / 1000);
+    struct tm t;
+    char text[32] = "";
+    if (gmtime_r(&seconds, &t))
+        strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
+    return text;
+}
+
+static bool RankOf(Db* db, int64_t id, int64_t score, int64_t level, int64_t* rank)
+{
+    DbRows rows;
+    if (!DbRun(db,
+               "SELECT COUNT(*) FROM submissions WHERE status = 'ranked' AND (score > $1 OR "
+               "(score = $1 AND (level > $2 OR (level = $2 AND id < $3))))",
+               {DbInt(score), DbInt(level), DbInt(id)}, &rows))
+        return false;
+    *rank = DbNumber(rows[0][0]) + 1;
+    return true;
+}
+
+bool SubmissionFate(Db* db, int64_t id, json* out, bool* found)
+{
+    DbRows rows;
+    if (!DbRun(db, "SELECT status, reason, score, level FROM submissions WHERE id = $1",
+               {DbInt(id)}, &rows))
+        return false;
+    *found = !rows.empty();
+    if (!*found)
+        return true;
+    const std::vector<std::string>& r = rows[0];
+    *out = json{{"id", id}, {"status", r[0]}};
+    if (r[0] == "refused")
+        (*out)["reason"] = r[1];
+    if (r[0] == "ranked") {
+        int64_t rank;
+        if (!RankOf(db, id, DbNumber(r[2]), DbNumber(r[3]), &rank))
+            return false;
+        (*out)["rank"] = rank;
+    }
+    return true;
+}
+
+// The columns every listing reads, in this order.
+static const char ENTRY_COLUMNS[] = "id, name, score, level, received, build, frames";
+
+static json EntryJson(const std::vector<std::string>& r)
+{
+    return json{{"id", DbNumber(r[0])},     {"name", r[1]},
+                {"score", DbNumber(r[2])},  {"level", DbNumber(r[3])},
+                {"date", IsoDate(DbNumber(r[4]))}, {"build", r[5]},
+                {"frames", DbNumber(r[6])}};
+}
+
+bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, json* out)
+{
+    static const std::string list = std::string("SELECT ") + ENTRY_COLUMNS +
+                                    " FROM submissions WHERE status = $1 "
+                                    "ORDER BY score DESC, level DESC, id LIMIT $2 OFFSET $3";
+    DbRows rows, count;
+    if (!DbRun(db, list.c_str(), {DbText(status), DbInt(limit), DbInt(offset)}, &rows) ||
+        !DbRun(db, "SELECT COUNT(*) FROM submissions WHERE status = $1", {DbText(status)},
+               &count))
+        return false;
+    json entries = json::array();
+    bool ranked = std::string(status) == "ranked";
+    for (size_t i = 0; i < rows.size(); i++) {
+        json e = EntryJson(rows[i]);
+        if (ranked)
+            e["rank"] = offset + (int64_t)i + 1;
+        entries.push_back(std::move(e));
+    }
+    *out = json{{"total", DbNumber(count[0][0])}, {"entries", std::move(entries)}};
+    return true;
+}
+
+bool EntryReplay(Db* db, int64_t id, std::string* replay, bool* found)
+{
+    DbRows rows;
+    if (!DbRun(db,
+               "SELECT replay FROM submissions WHERE id = $1 AND status IN ('ranked', 'verified')",
+               {DbInt(id)}, &rows))
+        return false;
+    *found = !rows.empty();
+    if (*found)
+        *replay = rows[0][0];
+    return true;
+}
+
+static bool ListWhole(Db* db, const char* status, json* out)
+{
+    static const std::string whole = std::string("SELECT ") + ENTRY_COLUMNS +
+                                     ", ticket, claimed_state, replay FROM submissions "
+                                     "WHERE status = $1 ORDER BY score DESC, level DESC, id";
+    DbRows rows;
+    if (!DbRun(db, whole.c_str(), {DbText(status)}, &rows))
+        return false;
+    *out = json::array();
+    for (size_t i = 0; i < rows.size(); i++) {
+        json e = EntryJson(rows[i]);
+        if (std::string(status) == "ranked")
+            e["rank"] = (int64_t)i + 1;
+        e["ticket"] = rows[i][7];
+        e["state"] = rows[i][8];
+        e["replay"] = rows[i][9];
+        out->push_back(std::move(e));
+    }
+    return true;
+}
+
+bool WholeBoard(Db* db, json* out)
+{
+    json ranked, verified;
+    if (!ListWhole(db, "ranked", &ranked) || !ListWhole(db, "verified", &verified))
+        return false;
+    *out = json{{"board", "kravolt"},
+                {"rules", RULES_VERSION},
+                {"entries", std::move(ranked)},
+                {"verified", std::move(verified)}};
+    return true;
+}
+
+bool RemoveEntry(Db* db, int64_t id, bool* found)
+{
+    DbRows rows;
+    if (!DbRun(db,
+               "UPDATE submissions SET status = 'removed' WHERE id = $1 AND "
+               "status IN ('ranked', 'verified') RETURNING id",
+               {DbInt(id)}, &rows))
+        return false;
+    *found = !rows.empty();
+    return true;
+}
