@@ -20,6 +20,7 @@
 static const char USAGE[] =
     "usage: kravolt-board serve [--data DIR] [--db CONNINFO] [--listen HOST:PORT] [--page DIR]\n"
     "                           [--token-file FILE] [--ticket-life SECONDS] [--rate N]\n"
+    "                           [--no-worker]\n"
     "       kravolt-board work [--data DIR] [--db CONNINFO] [--lease SECONDS]\n"
     "       kravolt-board audit FILE\n";
 
@@ -29,6 +30,7 @@ struct Command {
     std::string tokenFile;
     int64_t leaseMs = 120000;
     int64_t rate = 600;
+    bool worker = true;  // serve's own, beside the HTTP server
     ServeOptions serve;
 };
 
@@ -66,6 +68,10 @@ static bool ReadOptions(int argc, char** argv, bool serve, Command* c, std::stri
 {
     for (int i = 2; i < argc; i++) {
         std::string name = argv[i];
+        if (name == "--no-worker" && serve) {
+            c->worker = false;
+            continue;
+        }
         if (i + 1 >= argc) {
             *problem = name + " needs a value";
             return false;
@@ -152,17 +158,20 @@ static int Run(const Command& c, bool serve)
         CloseDb(db);
         return 0;
     }
-    Db* workerDb = OpenBoard(c);
-    if (!workerDb)
+    Db* workerDb = c.worker ? OpenBoard(c) : nullptr;
+    if (c.worker && !workerDb)
         return 1;
-    std::thread worker([workerDb, &c] {
-        RunWorker(workerDb, WorkerName() + ":serve", c.leaseMs, 1000, &stopping);
-    });
+    std::thread worker;
+    if (workerDb)
+        worker = std::thread([workerDb, &c] {
+            RunWorker(workerDb, WorkerName() + ":serve", c.leaseMs, 1000, &stopping);
+        });
     std::string error;
     bool ok = Serve(db, c.serve, &error);
     stopping = true;
     WakeWorkers();
-    worker.join();
+    if (worker.joinable())
+        worker.join();
     CloseDb(workerDb);
     CloseDb(db);
     if (!ok)

@@ -28,6 +28,11 @@ bool ReadSubmittedReplay(const std::string& text, int64_t claimedFrame, ReplayOp
                          KeyScript* script, int* status, std::string* reason)
 {
     *status = 422;
+    // A file cut short mostly ends inside a line, which may read as another.
+    if (text.empty() || text.back() != '\n') {
+        *reason = "truncated: the last line is cut";
+        return false;
+    }
     char error[256];
     if (!ParseReplay(text.data(), text.size(), options, script, error, sizeof error)) {
         *reason = error;
@@ -42,10 +47,6 @@ bool ReadSubmittedReplay(const std::string& text, int64_t claimedFrame, ReplayOp
     if (frames < claimedFrame) {
         *reason = "truncated: the replay ends at frame " + std::to_string(frames) +
                   ", the game at frame " + std::to_string(claimedFrame);
-        return false;
-    }
-    if (text.empty() || text.back() != '\n') {
-        *reason = "truncated: the last line is cut";
         return false;
     }
     uint32_t last = 0;
