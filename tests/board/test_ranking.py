@@ -39,7 +39,8 @@ def test_games_from_tickets_are_ranked_best_first(board, tmp_path):
     assert [e["rank"] for e in top["entries"]] == [1, 2, 3]
     for game, fate, sid in fates:
         entry = next(e for e in top["entries"] if e["id"] == sid)
-        assert entry["rank"] == fate["rank"]
+        assert board.json("GET", f"/api/submissions/{sid}")[1] == {
+            "id": sid, "status": "ranked", "rank": entry["rank"]}
         assert (entry["score"], entry["level"], entry["name"]) == (game.score, game.level, "ACE")
         assert entry["build"] == "test" and entry["date"].endswith("Z")
 
