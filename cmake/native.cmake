@@ -70,6 +70,7 @@ foreach(seed 1 2 3 4 5 6 7 8)
     COMMAND kravolt-sim --check --random-keys ${seed} --frames 50000)
   set_tests_properties(kravolt_sim_soak_${seed} PROPERTIES LABELS soak)
 endforeach()
+include(cmake/board.cmake)
 include(cmake/tools.cmake)
 
 # The portable shell's unit tests: a program of their own, since the shell
@@ -93,4 +94,3 @@ add_executable(kravolt_reset_order_tests tests/unit/reset_order.cpp)
 target_link_libraries(kravolt_reset_order_tests PRIVATE kravolt_sim kravolt_record GTest::gtest_main)
 target_link_options(kravolt_reset_order_tests PRIVATE -Wl,--wrap=_Z14InitEntityPoolv)
 gtest_discover_tests(kravolt_reset_order_tests DISCOVERY_TIMEOUT 60)
-include(cmake/board.cmake)

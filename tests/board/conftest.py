@@ -55,7 +55,7 @@ def free_port(ports):
     raise RuntimeError("no free port in the range")
 
 
-def wait_for(what, predicate, timeout=120):
+def wait_for(what, predicate, timeout=120, every=0.05):
     """Polls predicate until it gives something true; the timeout is far
     beyond the state's own time, for a busy machine."""
     deadline = time.monotonic() + timeout
@@ -65,7 +65,7 @@ def wait_for(what, predicate, timeout=120):
             return value
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+        time.sleep(every)
 
 
 class Process:
@@ -144,7 +144,8 @@ class Board:
             status, f = self.json("GET", f"/api/submissions/{sid}")
             assert status == 200, f
             return f if f["status"] != "queued" else None
-        return wait_for(f"submission {sid} to be verified", settled)
+        # Within the board's rate limit, as a player's page polls.
+        return wait_for(f"submission {sid} to be verified", settled, timeout=600, every=0.25)
 
     def stop(self):
         self.process.stop()
