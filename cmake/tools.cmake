@@ -130,15 +130,15 @@ if(KRAVOLT_FUZZ)
 
   # The board's submission path: its JSON, the replay's reader and the
   # re-play of a short game, the game and the loop instrumented with it.
-  set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp)
-  foreach(lib kravolt_sim kravolt_draw_tally kravolt_app kravolt_render kravolt_shell
-              kravolt_loop_seam kravolt_record_draw kravolt_board)
+  set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp app/registry_memory.cpp shell/loop.cpp
+    shell/key_script.cpp shell/keymap.cpp shell/replay.cpp shell/state_line.cpp)
+  foreach(lib kravolt_sim kravolt_draw_tally kravolt_app kravolt_render kravolt_loop_seam
+              kravolt_record_draw kravolt_board)
     get_target_property(libSources ${lib} SOURCES)
     list(APPEND boardFuzzSources ${libSources})
   endforeach()
   list(FILTER boardFuzzSources EXCLUDE REGEX "board/(routes|audit|board_page)\\.cpp$")
   kravolt_fuzz_target(kravolt-fuzz-board-submit ${boardFuzzSources})
-  target_include_directories(kravolt-fuzz-board-submit PRIVATE ${KRAVOLT_GENERATED_DIR})
   target_link_libraries(kravolt-fuzz-board-submit PRIVATE PkgConfig::KRAVOLT_BOARD_LIBS
     nlohmann_json::nlohmann_json)
 

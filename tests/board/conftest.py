@@ -176,16 +176,21 @@ class Game:
         self.replay_again()
 
     def replay_again(self):
+        """The runner's last state line of --trace, and the highest level on
+        the way, read as the lines stream by (a long game's are many)."""
         path = self.tmp / "game.replay"
         path.write_text(self.replay)
-        run = subprocess.run([sim_path(), "--replay", str(path), "--trace"],
-                             capture_output=True, text=True, timeout=600)
-        assert run.returncode == 0, run.stderr
-        lines = run.stdout.splitlines()
-        self.state = lines[-1]
-        states = [json.loads(line) for line in lines]
-        self.score = states[-1]["score"]
-        self.level = max(s["level"] for s in states)
+        run = subprocess.Popen([sim_path(), "--replay", str(path), "--trace"],
+                               stdout=subprocess.PIPE, text=True)
+        last, level = None, 0
+        for line in run.stdout:
+            last = line
+            at = line.index('"level":') + 8
+            level = max(level, int(line[at:line.index(",", at)]))
+        assert run.wait(timeout=600) == 0
+        self.state = last.rstrip("\n")
+        self.score = json.loads(self.state)["score"]
+        self.level = level
 
     def submission(self):
         return {"name": self.name, "build": "test", "replay": self.replay,

@@ -11,9 +11,9 @@ import pytest
 
 from conftest import Game, Process, wait_for
 
-# Long enough that a worker is still on it when the test acts: 1.7 million
-# frames, under 24 hours of play at 50 ms.
-LONG_FRAMES = 1700000
+# Long enough that a worker is still on it when the test acts: seconds of
+# re-play, as the field fills up after the game is over.
+LONG_FRAMES = 100000
 _databases = itertools.count(1)
 
 
