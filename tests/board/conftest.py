@@ -105,9 +105,12 @@ class Board:
         self.port = free_port(BOARD_PORTS)
         self.url = f"http://127.0.0.1:{self.port}"
         self.cwd = cwd
+        # The README's command, on a port of the tests' own.
         args = ["serve", "--listen", f"127.0.0.1:{self.port}"] + list(extra)
         if db:
             args += ["--db", db]
+        elif "--data" not in args:
+            args += ["--data", "board-data"]
         self.process = Process(args, cwd)
         self.process.wait_line("serving on")
 
