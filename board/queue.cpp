@@ -34,6 +34,14 @@ bool ClaimJob(Db* db, const std::string& owner, int64_t now, int64_t leaseMs, Jo
     return true;
 }
 
+bool RenewLease(Db* db, int64_t id, const std::string& owner, int64_t until)
+{
+    return DbRun(db,
+                 "UPDATE submissions SET lease_until = $3 WHERE id = $1 AND lease_owner = $2 "
+                 "AND status = 'queued'",
+                 {DbInt(id), DbText(owner), DbInt(until)});
+}
+
 bool FinishJob(Db* db, int64_t id, const std::string& owner, const char* status,
                const std::string& reason, const ReplayedGame& replayed, int64_t now,
                bool* first)

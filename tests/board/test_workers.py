@@ -122,17 +122,31 @@ def test_a_worker_killed_mid_job_leaves_one_result_after_another_takes_it(
     assert f"job {sid} verified" not in first.text()
 
 
-def test_a_lease_that_runs_out_under_a_live_worker_still_gives_one_result(
+def test_a_worker_that_stalls_past_its_lease_gives_no_second_result(
         start_board, workers, store, tmp_path):
     board = start_board("--no-worker", *store.args)
     sid = board.submit(long_game(tmp_path))[1]["id"]
-    slow = workers(store, "--lease", "1")
-    slow.wait_line(f"job {sid} claimed")
+    stalled = workers(store, "--lease", "1")
+    stalled.wait_line(f"job {sid} claimed")
+    stalled.proc.send_signal(signal.SIGSTOP)
     other = workers(store, "--lease", "600")
-    other.wait_line(f"job {sid} claimed")
     assert board.fate(sid)["status"] == "verified"
-    ends = [f"job {sid} verified", f"job {sid} done already by another worker"]
-    wait_for("both workers to finish the job",
-             lambda: all(any(e in p.text() for e in ends) for p in (slow, other)), timeout=600)
-    assert sum(ends[0] in p.text() for p in (slow, other)) == 1
+    other.wait_line(f"job {sid} verified")
+    stalled.proc.send_signal(signal.SIGCONT)
+    stalled.wait_line(f"job {sid} done already by another worker", timeout=600)
     assert store.rows(f"SELECT COUNT(*) FROM results WHERE submission = {sid}") == [("1",)]
+    assert store.rows(f"SELECT attempts FROM submissions WHERE id = {sid}") == [("2",)]
+    assert board.json("GET", "/api/verified")[1]["total"] == 1
+
+
+def test_a_long_job_keeps_its_lease_while_its_worker_lives(start_board, workers, store,
+                                                           tmp_path):
+    board = start_board("--no-worker", *store.args)
+    sid = board.submit(long_game(tmp_path))[1]["id"]
+    busy = workers(store, "--lease", "3")
+    busy.wait_line(f"job {sid} claimed")
+    idle = workers(store, "--lease", "600")
+    assert board.fate(sid)["status"] == "verified"
+    busy.wait_line(f"job {sid} verified")
+    assert f"job {sid}" not in idle.text()
+    assert store.rows(f"SELECT attempts FROM submissions WHERE id = {sid}") == [("1",)]
