@@ -256,6 +256,11 @@ class Postgres:
                              capture_output=True, text=True, check=True, timeout=120)
         return run.stdout.strip()
 
+    def restart(self):
+        """Drops every connection, as a failover or a crash of the server does."""
+        self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-l", self.dir / "log", "-m",
+                     "immediate", "-w", "-t", "120", "restart"])
+
     def stop(self):
         self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"])
         shutil.rmtree(self.dir, ignore_errors=True)

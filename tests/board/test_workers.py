@@ -83,6 +83,23 @@ def test_the_board_ranks_on_postgres_and_keeps_its_schema_version(start_board, t
     assert store.rows("SELECT version FROM schema_version") == [("1",)]
 
 
+def test_the_board_and_its_worker_go_on_after_the_database_server_restarts(
+        start_board, tmp_path, postgres):
+    store = Store("postgres", tmp_path, postgres)
+    board = start_board(db=store.conninfo)
+    postgres.restart()
+
+    def ticket_again():
+        status, answer = board.json("POST", "/api/tickets")
+        assert status in (201, 500), answer
+        return answer if status == 201 else None
+    t = wait_for("the board to reach the database again", ticket_again, every=0.5)
+    game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=120)
+    status, answer = board.submit(game)
+    assert status == 202, answer
+    assert board.fate(answer["id"])["status"] == "ranked"
+
+
 def test_two_workers_share_the_queue_and_give_one_result_each(start_board, workers, store,
                                                               tmp_path):
     board = start_board("--no-worker", *store.args)
