@@ -108,6 +108,9 @@ static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
         if (!ListEntries(db, "ranked", 100, 0, &ranked) ||
             !ListEntries(db, "verified", 100, 0, &verified))
             return Failed(res);
+        // The page runs no script; a name that escaped its escaping would run none either.
+        res.set_header("Content-Security-Policy",
+                       "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'");
         res.set_content(BoardPage(ranked, verified), "text/html; charset=utf-8");
     });
     server.Get("/api/top", [db](const httplib::Request& req, httplib::Response& res) {
@@ -173,6 +176,8 @@ bool Serve(Db* db, const ServeOptions& options, std::string* error)
     server.set_read_timeout(10, 0);
     server.set_write_timeout(30, 0);
     server.set_keep_alive_timeout(5);
+    // A replay or a name is never taken for a page of another kind.
+    server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         if (TakeRequest(req.remote_addr, NowMs()))
             return httplib::Server::HandlerResponse::Unhandled;
