@@ -69,8 +69,8 @@ bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, json
                                     "ORDER BY score DESC, level DESC, id LIMIT $2 OFFSET $3";
     DbRows rows, count;
     if (!DbRun(db, list.c_str(), {DbText(status), DbInt(limit), DbInt(offset)}, &rows) ||
-        !DbRun(db, "SELECT COUNT(*) FROM submissions WHERE status = $1", {DbText(status)},
-               &count))
+        !DbRun(db, "SELECT games FROM listed WHERE status = $1", {DbText(status)}, &count) ||
+        count.empty())
         return false;
     json entries = json::array();
     bool ranked = std::string(status) == "ranked";
@@ -133,11 +133,20 @@ bool WholeBoard(Db* db, json* out)
 bool RemoveEntry(Db* db, int64_t id, bool* found)
 {
     DbRows rows;
-    if (!DbRun(db,
-               "UPDATE submissions SET status = 'removed' WHERE id = $1 AND "
-               "status IN ('ranked', 'verified') RETURNING id",
-               {DbInt(id)}, &rows))
+    if (!DbBegin(db))
         return false;
-    *found = !rows.empty();
+    bool ok = DbRun(db,
+                    "SELECT status FROM submissions WHERE id = $1 AND "
+                    "status IN ('ranked', 'verified')",
+                    {DbInt(id)}, &rows);
+    *found = ok && !rows.empty();
+    if (*found)
+        ok = DbRun(db, "UPDATE submissions SET status = 'removed' WHERE id = $1", {DbInt(id)}) &&
+             DbRun(db, "UPDATE listed SET games = games - 1 WHERE status = $1",
+                   {DbText(rows[0][0])});
+    if (!ok || !DbCommit(db)) {
+        DbRollback(db);
+        return false;
+    }
     return true;
 }

@@ -63,7 +63,9 @@ bool FinishJob(Db* db, int64_t id, const std::string& owner, const char* status,
                    "UPDATE submissions SET status = $2, reason = $3, score = $4, level = $5 "
                    "WHERE id = $1 AND status = 'queued'",
                    {DbInt(id), DbText(status), DbText(reason), DbInt(replayed.score),
-                    DbInt(replayed.level)});
+                    DbInt(replayed.level)}) &&
+             DbRun(db, "UPDATE listed SET games = games + 1 WHERE status = $1",
+                   {DbText(status)});
     if (!ok || !DbCommit(db)) {
         DbRollback(db);
         *first = false;
