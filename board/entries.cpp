@@ -97,36 +97,37 @@ bool EntryReplay(Db* db, int64_t id, std::string* replay, bool* found)
     return true;
 }
 
-static bool ListWhole(Db* db, const char* status, json* out)
+bool WholeBoardBatch(Db* db, const char* status, BoardPlace* place, int64_t limit,
+                     std::string* out)
 {
-    static const std::string whole = std::string("SELECT ") + ENTRY_COLUMNS +
-                                     ", ticket, claimed_state, replay FROM submissions "
-                                     "WHERE status = $1 ORDER BY score DESC, level DESC, id";
+    static const std::string batch =
+        std::string("SELECT ") + ENTRY_COLUMNS +
+        ", ticket, claimed_state, replay FROM submissions WHERE status = $1 AND "
+        "(score < $2 OR (score = $2 AND (level < $3 OR (level = $3 AND id > $4)))) "
+        "ORDER BY score DESC, level DESC, id LIMIT $5";
     DbRows rows;
-    if (!DbRun(db, whole.c_str(), {DbText(status)}, &rows))
+    if (!DbRun(db, batch.c_str(),
+               {DbText(status), DbInt(place->score), DbInt(place->level), DbInt(place->id),
+                DbInt(limit)},
+               &rows))
         return false;
-    *out = json::array();
-    for (size_t i = 0; i < rows.size(); i++) {
-        json e = EntryJson(rows[i]);
-        if (std::string(status) == "ranked")
-            e["rank"] = (int64_t)i + 1;
-        e["ticket"] = rows[i][7];
-        e["state"] = rows[i][8];
-        e["replay"] = rows[i][9];
-        out->push_back(std::move(e));
+    bool ranked = std::string(status) == "ranked";
+    for (const std::vector<std::string>& r : rows) {
+        json e = EntryJson(r);
+        if (ranked)
+            e["rank"] = ++place->rank;
+        e["ticket"] = r[7];
+        e["state"] = r[8];
+        e["replay"] = r[9];
+        if (!place->first)
+            *out += ',';
+        place->first = false;
+        *out += e.dump(-1, ' ', false, json::error_handler_t::replace);
+        place->score = DbNumber(r[2]);
+        place->level = DbNumber(r[3]);
+        place->id = DbNumber(r[0]);
     }
-    return true;
-}
-
-bool WholeBoard(Db* db, json* out)
-{
-    json ranked, verified;
-    if (!ListWhole(db, "ranked", &ranked) || !ListWhole(db, "verified", &verified))
-        return false;
-    *out = json{{"board", "kravolt"},
-                {"rules", RULES_VERSION},
-                {"entries", std::move(ranked)},
-                {"verified", std::move(verified)}};
+    place->done = (int64_t)rows.size() < limit;
     return true;
 }
 

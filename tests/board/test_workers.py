@@ -3,13 +3,14 @@ a PostgreSQL server started here: every submission gets exactly one
 result, even when a worker is killed mid-job or its lease runs out while
 it still works."""
 import itertools
+import json
 import signal
 import sqlite3
 import subprocess
 
 import pytest
 
-from conftest import Game, Process, wait_for
+from conftest import Game, Process, board_path, wait_for
 
 # Long enough that a worker is still on it when the test acts: seconds of
 # re-play, as the field fills up after the game is over.
@@ -77,6 +78,12 @@ def test_the_board_ranks_on_postgres_and_keeps_its_schema_version(start_board, t
     again = board.submit(game)
     assert again[0] == 422 and again[1]["reason"] == "ticket already used"
     assert store.rows("SELECT version FROM schema_version") == [("1",)]
+    status, kind, whole = board.request("GET", "/api/board")
+    assert (status, [e["id"] for e in json.loads(whole)["entries"]]) == (200, [answer["id"]])
+    (tmp_path / "board.json").write_bytes(whole)
+    run = subprocess.run([board_path(), "audit", tmp_path / "board.json"], capture_output=True,
+                         text=True, timeout=600)
+    assert (run.returncode, run.stdout) == (0, "1 entries, 0 do not replay\n")
     board.stop()
     second = start_board(db=store.conninfo)
     assert second.json("GET", "/api/top")[1]["total"] == 1
