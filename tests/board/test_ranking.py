@@ -116,3 +116,14 @@ def test_the_page_is_served_under_play(start_board, tmp_path):
     assert (status, kind) == (200, "text/html")
     assert b"<title>Kravolt</title>" in body
     assert b.request("GET", "/play/../board-data/board.sqlite")[0] in (400, 404)
+
+
+def test_two_servers_on_one_data_folder_are_one_board(start_board, tmp_path):
+    a, b = start_board(), start_board()
+    t = a.ticket()
+    game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=120)
+    status, answer = b.submit(game)
+    assert status == 202, answer
+    assert b.fate(answer["id"])["status"] == "ranked"
+    assert a.json("GET", f"/api/submissions/{answer['id']}")[1]["status"] == "ranked"
+    assert a.submit(game)[1]["reason"] == "ticket already used"
