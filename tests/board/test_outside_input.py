@@ -91,3 +91,34 @@ def test_an_unknown_option_or_command_is_refused_with_the_usage(tmp_path):
         assert run.returncode == 2, args
         assert "usage: kravolt-board serve" in run.stderr
     assert not (tmp_path / "board-data").exists()
+
+
+def test_a_full_disk_refuses_submissions_and_the_board_goes_on(start_board, tmp_path):
+    data = tmp_path / "disk"
+    data.mkdir()
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m,mode=0700", "tmpfs", str(data)],
+                   check=True, timeout=60)
+    try:
+        b = start_board("--data", data)
+        t = b.ticket()
+        game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=100)
+        with open(data / "filler", "wb") as f:
+            try:
+                while True:
+                    f.write(b"\0" * 65536)
+                    f.flush()
+            except OSError:
+                pass
+        # Big enough that the database needs new pages for it.
+        padded_out = game.replay + ("#" * 1000 + "\n") * 200
+        status, answer = b.submit(game, replay=padded_out)
+        assert (status, answer) == (500, {"status": "refused",
+                                          "reason": "the board cannot store it now"})
+        assert b.json("GET", "/api/top")[0] == 200
+        (data / "filler").unlink()
+        # The ticket was not spent on what could not be stored.
+        status, answer = b.submit(game)
+        assert status == 202, answer
+        assert b.fate(answer["id"])["status"] == "ranked"
+    finally:
+        subprocess.run(["umount", "-l", str(data)], timeout=60)
