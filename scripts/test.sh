@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks that no file includes a header of a layer
 # above its own, builds every configuration and runs every test: unit and
-# headless tests natively and under the sanitizers, bounded fuzz
-# runs of the outside input, the end-to-end tests of kravolt.exe under
-# Wine and Xvfb, the portable rasterizer against GDI under Wine, those of the
-# native Linux program under Xvfb, and the browser page's in headless
-# Chromium.
+# headless tests natively and under the sanitizers, bounded fuzz runs of
+# the outside input, the board server on SQLite and PostgreSQL, the
+# end-to-end tests of kravolt.exe under Wine and Xvfb, the portable
+# rasterizer against GDI under Wine, those of the native Linux program under
+# Xvfb, and the browser page's in headless Chromium.
 #
 # The configurations build side by side, then the suites run side by side,
 # each on X displays of its own (every harness asks Xvfb for a free one),
@@ -72,6 +72,7 @@ echo "test.sh: running the suites side by side, $jobs tests at once in each"
 start ctest-native ctest --test-dir build/native --no-tests=error --output-on-failure -j "$jobs"
 start ctest-asan ctest --test-dir build/asan --no-tests=error --output-on-failure -j "$jobs"
 start fuzz bash scripts/fuzz.sh
+start board /usr/bin/python3 -m pytest tests/board -v -p no:cacheprovider --basetemp build/board-tmp
 start wine-e2e env KRAVOLT_EXE="$PWD/build/win32/kravolt.exe" bash scripts/e2e.sh -n "$jobs"
 start gdi /usr/bin/python3 -m pytest tests/gdi -v -p no:cacheprovider --basetemp build/gdi-tmp
 start native-e2e bash scripts/native-e2e.sh -n "$jobs"
