@@ -13,6 +13,7 @@
 
 #include "sdl/best_files.h"
 #include "sdl/best_screen.h"
+#include "sdl/box.h"
 #include "sdl/files.h"
 #include "shell/best_games.h"
 #include "shell/shell.h"
@@ -66,11 +67,11 @@ static std::string Listed(const std::vector<std::string>& items)
     return text;
 }
 
-static void Tell(SDL_Window* window, Uint32 kind, const std::string& text)
+static void Tell(SDL_Window* window, const std::string& text)
 {
     fprintf(stderr, "kravolt: %s\n", text.c_str());
     if (window)
-        SDL_ShowSimpleMessageBox(kind, BOX_TITLE, text.c_str(), window);
+        TellInBox(BOX_TITLE, text);
 }
 
 void LoadBestGamesFiles(SDL_Window* window)
@@ -84,8 +85,7 @@ void LoadBestGamesFiles(SDL_Window* window)
     *BestGamesInPlay() = stored.table;
     if (stored.problems.empty())
         return;
-    Tell(window, SDL_MESSAGEBOX_WARNING,
-         "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
+    Tell(window, "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
              Listed(stored.problems) +
              "\n\nThe games that could be read are shown. Nothing is removed: when the table\n"
              "is next saved, the file is kept aside as it is (best.ini.bad), and the\n"
@@ -104,8 +104,7 @@ void SaveBestGamesFiles(SDL_Window* window)
         fprintf(stderr, "kravolt: the best games that could not all be read are kept in %s\n",
                 aside.c_str());
     if (!failures.empty())
-        Tell(window, SDL_MESSAGEBOX_WARNING,
-             "Saving the best games in\n" + folder + ":" + Listed(failures));
+        Tell(window, "Saving the best games in\n" + folder + ":" + Listed(failures));
 }
 
 bool WatchingBestGame()
@@ -157,8 +156,7 @@ static void Export(SDL_Window* window, int index)
     const BestGame& game = BestGamesInPlay()->games[(size_t)index];
     std::string path = ExportPath(game);
     if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
-        Tell(window, SDL_MESSAGEBOX_ERROR,
-             "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
+        Tell(window, "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
                  ": " + strerror(errno));
         return;
     }
@@ -166,7 +164,7 @@ static void Export(SDL_Window* window, int index)
                        "\n\nkravolt --replay FILE shows it; kravolt-sim --replay FILE plays it to "
                        "the same state lines.\nThe replays of the table are kept in\n" +
                        folder;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, BOX_TITLE, text.c_str(), window);
+    TellInBox(BOX_TITLE, text);
 }
 
 static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
@@ -175,7 +173,7 @@ static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
     char error[256];
     if (!WatchBestGame(index, error, sizeof error)) {
         CloseBestScreen(true);  // the game it was to replace goes on
-        Tell(window, SDL_MESSAGEBOX_ERROR, std::string("This game cannot be watched: ") + error);
+        Tell(window, std::string("This game cannot be watched: ") + error);
         return;
     }
     CloseBestScreen(false);  // the replay starts unpaused

@@ -15,6 +15,8 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/box.h"
+#include "sdl/box_font.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
@@ -256,6 +258,7 @@ static void Present()
         int w, h, scale;
         DrawableSize(window, &w, &h, &scale);
         PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
+        DrawBox(over, s->width, s->height);
     }
     if (!over || !EndPresent(window))
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
@@ -266,7 +269,9 @@ static void WriteStateLine(const char* line, size_t length, void* user)
     fwrite(line, 1, length, (FILE*)user);
 }
 
-static bool HandleKeyDown(const SDL_KeyboardEvent& key)
+// The window's own keys, which work whatever box is open: true when the
+// key was one.
+static bool WindowKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -274,13 +279,19 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     if ((ctrl && key.keysym.scancode == SDL_SCANCODE_Q) ||
         (alt && key.keysym.scancode == SDL_SCANCODE_F4)) {
         running = false;
-        return false;
+        return true;
     }
     if (alt && key.keysym.scancode == SDL_SCANCODE_RETURN) {
         if (!key.repeat)
             ToggleFullscreen(window);
-        return false;
+        return true;
     }
+    return false;
+}
+
+static bool HandleKeyDown(const SDL_KeyboardEvent& key)
+{
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
         return true;
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
@@ -296,11 +307,24 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
         if (!key.repeat)
-            ShowHelp(window, settingsPath);
+            ShowHelp(settingsPath);
         return true;
     }
     ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
     return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
+static void NoticeRead(BoxChoice)
+{
+    ShellLicenseShown();
+}
+
+// Device pixels per window unit, for the mouse.
+static int PixelScale()
+{
+    int w, h, scale;
+    DrawableSize(window, &w, &h, &scale);
+    return scale;
 }
 
 int main(int argc, char** argv)
@@ -335,6 +359,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
         return 1;
     }
+    std::string why;
+    if (!StartBoxFont(&why)) {
+        fprintf(stderr, "kravolt: %s\n", why.c_str());
+        return 1;
+    }
     if (!StartGamepads())
         fprintf(stderr, "kravolt: no game controllers: %s\n", SDL_GetError());
     if (!StartTestPad())
@@ -362,15 +391,12 @@ int main(int argc, char** argv)
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
     if (!settingsNotice.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kravolt settings",
-                                 PlainLines(settingsNotice.c_str()).c_str(), window);
-    if (!ws->licenseRead && !options.replayPath) {
-        std::string notice = PlainLines(ShellFirstRunNotice(
-            "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, the game "
-            "controller and the settings, and Ctrl+Q quits."));
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
-        ShellLicenseShown();
-    }
+        TellInBox("Kravolt settings", settingsNotice);
+    if (!ws->licenseRead && !options.replayPath)
+        OpenBox({{"Kravolt", ShellFirstRunNotice(
+                                 "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, "
+                                 "the game controller and the settings, and Ctrl+Q quits.")}},
+                NoticeRead, false);
     if (!options.replayPath)
         LoadBestGamesFiles(window);
 
@@ -379,6 +405,12 @@ int main(int argc, char** argv)
         bool repaint = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && WindowKeyDown(e.key))
+                continue;
+            if (BoxEvent(e, PixelScale())) {
+                repaint = true;
+                continue;
+            }
             switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -419,11 +451,11 @@ int main(int argc, char** argv)
         PollTestPad();
         if (!running)
             break;
-        uint64_t now = MonotonicMs();
-        if (ShellAdvance(now))
+        // Behind a box the game stands still.
+        if (!BoxShown() && ShellAdvance(MonotonicMs()))
             repaint = true;
         const char* best = BestGamesTitle();
-        const char* shown = best ? best : ShellWindowTitle();
+        const char* shown = BoxShown() ? BoxTitle() : best ? best : ShellWindowTitle();
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());
