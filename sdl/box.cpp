@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "sdl/box_font.h"
-#include "shell/shell.h"
+#include "shell/session/session.h"
 
 enum ButtonKind { BUTTON_BACK, BUTTON_NEXT, BUTTON_CLOSE, BUTTON_OK, BUTTON_SETTINGS };
 

@@ -7,7 +7,7 @@
 
   const page = Module.kravoltPage;
 
-  // Label, PadButton bit (shell/gamepad.h), corner, text, grid row and
+  // Label, PadButton bit (shell/session/gamepad.h), corner, text, grid row and
   // column: turning and thrust under the left thumb, the weapons under the
   // right, the pause at the top.
   const CONTROLS = [
