@@ -139,7 +139,7 @@ static void SaveAtExit(HWND window)
         p.right = r.right;
         p.bottom = r.bottom;
     }
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
 }
 
 static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)

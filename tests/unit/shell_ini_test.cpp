@@ -126,7 +126,7 @@ TEST_P(ShellIniBadLine, IsLeftOutAndTheOtherValuesHold)
     // The save writes the good values back and never the bad line.
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
     highScore = 0;
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     EXPECT_EQ(("\n" + saved).find("\n" + c.line + "\n"), std::string::npos) << saved;
     ASSERT_EQ(Load(saved), INI_LOADED) << saved;
@@ -334,7 +334,7 @@ TEST(ShellIni, UnknownValuesSectionsAndCommentsSurviveASave)
     highScore = 250;
     fieldSize = 4096;
     WindowPlacement w = {WINDOW_NORMAL, 10, 20, 810, 640};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(IniText(),
               "; kept at the top\n"
               "[Kravolt]\n"
@@ -359,7 +359,7 @@ TEST(ShellIni, RoundTripGivesTheSameSettings)
     highScore = 77777;
     fieldSize = 20480;
     WindowPlacement w = {WINDOW_MAXIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     ASSERT_EQ(Load(saved), INI_LOADED);
     LoadSettings(&loaded);
@@ -379,7 +379,7 @@ TEST(ShellIni, HighScoreOfZeroLeavesTheStoredOne)
     LoadAll();
     highScore = 0;  // as after a game that scored nothing with a lost read
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(Value("Kravolt", "HiScore"), "dword:5000");
     EXPECT_EQ(Value("Kravolt", "Maximized"), "<absent>");
 }

@@ -18,6 +18,7 @@
 
 #include "app/settings.h"
 #include "core/motion.h"
+#include "game/state.h"
 #include "shell/formats/ini_store.h"
 #include "tools/fuzz/require.h"
 
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A save over it writes only what loads back, and keeps every good
     // value it does not write itself.
     WindowPlacement placement = {WINDOW_NORMAL, 1, 2, 3, 4};
-    SaveSettings(&placement);
+    SaveSettings(highScore, fieldSize, &placement);
     std::string saved = IniText();
     REQUIRE(LoadIniText(saved.data(), saved.size()) != INI_SOME_BAD);
     for (const auto& [key, v] : good) {
