@@ -7,13 +7,22 @@
 #include "sdl/box.h"
 #include "sdl/help_text.h"
 
-void ShowHelp(const std::string& settingsPath)
+static void (*openSettings)();
+
+static void Closed(BoxChoice choice)
 {
+    if (choice == BOX_CHOSE_SETTINGS && openSettings)
+        openSettings();
+}
+
+void ShowHelp(const std::string& settingsPath, void (*settings)())
+{
+    openSettings = settings;
     OpenBox({{"About", NativeAbout()},
              {KEYS_HELP_CAPTION, NativeKeysHelp()},
              {"Kravolt help: game controller", NativePlayHelp()},
              {"Kravolt best games", BEST_GAMES_HELP},
              {SETTINGS_HELP_CAPTION, NativeSettingsHelp(settingsPath)},
              {"Kravolt.ini help: colours and keys", NativeSettingsHelpMore()}},
-            nullptr, false);
+            Closed, settings != nullptr);
 }

@@ -7,5 +7,6 @@
 
 // Ctrl+H; settingsPath is where the settings file lives (empty when neither
 // XDG_CONFIG_HOME nor HOME gives a place). The game stands still while the
-// box is open and goes on without making up for the time.
-void ShowHelp(const std::string& settingsPath);
+// box is open and goes on without making up for the time. The box's
+// Settings button closes it and calls settings (no button when null).
+void ShowHelp(const std::string& settingsPath, void (*settings)());

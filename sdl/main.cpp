@@ -23,6 +23,7 @@
 #include "sdl/help_text.h"
 #include "sdl/kept_copy.h"
 #include "sdl/present.h"
+#include "sdl/settings_screen.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
 #include "shell/session/best_games.h"
@@ -181,14 +182,16 @@ static void SaveReplayFile()
                 strerror(errno));
 }
 
-static void SaveSettingsFile()
+// Another copy of the game may have saved since this one started: the save
+// goes over what the file holds now, keeping the higher score. Or, after the
+// settings screen, over the store, which holds that with the screen's values.
+static void SaveSettingsFile(bool overStore = false)
 {
     WindowPlacement p = PlacementToSave(window);
     ShellOptionsInUse()->fullscreen = IsFullscreen(window);
-    // Another copy of the game may have saved since this one started: the
-    // save goes over what the file holds now, keeping the higher score.
     std::string now;
-    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == FILE_READ;
+    bool reread = !overStore && !settingsPath.empty() &&
+                  ReadSettingsFile(settingsPath, &now) == FILE_READ;
     ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
     if (settingsPath.empty() || settingsLeftAlone)
         return;
@@ -244,12 +247,53 @@ static void BeforeWatch()
     SaveBestGamesFiles(window);
 }
 
+// The settings screen's Save.
+static void SettingsGround()
+{
+    std::string now;
+    if (!settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == FILE_READ)
+        ShellGroundSettings(now.data(), now.size());
+}
+
+static void SettingsSaved(bool fullscreen)
+{
+    ShellTakeSettings();
+    if (fullscreen != IsFullscreen(window))
+        ToggleFullscreen(window);
+    SaveSettingsFile(true);
+    if (WatchingBestGame()) {
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+}
+
+static void ShowSettings()
+{
+    if (!options.replayPath)
+        ShowSettingsScreen(IsFullscreen(window), SettingsScreenHooks{SettingsGround, SettingsSaved});
+}
+
 static void PlayAgain()
 {
     StopWatchingBestGame();
     ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
     UpdateViewSize();
     StartPlayersGame();
+}
+
+// Saved settings other than the keys start a game afresh from them.
+static void NewGame()
+{
+    if (WatchingBestGame()) {
+        PlayAgain();
+        return;
+    }
+    SaveReplayFile();
+    if (ShellSettingsWaiting())
+        StartPlayersGame();
+    else
+        ShellNewGame();
 }
 
 static void Present()
@@ -260,6 +304,7 @@ static void Present()
         int w, h, scale;
         DrawableSize(window, &w, &h, &scale);
         PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
+        DrawSettingsScreen(over, s->width, s->height);
         DrawBox(over, s->width, s->height);
     }
     if (!over || !EndPresent(window))
@@ -299,21 +344,41 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
         if (key.repeat)
             return true;
-        if (WatchingBestGame()) {
-            PlayAgain();
-        } else {
-            SaveReplayFile();
-            ShellNewGame();
-        }
+        NewGame();
+        return true;
+    }
+    if (ctrl && key.keysym.scancode == SDL_SCANCODE_COMMA) {
+        if (!key.repeat)
+            ShowSettings();
         return true;
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
         if (!key.repeat)
-            ShowHelp(settingsPath);
+            ShowHelp(settingsPath, options.replayPath ? nullptr : ShowSettings);
         return true;
     }
     ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
     return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
+// A controller's Guide opens the settings screen, and its Back starts the
+// game afresh when saved settings wait for it (the shell's Back would go
+// on with the settings in play). True when the event was taken.
+static bool PadCommand(const SDL_Event& e)
+{
+    if (e.type != SDL_CONTROLLERBUTTONDOWN)
+        return false;
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE) {
+        ShowSettings();
+        return true;
+    }
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && ShellSettingsWaiting() &&
+        !options.replayPath) {
+        HandleGamepadEvent(e);  // the pad's state, Back held
+        NewGame();
+        return true;
+    }
+    return false;
 }
 
 static void NoticeRead(BoxChoice)
@@ -409,7 +474,8 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_KEYDOWN && WindowKeyDown(e.key))
                 continue;
-            if (BoxEvent(e, PixelScale())) {
+            if (BoxEvent(e, PixelScale()) || SettingsScreenEvent(e, PixelScale()) ||
+                PadCommand(e)) {
                 repaint = true;
                 continue;
             }
@@ -454,10 +520,14 @@ int main(int argc, char** argv)
         if (!running)
             break;
         // Behind a box the game stands still.
-        if (!BoxShown() && ShellAdvance(MonotonicMs()))
+        bool over = BoxShown() || SettingsScreenShown();
+        if (!over && ShellAdvance(MonotonicMs()))
             repaint = true;
         const char* best = BestGamesTitle();
-        const char* shown = BoxShown() ? BoxTitle() : best ? best : ShellWindowTitle();
+        const char* shown = BoxShown()              ? BoxTitle()
+                            : SettingsScreenShown() ? SettingsScreenTitle()
+                            : best                  ? best
+                                                    : ShellWindowTitle();
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());
