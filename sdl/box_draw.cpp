@@ -27,17 +27,17 @@ static void Edge(SDL_Renderer* r, const BoxRect& box, int thickness, SDL_Color c
     Fill(r, BoxRect{box.x + box.w - thickness, box.y, thickness, box.h}, c);
 }
 
+// In the frame's right margin, where no text goes.
 static void DrawScrollBar(SDL_Renderer* r, const BoxLayout& b)
 {
     int count = (int)b.lines.size();
     if (count <= b.shownLines)
         return;
-    int x = b.frame.x + b.frame.w - b.unit - b.scale;
-    BoxRect track = {x, b.text.y, b.scale * 2, b.text.h};
-    Fill(r, track, BUTTON);
+    int x = b.frame.x + b.frame.w - 2 * b.unit + b.unit / 2;
+    Fill(r, BoxRect{x, b.text.y, b.unit, b.text.h}, BUTTON);
     int top = b.text.h * b.firstLine / count;
     int h = b.text.h * b.shownLines / count;
-    Fill(r, BoxRect{x, b.text.y + top, b.scale * 2, h > 2 ? h : 2}, EDGE);
+    Fill(r, BoxRect{x, b.text.y + top, b.unit, h > b.unit ? h : b.unit}, EDGE);
 }
 
 void DrawBoxPanel(SDL_Renderer* r, const BoxLayout& b, const std::string& title,

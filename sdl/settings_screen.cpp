@@ -1,6 +1,7 @@
-// The settings screen: its rows from the settings table, its keys, its
-// writing into the store.
+// The settings screen: its rows from the settings table, what the player
+// does with them, its writing into the store, its picture.
 #include "sdl/settings_screen.h"
+#include "sdl/settings_actions.h"
 
 #include <stdlib.h>
 
@@ -15,15 +16,12 @@
 #include "shell/session/keymap.h"
 #include "shell/session/setting_values.h"
 
-enum Mode { CHOOSING, BINDING, TYPING };
 
 static const char TITLE[] = "Kravolt settings screen";
 static const char NOTE[] =
     "Key bindings count at once. The other settings count from the next New Game "
     "(Ctrl+N). Enter changes the chosen setting; Save keeps them all.";
-static const char* const LABELS[] = {"Save", "Defaults", "Cancel"};
-const int BUTTONS = 3;
-const int SAVE = 0, DEFAULTS = 1, CANCEL = 2;
+static const char* const LABELS[SETTINGS_BUTTONS] = {"Save", "Defaults", "Cancel"};
 
 static bool shown;
 static SettingsScreenHooks hooks;
@@ -31,13 +29,16 @@ static SettingValues values;
 static std::vector<int> rows;  // indices of settingRows, in the screen's order
 static int chosen;             // a row
 static int focus = -1;         // a button, or -1 for the rows
-static Mode mode;
+static SettingsMode mode;
 static std::string typed;
 static std::string message;
 static int firstLine;
 static BoxLayout drawn;
 static bool drawnValid;
 static int rowLine0 = -1;  // the layout's line of the first row
+
+static const SettingRow& Row(int i);
+static void Set(const SettingRow& row, const std::string& text);
 
 static bool OnScreen(const SettingRow& row, int id)
 {
@@ -67,7 +68,7 @@ void ShowSettingsScreen(bool fullscreen, const SettingsScreenHooks& given)
     shown = true;
     chosen = 0;
     focus = -1;
-    mode = CHOOSING;
+    mode = SETTINGS_CHOOSING;
     message.clear();
     firstLine = 0;
     drawnValid = false;
@@ -76,6 +77,55 @@ void ShowSettingsScreen(bool fullscreen, const SettingsScreenHooks& given)
 bool SettingsScreenShown()
 {
     return shown;
+}
+
+SettingsMode SettingsScreenMode()
+{
+    return mode;
+}
+
+int SettingsFocus()
+{
+    return focus;
+}
+
+int SettingsChosen()
+{
+    return chosen;
+}
+
+int SettingsRowCount()
+{
+    return (int)rows.size();
+}
+
+void SettingsClose()
+{
+    shown = false;
+}
+
+void SettingsEndEdit()
+{
+    mode = SETTINGS_CHOOSING;
+}
+
+void SettingsTyped(const char* text)
+{
+    for (const char* c = text; *c; c++)
+        if ((*c >= '0' && *c <= '9') || *c == '-' || *c == ',')
+            typed += *c;
+}
+
+void SettingsErase()
+{
+    if (!typed.empty())
+        typed.pop_back();
+}
+
+void SettingsTakeTyped()
+{
+    mode = SETTINGS_CHOOSING;
+    Set(Row(chosen), typed);
 }
 
 const char* SettingsScreenTitle()
@@ -123,9 +173,9 @@ static std::string RowLine(int i)
 {
     const SettingRow& row = Row(i);
     std::string value = ValueText(row);
-    if (i == chosen && mode == BINDING)
+    if (i == chosen && mode == SETTINGS_BINDING)
         value = "press a key (Esc keeps " + value + ")";
-    else if (i == chosen && mode == TYPING)
+    else if (i == chosen && mode == SETTINGS_TYPING)
         value = typed + "_";
     return std::string(row.label) + ": " + value;
 }
@@ -136,7 +186,7 @@ static void Set(const SettingRow& row, const std::string& text)
     message = refused ? std::string(row.label) + ": " + refused : "";
 }
 
-static void Step(int by)
+void SettingsStep(int by)
 {
     const SettingRow& row = Row(chosen);
     char text[SETTING_TEXT_SIZE];
@@ -153,29 +203,29 @@ static void Step(int by)
 
 // Enter on a row: a flag turns, a binding waits for its key, a number or a
 // colour is typed.
-static void Change()
+void SettingsChange()
 {
     const SettingRow& row = Row(chosen);
     message.clear();
     if (row.kind == SETTING_FLAG) {
-        Step(1);
+        SettingsStep(1);
     } else if (row.kind == SETTING_BINDING) {
-        mode = BINDING;
+        mode = SETTINGS_BINDING;
     } else {
         char text[SETTING_TEXT_SIZE];
         SettingToText(row, values, text, sizeof text);
         typed = text;
-        mode = TYPING;
+        mode = SETTINGS_TYPING;
     }
 }
 
-static void Bind(SDL_Scancode scancode)
+void SettingsBind(SDL_Scancode scancode)
 {
     const SettingRow& row = Row(chosen);
     int key = VirtualKeyFromUsage((uint32_t)scancode);
     const char* refused = KeyBindingRefusal(rows[(size_t)chosen] - SETTING_FIRST_KEY, key,
                                             values.game.keys);
-    mode = CHOOSING;
+    mode = SETTINGS_CHOOSING;
     if (refused)
         message = std::string(row.label) + ": " + refused;
     else
@@ -204,11 +254,11 @@ static void Save()
         hooks.saved(values.fullscreen);
 }
 
-static void Press(int button)
+void SettingsPress(int button)
 {
-    if (button == SAVE) {
+    if (button == SETTINGS_SAVE) {
         Save();
-    } else if (button == DEFAULTS) {
+    } else if (button == SETTINGS_DEFAULTS) {
         for (int id : rows)
             SetSettingDefault(settingRows[id], &values);
         message = "The defaults are set; Save keeps them.";
@@ -217,7 +267,7 @@ static void Press(int button)
     }
 }
 
-static void Choose(int row)
+void SettingsChoose(int row)
 {
     int count = (int)rows.size();
     chosen = row < 0 ? 0 : row >= count ? count - 1 : row;
@@ -225,145 +275,41 @@ static void Choose(int row)
 }
 
 // Tab's round: the rows, then each button.
-static void Tab(int by)
+void SettingsTab(int by)
 {
     focus += by;
-    if (focus >= BUTTONS)
+    if (focus >= SETTINGS_BUTTONS)
         focus = -1;
     if (focus < -1)
-        focus = BUTTONS - 1;
+        focus = SETTINGS_BUTTONS - 1;
 }
 
-static void Enter()
+void SettingsMoveFocus(int by)
 {
     if (focus >= 0)
-        Press(focus);
+        focus = (focus + by + SETTINGS_BUTTONS) % SETTINGS_BUTTONS;
+}
+
+void SettingsEnter()
+{
+    if (focus >= 0)
+        SettingsPress(focus);
     else
-        Change();
+        SettingsChange();
 }
 
-static void Typing(const SDL_KeyboardEvent& key)
-{
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_ESCAPE:
-        mode = CHOOSING;
-        break;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        mode = CHOOSING;
-        Set(Row(chosen), typed);
-        break;
-    case SDL_SCANCODE_BACKSPACE:
-        if (!typed.empty())
-            typed.pop_back();
-        break;
-    default:
-        break;
-    }
-}
-
-static void Key(const SDL_KeyboardEvent& key)
-{
-    if (mode == BINDING) {
-        if (key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-            mode = CHOOSING;
-        else if (!key.repeat)
-            Bind(key.keysym.scancode);
-        return;
-    }
-    if (mode == TYPING) {
-        Typing(key);
-        return;
-    }
-    bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_ESCAPE:
-        if (!key.repeat)
-            shown = false;
-        break;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_SPACE:
-        if (!key.repeat)
-            Enter();
-        break;
-    case SDL_SCANCODE_TAB:
-        Tab(shift ? -1 : 1);
-        break;
-    case SDL_SCANCODE_UP:
-        Choose(focus >= 0 ? chosen : chosen - 1);
-        break;
-    case SDL_SCANCODE_DOWN:
-        Choose(focus >= 0 ? chosen : chosen + 1);
-        break;
-    case SDL_SCANCODE_PAGEUP:
-        Choose(chosen - 10);
-        break;
-    case SDL_SCANCODE_PAGEDOWN:
-        Choose(chosen + 10);
-        break;
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_RIGHT:
-        if (focus >= 0)
-            focus = (focus + (key.keysym.scancode == SDL_SCANCODE_LEFT ? BUTTONS - 1 : 1)) %
-                    BUTTONS;
-        else
-            Step(key.keysym.scancode == SDL_SCANCODE_LEFT ? -1 : 1);
-        break;
-    default:
-        break;
-    }
-}
-
-static void Pad(const SDL_ControllerButtonEvent& button)
-{
-    if (mode != CHOOSING) {
-        if (button.button == SDL_CONTROLLER_BUTTON_B)
-            mode = CHOOSING;
-        return;
-    }
-    switch (button.button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        Enter();
-        break;
-    case SDL_CONTROLLER_BUTTON_B:
-        shown = false;
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        Choose(chosen - 1);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        if (focus < 0 && chosen + 1 >= (int)rows.size())
-            focus = SAVE;  // past the last row, the buttons
-        else
-            Choose(chosen + 1);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-        bool left = button.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-        if (focus >= 0)
-            focus = (focus + (left ? BUTTONS - 1 : 1)) % BUTTONS;
-        else
-            Step(left ? -1 : 1);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-static void Click(int x, int y)
+void SettingsClick(int x, int y)
 {
     if (!drawnValid)
         return;
     int button = BoxButtonAt(drawn, x, y);
     if (button >= 0) {
         focus = button;
-        Press(button);
+        SettingsPress(button);
         return;
     }
     const BoxRect& t = drawn.text;
-    if (mode != CHOOSING || rowLine0 < 0 || x < t.x || x >= t.x + t.w || y < t.y ||
+    if (mode != SETTINGS_CHOOSING || rowLine0 < 0 || x < t.x || x >= t.x + t.w || y < t.y ||
         y >= t.y + t.h)
         return;
     int line = drawn.firstLine + (y - t.y) / boxFont.lineHeight(drawn.scale);
@@ -371,43 +317,9 @@ static void Click(int x, int y)
     if (row < 0 || row >= (int)rows.size())
         return;
     if (row == chosen && focus < 0)
-        Change();  // a click on the chosen row changes it
+        SettingsChange();  // a click on the chosen row changes it
     else
-        Choose(row);
-}
-
-bool SettingsScreenEvent(const SDL_Event& e, int scale)
-{
-    if (!shown)
-        return false;
-    switch (e.type) {
-    case SDL_KEYDOWN:
-        Key(e.key);
-        return true;
-    case SDL_TEXTINPUT:
-        if (mode == TYPING)
-            for (const char* c = e.text.text; *c; c++)
-                if ((*c >= '0' && *c <= '9') || *c == '-' || *c == ',')
-                    typed += *c;
-        return true;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
-            Click(e.button.x * scale, e.button.y * scale);
-        return true;
-    case SDL_MOUSEWHEEL:
-        Choose(chosen - e.wheel.y);
-        return true;
-    case SDL_CONTROLLERBUTTONDOWN:
-        Pad(e.cbutton);
-        return true;
-    case SDL_KEYUP:
-    case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-        return true;
-    }
-    return false;
+        SettingsChoose(row);
 }
 
 void DrawSettingsScreen(SDL_Renderer* r, int width, int height)
@@ -421,7 +333,7 @@ void DrawSettingsScreen(SDL_Renderer* r, int width, int height)
     for (const std::string& line : lines)
         text += "\n" + line;
     text += "\n\n" + (message.empty() ? std::string(" ") : message);
-    std::vector<std::string> labels(LABELS, LABELS + BUTTONS);
+    std::vector<std::string> labels(LABELS, LABELS + SETTINGS_BUTTONS);
     drawn = LayOutBox(width, height, TITLE, text, labels, firstLine, boxFont);
     // The rows' lines, after the note however it was wrapped.
     rowLine0 = -1;
