@@ -3,7 +3,8 @@
 // pause, and reset to defaults. Every value is read and set by the module
 // through the settings store, so the stored text has the same names and
 // conversions as the registry's; the page only shows them. A save stores
-// the text; the game starts from it at the next New Game or load.
+// the text; the key bindings count at once, and the game starts from the
+// rest at the next New Game or load.
 (function () {
   'use strict';
 
@@ -17,8 +18,8 @@
   ];
   const COLOURS = ['Black', 'DkGrey', 'Grey', 'White', 'DkRed', 'Red', 'DkGreen', 'Green',
     'DkBlue', 'Blue', 'DkYellow', 'Yellow', 'DkCyan', 'Cyan', 'DkMagenta', 'Magenta'];
-  const WHEN = 'Saved settings take effect at the next New Game, or when the page is loaded ' +
-    'again; the pause when the page is not in front at once.';
+  const WHEN = 'Saved keys and the pause when the page is not in front take effect at once; ' +
+    'the other settings at the next New Game, or when the page is loaded again.';
 
   let box, why, keyButtons = [], binding = -1;
   let working = '';  // the panel's copy of the settings text, saved or not
@@ -212,7 +213,7 @@
       page.storeSettings(working);
       withWorking(() => page.call('WebSettingsSaved'));
       page.settingsSaved(working);
-      page.showMessage('Settings saved: they take effect at the next New Game.');
+      page.showMessage('Settings saved: the keys count at once, the rest from the next New Game.');
     });
     box.addEventListener('close', stopBinding);
   }

@@ -27,6 +27,7 @@ wait_until = e2e.wait_until
 
 # The colour of a box's panel, which nothing else in the window has.
 BOX_PANEL = (16, 16, 48)
+BOX_BUTTON = (40, 40, 88)  # a button's face
 
 # Generous: a loaded machine may run the game far slower than its clock.
 STARTUP = 60
@@ -310,6 +311,43 @@ def box_words(game, box, tesseract):
     out = subprocess.run([tesseract, str(big), "-", "--psm", "6"], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, text=True, timeout=120, check=True).stdout
     return re.sub(r"[^a-z0-9]", "", out.lower())
+
+
+def box_buttons(game):
+    """The buttons of the box showing, left to right: (x, y) of each one's
+    middle in the window, found by their face's colour along the panel's
+    last band of it."""
+    image = game.screenshot("buttons")
+    left, top, right, bottom = game.box_rect(image)
+    pixels = image.load()
+    rows = [y for y in range(top, bottom)
+            if any(pixels[x, y] == BOX_BUTTON for x in range(left, right))]
+    assert rows, "no button in the box"
+    band_bottom = rows[-1]
+    band_top = band_bottom
+    while band_top - 1 in rows:
+        band_top -= 1
+    columns = [x for x in range(left, right)
+               if any(pixels[x, y] == BOX_BUTTON for y in range(band_top, band_bottom + 1))]
+    runs = []
+    for x in columns:
+        if runs and x == runs[-1][1] + 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    middle_y = (band_top + band_bottom) // 2
+    return [((a + b) // 2, middle_y) for a, b in runs]
+
+
+def click(game, point):
+    game.xdotool("mousemove", "--window", str(game.window), str(point[0]), str(point[1]))
+    game.xdotool("click", "1")
+
+
+def no_box_left(game):
+    """Once the game's title is back, no pixel of a box is in the window."""
+    game.wait_title("Kravolt  (Ctrl+N new game")
+    wait_until(lambda: game.box_rect() is None, LONG, "the box's picture gone")
 
 
 def says(words, phrase):

@@ -8,50 +8,9 @@ import signal
 
 import pytest
 
-from native_harness import LONG, box_words, says, wait_until
+from native_harness import LONG, box_buttons, box_words, click, no_box_left, says, wait_until
 
 LICENSE = "[Kravolt]\nLicenseRead=dword:1\n"
-GAME_TITLE = "Kravolt  (Ctrl+N new game"
-BUTTON = (40, 40, 88)  # a button's face
-
-
-def box_buttons(game):
-    """The buttons of the box showing, left to right: (x, y) of each one's
-    middle in the window, found by their face's colour along the panel's
-    last band of it."""
-    image = game.screenshot("buttons")
-    left, top, right, bottom = game.box_rect(image)
-    pixels = image.load()
-    rows = [y for y in range(top, bottom)
-            if any(pixels[x, y] == BUTTON for x in range(left, right))]
-    assert rows, "no button in the box"
-    band_bottom = rows[-1]
-    band_top = band_bottom
-    while band_top - 1 in rows:
-        band_top -= 1
-    columns = [x for x in range(left, right)
-               if any(pixels[x, y] == BUTTON for y in range(band_top, band_bottom + 1))]
-    runs = []
-    for x in columns:
-        if runs and x == runs[-1][1] + 1:
-            runs[-1][1] = x
-        else:
-            runs.append([x, x])
-    middle_y = (band_top + band_bottom) // 2
-    return [((a + b) // 2, middle_y) for a, b in runs]
-
-
-def click(game, point):
-    game.xdotool("mousemove", "--window", str(game.window), str(point[0]), str(point[1]))
-    game.xdotool("click", "1")
-
-
-def no_box_left(game):
-    """Once the game's title is back, no pixel of a box is in the window."""
-    game.wait_title(GAME_TITLE)
-    wait_until(lambda: game.box_rect() is None, LONG, "the box's picture gone")
-
-
 def test_the_help_pages_answer_the_keys(either_game):
     game = either_game
     game.start()
