@@ -181,6 +181,23 @@ static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
     watchedPlace = index + 1;
 }
 
+static void Act(BestScreenAction action, SDL_Window* window, const BestGamesHooks& hooks)
+{
+    switch (action) {
+    case BEST_SCREEN_CLOSE:
+        CloseBestScreen(true);
+        break;
+    case BEST_SCREEN_WATCH:
+        Watch(window, BestScreenChosen(), hooks);
+        break;
+    case BEST_SCREEN_EXPORT:
+        Export(window, BestScreenChosen());
+        break;
+    case BEST_SCREEN_NOTHING:
+        break;
+    }
+}
+
 bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
                       const BestGamesHooks& hooks)
 {
@@ -192,23 +209,31 @@ bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
             ShowBestScreen();
         return true;
     }
-    switch (BestScreenKey(key.keysym.scancode, ctrl, *BestGamesInPlay())) {
-    case BEST_SCREEN_CLOSE:
-        if (!key.repeat)
-            CloseBestScreen(true);
-        break;
-    case BEST_SCREEN_WATCH:
-        if (!key.repeat)
-            Watch(window, BestScreenChosen(), hooks);
-        break;
-    case BEST_SCREEN_EXPORT:
-        if (!key.repeat)
-            Export(window, BestScreenChosen());
-        break;
-    case BEST_SCREEN_NOTHING:
-        break;
-    }
+    BestScreenAction action = BestScreenKey(key.keysym.scancode, ctrl, *BestGamesInPlay());
+    if (!key.repeat)
+        Act(action, window, hooks);
     return true;
+}
+
+bool BestGamesEvent(const SDL_Event& e, SDL_Window* window, const BestGamesHooks& hooks,
+                    int scale)
+{
+    if (!BestScreenShown())
+        return false;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            Act(BestScreenClick(e.button.x * scale, e.button.y * scale, *BestGamesInPlay()),
+                window, hooks);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+        Act(BestScreenPad(e.cbutton.button, *BestGamesInPlay()), window, hooks);
+        return true;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return true;
+    }
+    return false;
 }
 
 int ExportBestGameCommand(const char* number, const char* path)

@@ -475,6 +475,8 @@ int main(int argc, char** argv)
             if (e.type == SDL_KEYDOWN && WindowKeyDown(e.key))
                 continue;
             if (BoxEvent(e, PixelScale()) || SettingsScreenEvent(e, PixelScale()) ||
+                (!options.replayPath &&
+                 BestGamesEvent(e, window, BestGamesHooks{BeforeWatch}, PixelScale())) ||
                 PadCommand(e)) {
                 repaint = true;
                 continue;

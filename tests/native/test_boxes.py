@@ -201,3 +201,30 @@ def test_the_program_ends_and_saves_whatever_box_is_open(fresh_game, box, quit_b
     # No process of its own is left behind on the screen.
     out = game.xdotool("search", "--onlyvisible", "--name", "Kravolt", check=False).stdout.split()
     assert str(game.window) not in out
+
+
+def test_the_best_games_screen_answers_the_mouse_and_a_controller(game):
+    from test_best_games import GOOD_REPLAY, good_entry, replay_name
+    game.best.mkdir(parents=True)
+    (game.best / replay_name(GOOD_REPLAY)).write_text(GOOD_REPLAY)
+    (game.best / "best.ini").write_text(good_entry(777))
+    game.with_test_pad()
+    game.pad("attach")
+    game.start()
+    game.status_cells()
+    game.key("ctrl+b")
+    game.wait_title("best games")
+    # Watch, Export, Back: Export writes the replay and tells where, in a box.
+    buttons = box_buttons(game)
+    assert len(buttons) == 3, buttons
+    click(game, buttons[1])
+    game.message_box("Kravolt best games")
+    exported = list(game.workdir.glob("kravolt-best-777-*.keys"))
+    assert [p.read_text() for p in exported] == [GOOD_REPLAY]
+    game.dismiss(game.window)
+    game.wait_title("best games")
+    # The controller's B goes back to the game.
+    game.pad("button b 1")
+    no_box_left(game)
+    game.pad("button b 0")
+    assert game.close() == 0
