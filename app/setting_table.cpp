@@ -93,7 +93,8 @@ static constexpr bool Named(int id, const char* name)
 
 static_assert(SETTING_FULLSCREEN + 1 == SETTING_COUNT, "a row without its id");
 static_assert(Named(SETTING_MONO, "Mono") && Named(SETTING_FIRST_COLOR, "Black") &&
-                  Named(SETTING_DRAW_DELAY, "DrawDelay") && Named(SETTING_FIELD_SIZE, "FieldSize") &&
+                  Named(SETTING_DRAW_DELAY, "DrawDelay") &&
+                  Named(SETTING_FIELD_SIZE, "FieldSize") &&
                   Named(SETTING_FIRST_KEY, "Shield") && Named(SETTING_HI_SCORE - 1, "Bomb") &&
                   Named(SETTING_HI_SCORE, "HiScore") && Named(SETTING_WINDOW_X, "WindowX") &&
                   Named(SETTING_WINDOW_Y, "WindowY") && Named(SETTING_WINDOW_W, "WindowW") &&
@@ -137,14 +138,21 @@ const SettingRow* FindSettingIn(SettingSection section, const char* name)
     return nullptr;
 }
 
+bool FindSettingSection(const char* name, SettingSection* out)
+{
+    for (int s = 0; name && s < SECTION_COUNT; s++) {
+        if (Same(SECTION_NAMES[s], name)) {
+            *out = (SettingSection)s;
+            return true;
+        }
+    }
+    return false;
+}
+
 const SettingRow* FindSetting(const char* section, const char* name)
 {
-    if (!section)
-        return nullptr;
-    for (int s = 0; s < SECTION_COUNT; s++)
-        if (Same(SECTION_NAMES[s], section))
-            return FindSettingIn((SettingSection)s, name);
-    return nullptr;
+    SettingSection s;
+    return FindSettingSection(section, &s) ? FindSettingIn(s, name) : nullptr;
 }
 
 static void* Slot(const SettingRow& row, SettingValues* values)
@@ -358,7 +366,9 @@ size_t SettingToText(const SettingRow& row, const SettingValues& values, char* o
     case SETTING_NUMBER:
     case SETTING_BINDING: {
         int32_t v = *(const int32_t*)slot;
-        n = snprintf(out, size, "%d", (int)(row.mend == MEND_FIELD_SIZE ? FieldSizeToNumber(v) : v));
+        if (row.mend == MEND_FIELD_SIZE)
+            v = FieldSizeToNumber(v);
+        n = snprintf(out, size, "%d", (int)v);
         break;
     }
     case SETTING_FLAG:

@@ -118,6 +118,9 @@ extern const char PALETTE_KEY[];  // the colours
 extern const char KEYS_KEY[];     // the control keys
 const char* SettingKeyPath(SettingSection section);
 
+// The section of that name (spelling ignores case); false for none.
+bool FindSettingSection(const char* name, SettingSection* out);
+
 // The row of that section and name, whose spellings ignore case; nullptr
 // for a setting the game does not know.
 const SettingRow* FindSetting(const char* section, const char* name);

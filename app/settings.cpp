@@ -6,7 +6,7 @@
 #include "app/registry.h"
 #include "app/settings_text.h"
 
-static const uint32_t TEXT_SIZE = 32;    // a text value's buffer, terminator included
+static const uint32_t TEXT_SIZE = SETTING_TEXT_SIZE;  // a text value's buffer, terminator included
 static const uint32_t NUMBER_SIZE = 4;   // HiScore and LicenseRead
 
 // A text value as read: at most TEXT_SIZE bytes, and its length up to the
@@ -142,6 +142,7 @@ static void CloseWriteKey(WriteKey* k)
         RegistryClose(k->target);
     if (k->userCopy)
         RegistryClose(k->userCopy);
+    k->target = k->userCopy = nullptr;
 }
 
 // The text is written with its terminator, the size counting both.
@@ -265,6 +266,25 @@ void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* w
     WriteRow(&k, SETTING_LICENSE_READ, v);
     WriteRow(&k, SETTING_FIELD_SIZE, v);
     WritePlacement(&k, window);
+    CloseWriteKey(&k);
+}
+
+void SaveSettingRows(SettingReader reader, const SettingValues& values)
+{
+    WriteKey k = {nullptr, nullptr};
+    int open = -1;
+    for (int id = 0; id < SETTING_COUNT; id++) {
+        const SettingRow& row = settingRows[id];
+        if (row.reader != reader)
+            continue;
+        if (row.section != open) {
+            CloseWriteKey(&k);
+            k = OpenForWriting(SettingKeyPath(row.section), REGISTRY_WRITE);
+            open = row.section;
+        }
+        if (k.target)
+            WriteRow(&k, (SettingId)id, values);
+    }
     CloseWriteKey(&k);
 }
 

@@ -50,5 +50,8 @@ struct WindowPlacement {
 // placement as the window's state allows.
 void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* window);
 
+// Every row of that reader from values, in the table's order.
+void SaveSettingRows(SettingReader reader, const SettingValues& values);
+
 // Maximized and the placement alone, as SaveSettings writes them.
 void SavePlacement(const WindowPlacement* window);

@@ -166,6 +166,10 @@ static void LoadSettingsFile()
                 kept.c_str());
     } else if (settingsUnreadable) {
         fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
+    } else {
+        // Names the game does not know are kept in the file: no copy.
+        std::string where = "the settings file " + settingsPath;
+        settingsNotice = SettingsNotice(where.c_str(), nullptr);
     }
 }
 

@@ -163,13 +163,15 @@ TEST(SettingTable, APlayersTextMustHoldWhatTheGameReads)
         const char* why;    // the start of the refusal
     };
     const Case cases[] = {
-        {"Kravolt", "DrawDelay", "fast", nullptr, "not a number: DrawDelay is a number from 0 to 1000"},
+        {"Kravolt", "DrawDelay", "fast", nullptr,
+         "not a number: DrawDelay is a number from 0 to 1000"},
         {"Kravolt", "DrawDelay", "", nullptr, "not a number"},
         {"Kravolt", "DrawDelay", "5000", nullptr, "out of range: DrawDelay is a number from 0"},
         {"Kravolt", "DrawDelay", "-5", nullptr, "out of range"},
         {"Kravolt", "DrawDelay", " 20 ms", "20", nullptr},
         {"Kravolt", "DrawDelay", "0", "0", nullptr},
-        {"Kravolt", "FieldSize", "big", nullptr, "not a number: FieldSize is a number from -8 to 8"},
+        {"Kravolt", "FieldSize", "big", nullptr,
+         "not a number: FieldSize is a number from -8 to 8"},
         {"Kravolt", "FieldSize", "+3", "3", nullptr},
         {"Kravolt", "FieldSize", "12", "8", nullptr},
         {"Kravolt", "FieldSize", "-2147483648", "-8", nullptr},
@@ -180,7 +182,8 @@ TEST(SettingTable, APlayersTextMustHoldWhatTheGameReads)
         {"Palette", "Grey", "128", "128,255,255", nullptr},
         {"Palette", "Mono", "1", "1", nullptr},
         {"Palette", "Mono", "yes", "0", nullptr},
-        {"Keys", "Fire", "Ctrl", nullptr, "not a key code: Fire is a key code from 0 to 255"},
+        {"Keys", "Fire", "Ctrl", nullptr,
+         "not a key code: Fire is a key code from 0 to 255"},
         {"Keys", "Fire", "256", nullptr, "out of range"},
         {"Keys", "Fire", "0", "0", nullptr},
         {"Keys", "Fire", "17", "17", nullptr},
