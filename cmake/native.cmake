@@ -86,6 +86,7 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 add_executable(kravolt sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp sdl/best_screen.cpp
   sdl/box.cpp sdl/box_draw.cpp sdl/box_font.cpp sdl/box_layout.cpp sdl/settings_input.cpp sdl/settings_screen.cpp sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
+  sdl/settings_file.cpp
   sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
 target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 

@@ -62,6 +62,12 @@ void TellInBox(const char* title, const std::string& text)
     OpenBox({BoxPage{title, text}}, nullptr, false);
 }
 
+void CloseAllBoxes()
+{
+    boxes.clear();
+    drawnValid = false;
+}
+
 bool BoxShown()
 {
     return !boxes.empty();

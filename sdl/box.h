@@ -26,6 +26,9 @@ void OpenBox(const std::vector<BoxPage>& pages, void (*closed)(BoxChoice), bool 
 // A one-page notice with OK.
 void TellInBox(const char* title, const std::string& text);
 
+// Every box closed unanswered, as the program ends.
+void CloseAllBoxes();
+
 bool BoxShown();
 const char* BoxTitle();  // the window's title while it shows
 

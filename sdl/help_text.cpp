@@ -7,9 +7,9 @@
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "app/settings_help.h"
-#include "game/state.h"
 #include "shell/formats/frame_controls.h"
 #include "shell/session/gamepad.h"
+#include "shell/session/session.h"
 
 static const char KEYS[] =
     "The following keys control your ship:\n"
@@ -22,7 +22,7 @@ static const char KEYS[] =
     "\n"
     "The following keys control the game:\n"
     "\n"
-    "    Esc ......................... pause (again to go on)\n"
+    "    Esc ......................... pause (again to go on), or stop a replay\n"
     "    F1-F12 .................... restart game at level 1-12\n"
     "    -,+ ........................... shrink or expand all objects\n"
     "    n, N ........................ restore object size to normal\n"
@@ -100,7 +100,7 @@ std::string NativeAbout()
 {
     char score[HIGH_SCORE_TEXT_SIZE];
     std::string about = "Kravolt\nThe classic game\n\nVersion 1.95\n";
-    if (FormatHighScore(score, highScore))
+    if (FormatHighScore(score, ShellShownHighScore()))
         about += std::string("\n") + score + "\n";
     return about;
 }

@@ -39,8 +39,6 @@ static std::deque<std::string> reasons;  // the whys made for this load's lines
 static std::string loadError;
 
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
-static const size_t MAX_LINE = 4096;
-static const size_t MAX_TEXT = 1u << 20;
 
 static std::string Lower(const std::string& s)
 {
@@ -164,7 +162,7 @@ struct Reader {
 // One line, its end taken off; why it is not understood, or nullptr.
 static const char* ReadLine(Reader* r, const char* text, size_t length)
 {
-    const char* why = length > MAX_LINE               ? "the line is longer than 4096 bytes"
+    const char* why = length > INI_MAX_LINE              ? "the line is longer than 4096 bytes"
                       : HasControlByte(text, length) ? "a control byte in the line"
                                                       : nullptr;
     if (why) {
@@ -258,36 +256,26 @@ IniLoad LoadIniText(const char* text, size_t length)
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
-    // Beyond the limit only whole lines before it are read.
-    size_t readable = length;
-    if (length > MAX_TEXT) {
-        readable = MAX_TEXT;
-        while (readable > 0 && text[readable - 1] != '\n' && text[readable - 1] != '\r')
-            readable--;
-    }
     size_t pos = 0, lineNumber = 0;
     Reader reader = {nullptr, false, nullptr};
     // A byte-order mark from an editor is not part of the first line.
-    if (readable >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
         pos = 3;
-    while (pos < readable) {
+    while (pos < length) {
         lineNumber++;
         // A line ends at "\n", "\r\n" or a lone "\r".
         size_t end = pos;
-        while (end < readable && text[end] != '\n' && text[end] != '\r')
+        while (end < length && text[end] != '\n' && text[end] != '\r')
             end++;
         if (const char* why = ReadLine(&reader, text + pos, end - pos))
             NoteLine(&badLines, lineNumber, why, text + pos, end - pos);
         if (reader.told)
             NoteLine(&toldLines, lineNumber, reader.told, text + pos, end - pos);
         reader.told = nullptr;
-        pos = end < readable ? end + 1 : end;
-        if (end < readable && text[end] == '\r' && pos < readable && text[pos] == '\n')
+        pos = end < length ? end + 1 : end;
+        if (end < length && text[end] == '\r' && pos < length && text[pos] == '\n')
             pos++;
     }
-    if (readable < length)
-        NoteLine(&badLines, lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
-                    text + readable, length - readable);
     if (badLines.empty())
         return INI_LOADED;
     NoteLoadError();
