@@ -144,15 +144,20 @@ class NativeGame:
         page, comes under its own title."""
         title = self.title()
 
+        def showing():
+            # The last box before the program ends goes with its window.
+            now = self.xdotool("getwindowname", str(self.window), check=False)
+            return now.returncode == 0 and now.stdout.strip() == title
+
         # Pressed again only when a while has gone by: a slow program may
         # still be on its way to the next box.
         deadline = time.monotonic() + timeout
-        while self.title() == title:
+        while showing():
             if time.monotonic() >= deadline:
                 raise E2EError("the box %r did not close within %d s" % (title, timeout))
             self.key(key)
             later = time.monotonic() + 10
-            while self.title() == title and time.monotonic() < later:
+            while showing() and time.monotonic() < later:
                 time.sleep(0.1)
 
     def box_rect(self, image=None):
