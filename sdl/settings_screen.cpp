@@ -138,18 +138,6 @@ static const SettingRow& Row(int i)
     return settingRows[rows[(size_t)i]];
 }
 
-// A key's name for the player: "S", "7", "Left arrow", "Space".
-static std::string KeyName(int key)
-{
-    const char* code = CodeOfVirtualKey(key);
-    std::string name = code ? code : "key";
-    if (name.compare(0, 3, "Key") == 0 || name.compare(0, 5, "Digit") == 0)
-        return name.substr(name[0] == 'K' ? 3 : 5);
-    if (name.compare(0, 5, "Arrow") == 0)
-        return name.substr(5) + " arrow";
-    return name;
-}
-
 static std::string ValueText(const SettingRow& row)
 {
     char text[SETTING_TEXT_SIZE];
@@ -159,7 +147,7 @@ static std::string ValueText(const SettingRow& row)
         return text[0] == '1' ? "on" : "off";
     case SETTING_BINDING: {
         int key = atoi(text);
-        return key == 0 ? "no key" : KeyName(key) + " (" + text + ")";
+        return key == 0 ? "no key" : std::string(KeyLabel(key)) + " (" + text + ")";
     }
     case SETTING_NUMBER:
         return std::string(text) + "   (" + std::to_string(row.low) + " to " +
