@@ -193,6 +193,11 @@ static void PlayAgain()
 }
 
 // Saved settings other than the keys start a game afresh from them.
+// With saved settings waiting, the game's own New Game first, so that the
+// game left counts as at any New Game; once a frame has run it, a game
+// afresh from the settings.
+static bool freshAfterNewGame;
+
 static void NewGame()
 {
     if (WatchingBestGame()) {
@@ -200,10 +205,18 @@ static void NewGame()
         return;
     }
     SaveReplayFile();
-    if (ShellSettingsWaiting())
-        StartPlayersGame();
-    else
-        ShellNewGame();
+    ShellNewGame();
+    freshAfterNewGame = ShellSettingsWaiting();
+}
+
+static void StartAfreshIfDue()
+{
+    if (!freshAfterNewGame)
+        return;
+    freshAfterNewGame = false;
+    CountGameThatIsOver();
+    SaveReplayFile();
+    StartPlayersGame();
 }
 
 static void Present()
@@ -285,8 +298,8 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
 }
 
 // A controller's Guide opens the settings screen, and its Back starts the
-// game afresh when saved settings wait for it (the shell's Back would go
-// on with the settings in play). True when the event was taken.
+// game afresh after its New Game when saved settings wait for it. True when
+// the event was taken.
 static bool PadCommand(const SDL_Event& e)
 {
     if (e.type != SDL_CONTROLLERBUTTONDOWN)
@@ -296,9 +309,9 @@ static bool PadCommand(const SDL_Event& e)
         return true;
     }
     if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && ShellSettingsWaiting() &&
-        !options.replayPath) {
-        HandleGamepadEvent(e);  // the pad's state, Back held
-        NewGame();
+        !options.replayPath && !WatchingBestGame()) {
+        HandleGamepadEvent(e);  // the shell's New Game, on the press
+        freshAfterNewGame = true;
         return true;
     }
     return false;
@@ -474,8 +487,10 @@ int main(int argc, char** argv)
             break;
         // Behind a box the game stands still.
         bool over = BoxShown() || SettingsScreenShown();
-        if (!over && ShellAdvance(MonotonicMs()))
+        if (!over && ShellAdvance(MonotonicMs())) {
             repaint = true;
+            StartAfreshIfDue();
+        }
         const char* best = BestGamesTitle();
         const char* shown = BoxShown()              ? BoxTitle()
                             : SettingsScreenShown() ? SettingsScreenTitle()

@@ -4,6 +4,8 @@ a field size counts from the next New Game, as the screen says, and is what
 the file keeps until then; Defaults gives every value its default, Cancel
 stores nothing; mouse and keys both work it."""
 
+import pytest
+
 from native_harness import (LONG, assert_same_lines, box_buttons, box_words, click, no_box_left,
                             says, sim_trace, wait_until)
 
@@ -62,7 +64,11 @@ def test_a_binding_counts_at_once_and_the_replay_holds(game, sim, tesseract):
     assert_same_lines(played, sim_trace(sim, game.replay))
 
 
-def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract):
+@pytest.mark.parametrize("new_game", ["ctrl+n", "pad back"])
+def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract, new_game):
+    if new_game == "pad back":
+        game.with_test_pad()
+        game.pad("attach")
     game.start()
     open_screen(game)
     words = box_words(game, game.window, tesseract)
@@ -76,8 +82,13 @@ def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract):
     seen = game.last_line()["frame"]
     game.wait_line(lambda line: line["frame"] >= seen + 5, LONG, "frames after the save")
     assert game.last_line()["fieldSize"] == 12288
-    game.key("ctrl+n")
+    if new_game == "ctrl+n":
+        game.key("ctrl+n")
+    else:
+        game.pad("button back 1")
     game.wait_line(lambda line: line["fieldSize"] == (12 - 2) * 1024, LONG, "the new field size")
+    if new_game == "pad back":
+        game.pad("button back 0")
     assert game.close() == 0
     assert game.read_ini()["Kravolt"]["FieldSize"] == "2"
     # The new game's replay starts from the saved size and plays back exactly.
