@@ -63,9 +63,10 @@ def test_a_binding_counts_at_once_and_the_replay_holds(game, sim, tesseract):
 
 
 @pytest.mark.parametrize("new_game", ["ctrl+n", "pad back"])
-def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract, new_game):
+def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract, new_game,
+                                                    test_pad_program):
     if new_game == "pad back":
-        game.with_test_pad()
+        game.with_test_pad(test_pad_program)
         game.pad("attach")
     game.start()
     open_screen(game)
