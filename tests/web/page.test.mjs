@@ -211,6 +211,12 @@ describe('the page', () => {
             await first.goto('about:blank');
             const storedHigh = async (page) => Number(/^HiScore=dword:(\d+)$/m.exec(
                 await page.evaluate(() => localStorage.getItem('kravolt.ini')))?.[1] ?? 0);
+            // The first page's save reaches the other page's storage in a
+            // moment, not at once: waited for, within the tests' time.
+            await second.waitForFunction((want) => {
+                const m = /^HiScore=dword:(\d+)$/m.exec(localStorage.getItem('kravolt.ini') ?? '');
+                return m !== null && Number(m[1]) >= want;
+            }, { timeout: WAIT_MS }, scored.highScore).catch(() => {});
             const high = await storedHigh(second);
             assert.ok(high >= scored.highScore, `stored ${high}, scored ${scored.highScore}`);
             assert.ok((await state(second)).highScore < high, 'the second page scored as high');
