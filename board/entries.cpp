@@ -3,7 +3,7 @@
 
 #include <time.h>
 
-#include "shell/replay.h"
+#include "shell/formats/replay.h"
 
 using nlohmann::json;
 

@@ -15,7 +15,7 @@
 #include "board/submit.h"
 #include "board/tickets.h"
 #include "board/worker.h"
-#include "shell/replay.h"
+#include "shell/formats/replay.h"
 
 using nlohmann::json;
 

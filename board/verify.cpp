@@ -7,8 +7,8 @@
 #include "core/sys_record.h"
 #include "game/reset.h"
 #include "game/state.h"
-#include "shell/loop.h"
-#include "shell/state_line.h"
+#include "shell/loop/loop.h"
+#include "shell/formats/state_line.h"
 
 int64_t GameLengthMs(const ReplayOptions& options)
 {

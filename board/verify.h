@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "shell/key_script.h"
-#include "shell/replay.h"
+#include "shell/formats/key_script.h"
+#include "shell/formats/replay.h"
 
 // What a game's submission says it reached.
 struct GameClaim {
