@@ -22,6 +22,7 @@ static int lastPlace;
 // highest level played in it so far.
 static uint32_t gameStart;
 static int32_t levelReached;
+static int32_t sessionLevel;  // the highest of every game since start-up
 static bool endedThisFrame;
 
 BestTable* BestGamesInPlay()
@@ -49,6 +50,7 @@ static void BestGamesSessionStarted()
 {
     gameStart = 0;
     levelReached = level;
+    sessionLevel = level;
     endedThisFrame = false;
 }
 
@@ -99,6 +101,11 @@ static void BestGamesBeforeFrame(uint32_t k, const ScriptItem* commands, size_t 
     ShellReplayText(&game.replay[0], game.replay.size());
     game.replay.resize(length);
     game.name = BestReplayName(game.replay);
+    size_t stateLength;
+    const char* state = ShellLastStateLine(&stateLength);
+    if (stateLength > 0)
+        game.state.assign(state, stateLength - 1);
+    game.replayLevel = sessionLevel;
     ended++;
     lastPlace = InsertBestGame(&table, game);
     gameStart = k;
@@ -108,6 +115,8 @@ static void BestGamesAfterFrame()
 {
     if (endedThisFrame || level > levelReached)
         levelReached = level;
+    if (level > sessionLevel)
+        sessionLevel = level;
     endedThisFrame = false;
 }
 
