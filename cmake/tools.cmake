@@ -131,8 +131,9 @@ if(KRAVOLT_FUZZ)
 
   # The board's submission path: its JSON, the replay's reader and the
   # re-play of a short game, the game and the loop instrumented with it.
-  set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp app/registry_memory.cpp shell/loop.cpp
-    shell/key_script.cpp shell/keymap.cpp shell/replay.cpp shell/state_line.cpp)
+  set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp app/registry_memory.cpp shell/loop/loop.cpp
+    shell/formats/key_script.cpp shell/session/keymap.cpp shell/formats/replay.cpp
+    shell/formats/state_line.cpp)
   foreach(lib kravolt_sim kravolt_draw_tally kravolt_app kravolt_render kravolt_loop_seam
               kravolt_record_draw kravolt_board)
     get_target_property(libSources ${lib} SOURCES)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sdl/best_files.h"
+#include "sdl/board_client.h"
 #include "sdl/best_screen.h"
 #include "sdl/files.h"
 #include "shell/session/best_games.h"
@@ -24,7 +25,10 @@ const char BEST_GAMES_HELP[] =
     "replay in ~/.local/share/kravolt/best: Up and Down choose one, Enter watches it, E "
     "saves its replay in the home folder (kravolt --export-best N FILE does it from a "
     "terminal), and kravolt-sim --replay FILE plays that file to the same state lines. "
-    "Watching ends the game in progress; Ctrl+N plays again.";
+    "Watching ends the game in progress; Ctrl+N plays again. With a board set (Board = "
+    "http://HOST:PORT in [Kravolt]), each new game is played from the board's ticket and S "
+    "sends the chosen game, under the login name; the board's answer (queued, ranked with "
+    "its place, or refused with the reason) shows under the table.";
 
 static std::string folder;
 static bool watching;
@@ -118,10 +122,26 @@ void StopWatchingBestGame()
     watching = false;
 }
 
+// What the board said of the chosen game.
+static std::string ChosenFate()
+{
+    const BestTable* table = BestGamesInPlay();
+    int i = BestScreenChosen();
+    if (!BoardInUse() || i < 0 || (size_t)i >= table->games.size())
+        return "";
+    return BoardFate(table->games[(size_t)i].name);
+}
+
 const char* BestGamesTitle()
 {
     if (BestScreenShown()) {
         title = "Kravolt  (best games: Enter watches, E exports, Esc goes back)";
+        if (BoardInUse()) {
+            title = "Kravolt  (best games: Enter watches, E exports, S submits, Esc goes back)";
+            std::string fate = ChosenFate();
+            if (!fate.empty())
+                title += "  board: " + fate;
+        }
     } else if (watching) {
         title = ShellReplayFinished() ? "Kravolt  (the replay has ended: Ctrl+N plays again)"
                                       : "Kravolt  (watching best game " +
@@ -136,7 +156,8 @@ const char* BestGamesTitle()
 void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHeight)
 {
     if (BestScreenShown())
-        DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay());
+        DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay(), BoardInUse(),
+                       ChosenFate().empty() ? "" : "BOARD: " + ChosenFate());
 }
 
 static std::string ExportPath(const BestGame& game)
@@ -206,6 +227,11 @@ bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
     case BEST_SCREEN_EXPORT:
         if (!key.repeat)
             Export(window, BestScreenChosen());
+        break;
+    case BEST_SCREEN_SUBMIT:
+        if (!key.repeat && BoardInUse())
+            SubmitToBoard(BestGamesInPlay()->games[(size_t)BestScreenChosen()],
+                          BoardPlayerName());
         break;
     case BEST_SCREEN_NOTHING:
         break;

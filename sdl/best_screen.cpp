@@ -1,6 +1,7 @@
 // The best-games screen: its state, its keys, and its stroke-font drawing.
 #include "sdl/best_screen.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <stdio.h>
 
@@ -62,6 +63,8 @@ BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& tab
         return chosen < count ? BEST_SCREEN_WATCH : BEST_SCREEN_NOTHING;
     case SDL_SCANCODE_E:
         return chosen < count ? BEST_SCREEN_EXPORT : BEST_SCREEN_NOTHING;
+    case SDL_SCANCODE_S:
+        return chosen < count ? BEST_SCREEN_SUBMIT : BEST_SCREEN_NOTHING;
     default:
         return BEST_SCREEN_NOTHING;
     }
@@ -104,7 +107,8 @@ static void DrawText(SDL_Renderer* r, const std::string& text, double x, double 
     }
 }
 
-void DrawBestScreen(SDL_Renderer* r, int width, int height, int top, const BestTable& table)
+void DrawBestScreen(SDL_Renderer* r, int width, int height, int top, const BestTable& table,
+                    bool board, const std::string& status)
 {
     const int COLUMNS = 40, ROWS = 16;
     const double LINE = 1.8;  // line height in cells
@@ -134,9 +138,14 @@ void DrawBestScreen(SDL_Renderer* r, int width, int height, int top, const BestT
     }
     if (table.games.empty())
         lines.push_back("   NO GAME HAS ENDED YET");
-    while (lines.size() < (size_t)ROWS - 2)
+    while (lines.size() < (size_t)ROWS - 3)
         lines.push_back("");
-    lines.push_back("UP DOWN CHOOSE  ENTER WATCH  E EXPORT");
+    std::string said = status.substr(0, COLUMNS - 1);
+    for (char& c : said)
+        c = (char)toupper((unsigned char)c);
+    lines.push_back(said);
+    lines.push_back(board ? "UP DOWN  ENTER WATCH  E EXPORT  S SUBMIT"
+                          : "UP DOWN CHOOSE  ENTER WATCH  E EXPORT");
     lines.push_back("ESC BACK TO THE GAME");
 
     for (size_t i = 0; i < lines.size(); i++) {

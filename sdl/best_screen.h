@@ -1,9 +1,12 @@
 // The native program's best-games screen: the table drawn over the field,
 // which stands still meanwhile, in the game's stroke font; a row chosen
-// with the arrow keys is watched with Enter or exported with E.
+// with the arrow keys is watched with Enter, exported with E, or sent to
+// the board with S.
 #pragma once
 
 #include <SDL.h>
+
+#include <string>
 
 #include "shell/formats/best_table.h"
 
@@ -12,6 +15,7 @@ enum BestScreenAction {
     BEST_SCREEN_CLOSE,
     BEST_SCREEN_WATCH,   // the chosen row, BestScreenChosen()
     BEST_SCREEN_EXPORT,
+    BEST_SCREEN_SUBMIT,
 };
 
 bool BestScreenShown();
@@ -22,11 +26,12 @@ void ShowBestScreen();
 void CloseBestScreen(bool resume);
 
 // A key pressed while the screen shows: Up and Down choose, Enter
-// watches, E exports, Esc (or Ctrl+B again) closes.
+// watches, E exports, S submits, Esc (or Ctrl+B again) closes.
 BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& table);
 int BestScreenChosen();
 
 // Draws the screen over the field below the strip (top pixels high) on
-// an output width x height device pixels.
+// an output width x height device pixels; with a board, S among the keys
+// and status (the chosen game's fate there) above them.
 void DrawBestScreen(SDL_Renderer* renderer, int width, int height, int top,
-                    const BestTable& table);
+                    const BestTable& table, bool board, const std::string& status);

@@ -15,6 +15,7 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/board_client.h"
 #include "sdl/files.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
@@ -153,6 +154,12 @@ static void LoadSettingsFile()
     }
     ShellLoadSettings(text.data(), text.size());
     KeepBestGames();
+    std::string boardProblem;
+    if (!LoadBoardSetting(&boardProblem))
+        fprintf(stderr, "kravolt: %s: %s; no board is used\n", settingsPath.c_str(),
+                boardProblem.c_str());
+    // A board checks a game's final state line, drawing tally and all.
+    ShellKeepStateLines(BoardInUse());
     if (!ShellSettingsGood()) {
         std::string kept = KeepCopy(settingsPath, text);
         settingsLeftAlone = kept.empty();
@@ -221,6 +228,16 @@ static void UpdateViewSize()
 // A new game on the field the drawable leaves below the strip.
 static void StartPlayersGame()
 {
+    uint32_t seed;
+    std::string ticket, reason;
+    if (BoardInUse()) {
+        if (AskBoardTicket(&seed, &ticket, &reason)) {
+            ShellStartTicketGame(seed, ticket.c_str());
+            return;
+        }
+        fprintf(stderr, "kravolt: no ticket from the board: %s; this game is not ranked\n",
+                reason.c_str());
+    }
     // The generator starts from the clock, as the Windows program's
     // start from the tick count.
     ShellStartGameInView((uint32_t)MonotonicMs());
@@ -292,7 +309,11 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
             PlayAgain();
         } else {
             SaveReplayFile();
-            ShellNewGame();
+            // With a board, a new game is a ticket's, from its seed.
+            if (BoardInUse())
+                StartPlayersGame();
+            else
+                ShellNewGame();
         }
         return true;
     }
@@ -429,6 +450,7 @@ int main(int argc, char** argv)
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());
+            repaint = true;  // the screen shows what the title tells
         }
         if (repaint)
             Present();
@@ -444,6 +466,7 @@ int main(int argc, char** argv)
         SaveSettingsFile();
         SaveBestGamesFiles(window);
     }
+    CloseBoard();
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

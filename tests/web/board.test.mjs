@@ -20,7 +20,7 @@ import { openFresh } from './play.mjs';
 const boardPath = path.resolve(process.env.KRAVOLT_BOARD ||
     path.join(repoRoot, 'build', 'native', 'kravolt-board'));
 // Ports of the board tests of the page: a range of their own.
-const PORTS = [19000, 19049];
+const PORTS = [19000, 19024];
 
 // Quick frames and a crowded field: the ship with no key held is lost
 // within seconds, however slow the machine in the end.
