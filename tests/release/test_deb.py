@@ -96,7 +96,9 @@ def test_is_named_and_described_as_debian_wants(deb):
     # Every library the program links, each at a version its symbols need.
     depends = dict(re.fullmatch(r"([a-z0-9.+-]+) \(>= ([^)]+)\)", d.strip()).groups()
                    for d in field(deb, "Depends").split(","))
-    assert sorted(depends) == ["libc6", "libgcc-s1", "libsdl2-2.0-0", "libstdc++6"]
+    # (cpp-httplib's client: a board's tickets and submissions.)
+    assert sorted(depends) == ["libc6", "libcpp-httplib0.11", "libgcc-s1", "libsdl2-2.0-0",
+                               "libstdc++6"]
 
 
 def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoch):
