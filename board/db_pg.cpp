@@ -28,6 +28,10 @@ bool PgRun(void* handle, const char* sql, const std::vector<DbParam>& params, Db
            std::string* error)
 {
     PGconn* conn = (PGconn*)handle;
+    // A server restarted or a connection dropped: this call fails, the
+    // next one runs on a new connection.
+    if (PQstatus(conn) == CONNECTION_BAD)
+        PQreset(conn);
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
     for (size_t i = 0; i < params.size(); i++) {

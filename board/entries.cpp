@@ -69,8 +69,8 @@ bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, json
                                     "ORDER BY score DESC, level DESC, id LIMIT $2 OFFSET $3";
     DbRows rows, count;
     if (!DbRun(db, list.c_str(), {DbText(status), DbInt(limit), DbInt(offset)}, &rows) ||
-        !DbRun(db, "SELECT COUNT(*) FROM submissions WHERE status = $1", {DbText(status)},
-               &count))
+        !DbRun(db, "SELECT games FROM listed WHERE status = $1", {DbText(status)}, &count) ||
+        count.empty())
         return false;
     json entries = json::array();
     bool ranked = std::string(status) == "ranked";
@@ -97,47 +97,57 @@ bool EntryReplay(Db* db, int64_t id, std::string* replay, bool* found)
     return true;
 }
 
-static bool ListWhole(Db* db, const char* status, json* out)
+bool WholeBoardBatch(Db* db, const char* status, BoardPlace* place, int64_t limit,
+                     std::string* out)
 {
-    static const std::string whole = std::string("SELECT ") + ENTRY_COLUMNS +
-                                     ", ticket, claimed_state, replay FROM submissions "
-                                     "WHERE status = $1 ORDER BY score DESC, level DESC, id";
+    static const std::string batch =
+        std::string("SELECT ") + ENTRY_COLUMNS +
+        ", ticket, claimed_state, replay FROM submissions WHERE status = $1 AND "
+        "(score < $2 OR (score = $2 AND (level < $3 OR (level = $3 AND id > $4)))) "
+        "ORDER BY score DESC, level DESC, id LIMIT $5";
     DbRows rows;
-    if (!DbRun(db, whole.c_str(), {DbText(status)}, &rows))
+    if (!DbRun(db, batch.c_str(),
+               {DbText(status), DbInt(place->score), DbInt(place->level), DbInt(place->id),
+                DbInt(limit)},
+               &rows))
         return false;
-    *out = json::array();
-    for (size_t i = 0; i < rows.size(); i++) {
-        json e = EntryJson(rows[i]);
-        if (std::string(status) == "ranked")
-            e["rank"] = (int64_t)i + 1;
-        e["ticket"] = rows[i][7];
-        e["state"] = rows[i][8];
-        e["replay"] = rows[i][9];
-        out->push_back(std::move(e));
+    bool ranked = std::string(status) == "ranked";
+    for (const std::vector<std::string>& r : rows) {
+        json e = EntryJson(r);
+        if (ranked)
+            e["rank"] = ++place->rank;
+        e["ticket"] = r[7];
+        e["state"] = r[8];
+        e["replay"] = r[9];
+        if (!place->first)
+            *out += ',';
+        place->first = false;
+        *out += e.dump(-1, ' ', false, json::error_handler_t::replace);
+        place->score = DbNumber(r[2]);
+        place->level = DbNumber(r[3]);
+        place->id = DbNumber(r[0]);
     }
-    return true;
-}
-
-bool WholeBoard(Db* db, json* out)
-{
-    json ranked, verified;
-    if (!ListWhole(db, "ranked", &ranked) || !ListWhole(db, "verified", &verified))
-        return false;
-    *out = json{{"board", "kravolt"},
-                {"rules", RULES_VERSION},
-                {"entries", std::move(ranked)},
-                {"verified", std::move(verified)}};
+    place->done = (int64_t)rows.size() < limit;
     return true;
 }
 
 bool RemoveEntry(Db* db, int64_t id, bool* found)
 {
     DbRows rows;
-    if (!DbRun(db,
-               "UPDATE submissions SET status = 'removed' WHERE id = $1 AND "
-               "status IN ('ranked', 'verified') RETURNING id",
-               {DbInt(id)}, &rows))
+    if (!DbBegin(db))
         return false;
-    *found = !rows.empty();
+    bool ok = DbRun(db,
+                    "SELECT status FROM submissions WHERE id = $1 AND "
+                    "status IN ('ranked', 'verified')",
+                    {DbInt(id)}, &rows);
+    *found = ok && !rows.empty();
+    if (*found)
+        ok = DbRun(db, "UPDATE submissions SET status = 'removed' WHERE id = $1", {DbInt(id)}) &&
+             DbRun(db, "UPDATE listed SET games = games - 1 WHERE status = $1",
+                   {DbText(rows[0][0])});
+    if (!ok || !DbCommit(db)) {
+        DbRollback(db);
+        return false;
+    }
     return true;
 }

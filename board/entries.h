@@ -24,9 +24,20 @@ bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, nloh
 // The replay of a ranked or verified game.
 bool EntryReplay(Db* db, int64_t id, std::string* replay, bool* found);
 
-// {"board","rules","entries","verified"}: every listed game with its ticket,
-// final state line and replay.
-bool WholeBoard(Db* db, nlohmann::json* out);
+// Where a walk through a list of the whole board has come to: after the
+// game of this score, level and id, in the board's order.
+struct BoardPlace {
+    int64_t score = INT64_MAX, level = INT64_MAX, id = 0;
+    int64_t rank = 0;    // of the last ranked game written
+    bool first = true;   // nothing written yet
+    bool done = false;   // the list has no more
+};
+
+// The next limit games of status after place, each a JSON object with its
+// ticket, final state line and replay, appended to out with commas between:
+// the whole board is written a batch at a time, never held whole.
+bool WholeBoardBatch(Db* db, const char* status, BoardPlace* place, int64_t limit,
+                     std::string* out);
 
 // Takes a ranked or verified game off the board.
 bool RemoveEntry(Db* db, int64_t id, bool* found);

@@ -34,6 +34,14 @@ bool ClaimJob(Db* db, const std::string& owner, int64_t now, int64_t leaseMs, Jo
     return true;
 }
 
+bool RenewLease(Db* db, int64_t id, const std::string& owner, int64_t until)
+{
+    return DbRun(db,
+                 "UPDATE submissions SET lease_until = $3 WHERE id = $1 AND lease_owner = $2 "
+                 "AND status = 'queued'",
+                 {DbInt(id), DbText(owner), DbInt(until)});
+}
+
 bool FinishJob(Db* db, int64_t id, const std::string& owner, const char* status,
                const std::string& reason, const ReplayedGame& replayed, int64_t now,
                bool* first)
@@ -55,7 +63,9 @@ bool FinishJob(Db* db, int64_t id, const std::string& owner, const char* status,
                    "UPDATE submissions SET status = $2, reason = $3, score = $4, level = $5 "
                    "WHERE id = $1 AND status = 'queued'",
                    {DbInt(id), DbText(status), DbText(reason), DbInt(replayed.score),
-                    DbInt(replayed.level)});
+                    DbInt(replayed.level)}) &&
+             DbRun(db, "UPDATE listed SET games = games + 1 WHERE status = $1",
+                   {DbText(status)});
     if (!ok || !DbCommit(db)) {
         DbRollback(db);
         *first = false;

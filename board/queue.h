@@ -23,6 +23,9 @@ struct Job {
 bool ClaimJob(Db* db, const std::string& owner, int64_t now, int64_t leaseMs, Job* job,
               bool* got);
 
+// Extends owner's lease of the job to until, while it still holds it.
+bool RenewLease(Db* db, int64_t id, const std::string& owner, int64_t until);
+
 // The job's one result: status "ranked", "verified" or "refused". False
 // with db->error on a failure; *first false when another worker's result
 // came first (nothing is changed then).

@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -95,6 +97,40 @@ static void AnswerTicket(httplib::Response& res, Db* db, const ServeOptions& opt
                             {"rules", RULES_VERSION}});
 }
 
+// {"board","rules","entries":[...],"verified":[...]}, written in batches,
+// each under the database's lock alone, so that other requests go on.
+static std::function<bool(size_t, httplib::DataSink&)> WholeBoardWriter(Db* db)
+{
+    struct Walk {
+        int list = -1;  // -1 before the heading, then 0 and 1, then 2 at the end
+        BoardPlace place;
+    };
+    std::shared_ptr<Walk> walk = std::make_shared<Walk>();
+    return [db, walk](size_t, httplib::DataSink& sink) {
+        static const char* const lists[2] = {"ranked", "verified"};
+        std::string out;
+        if (walk->list < 0) {
+            out = "{\"board\":\"kravolt\",\"rules\":" + std::to_string(RULES_VERSION) +
+                  ",\"entries\":[";
+            walk->list = 0;
+        } else if (walk->list < 2) {
+            std::lock_guard<std::mutex> hold(dbLock);
+            if (!WholeBoardBatch(db, lists[walk->list], &walk->place, 500, &out))
+                return false;  // the answer is cut off: its JSON does not end
+            if (walk->place.done) {
+                out += walk->list == 0 ? "],\"verified\":[" : "]}";
+                walk->list++;
+                walk->place = BoardPlace();
+            }
+        }
+        if (!out.empty() && !sink.write(out.data(), out.size()))
+            return false;
+        if (walk->list == 2)
+            sink.done();
+        return true;
+    };
+}
+
 static int64_t PathId(const httplib::Request& req)
 {
     return std::stoll(req.matches[1].str());
@@ -108,6 +144,9 @@ static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
         if (!ListEntries(db, "ranked", 100, 0, &ranked) ||
             !ListEntries(db, "verified", 100, 0, &verified))
             return Failed(res);
+        // The page runs no script; a name that escaped its escaping would run none either.
+        res.set_header("Content-Security-Policy",
+                       "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'");
         res.set_content(BoardPage(ranked, verified), "text/html; charset=utf-8");
     });
     server.Get("/api/top", [db](const httplib::Request& req, httplib::Response& res) {
@@ -146,11 +185,7 @@ static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
                    res.set_content(replay, "text/plain; charset=utf-8");
                });
     server.Get("/api/board", [db](const httplib::Request&, httplib::Response& res) {
-        json out;
-        std::lock_guard<std::mutex> hold(dbLock);
-        if (!WholeBoard(db, &out))
-            return Failed(res);
-        SendJson(res, 200, out);
+        res.set_chunked_content_provider("application/json", WholeBoardWriter(db));
     });
     server.Delete(R"(/api/entries/(\d{1,15}))",
                   [db](const httplib::Request& req, httplib::Response& res) {
@@ -173,6 +208,8 @@ bool Serve(Db* db, const ServeOptions& options, std::string* error)
     server.set_read_timeout(10, 0);
     server.set_write_timeout(30, 0);
     server.set_keep_alive_timeout(5);
+    // A replay or a name is never taken for a page of another kind.
+    server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         if (TakeRequest(req.remote_addr, NowMs()))
             return httplib::Server::HandlerResponse::Unhandled;

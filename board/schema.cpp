@@ -1,6 +1,7 @@
 // The board's schema and its migrations. A submission is a row of
 // `submissions` from its arrival; the queue is its status 'queued' with a
-// lease, and its one result is its row in `results`.
+// lease, its one result is its row in `results`, and `listed` counts the
+// ranked and the verified games.
 #include "board/schema.h"
 
 
@@ -23,6 +24,10 @@ static const char* const STEP_1[] = {
     "CREATE TABLE results (submission BIGINT PRIMARY KEY, status TEXT NOT NULL, "
     "reason TEXT NOT NULL, score BIGINT NOT NULL, level BIGINT NOT NULL, state TEXT NOT NULL, "
     "worker TEXT NOT NULL, finished BIGINT NOT NULL)",
+    // How many games each list holds, kept with every change: counting a
+    // list of a million takes longer than serving its first page.
+    "CREATE TABLE listed (status TEXT PRIMARY KEY, games BIGINT NOT NULL)",
+    "INSERT INTO listed (status, games) VALUES ('ranked', 0), ('verified', 0)",
 };
 
 static bool RunStep(Db* db, const char* const* statements, size_t count)

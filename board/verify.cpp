@@ -61,7 +61,8 @@ bool ReadSubmittedReplay(const std::string& text, int64_t claimedFrame, ReplayOp
     return true;
 }
 
-void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedGame* out)
+void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedGame* out,
+                ReplayProgress progress)
 {
     ScriptPlayer player;
     StartPlayback(script, &player);
@@ -83,6 +84,8 @@ void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedG
         RunFrame(ScriptFrameInput(&player, k));
         if (level > highest)
             highest = level;
+        if (progress.stillGoing && k % PROGRESS_FRAMES == 0)
+            progress.stillGoing(progress.user);
     }
     size_t length = TakeStateLine(line);
     while (length > 0 && line[length - 1] == '\n')

@@ -39,8 +39,17 @@ int64_t StateLineFrame(const std::string& state);
 bool ReadSubmittedReplay(const std::string& text, int64_t claimedFrame, ReplayOptions* options,
                          KeyScript* script, int* status, std::string* reason);
 
+// Called every so many frames of a re-play, so that a long one can say it
+// is still going.
+struct ReplayProgress {
+    void (*stillGoing)(void* user);
+    void* user;
+};
+const uint32_t PROGRESS_FRAMES = 4096;
+
 // Plays the game; the simulation is the process's own, so one at a time.
-void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedGame* out);
+void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedGame* out,
+                ReplayProgress progress = ReplayProgress{nullptr, nullptr});
 
 // Empty when the re-play reached what was claimed, else why not.
 std::string JudgeReplay(const ReplayedGame& replayed, const GameClaim& claim);

@@ -38,9 +38,32 @@ void WakeWorkers()
     wake.notify_all();
 }
 
+// A job in hand, whose lease a long re-play keeps.
+struct Lease {
+    Db* db;
+    const Job* job;
+    const std::string* owner;
+    int64_t leaseMs;
+    int64_t renewed;  // ms
+};
+
+// Renewed when a third of it has passed, so that a late renewal still
+// comes before it runs out.
+static void KeepLease(void* user)
+{
+    Lease* l = (Lease*)user;
+    int64_t now = NowMs();
+    if (now - l->renewed < l->leaseMs / 3)
+        return;
+    l->renewed = now;
+    if (!RenewLease(l->db, l->job->id, *l->owner, now + l->leaseMs))
+        fprintf(stderr, "kravolt-board: %s: %s\n", l->owner->c_str(), l->db->error.c_str());
+}
+
 // The job's verdict: refused before the re-play when its replay cannot be
 // read (a heading checked at submission still is), else by what it reached.
-static const char* Verify(const Job& job, ReplayedGame* replayed, std::string* reason)
+static const char* Verify(const Job& job, Lease* lease, ReplayedGame* replayed,
+                          std::string* reason)
 {
     ReplayOptions heading;
     KeyScript script;
@@ -49,7 +72,7 @@ static const char* Verify(const Job& job, ReplayedGame* replayed, std::string* r
     int64_t frame = StateLineFrame(job.claim.state);
     if (!ReadSubmittedReplay(job.replay, frame, &heading, &script, &status, reason))
         return "refused";
-    ReplayGame(heading, script, replayed);
+    ReplayGame(heading, script, replayed, ReplayProgress{KeepLease, lease});
     *reason = JudgeReplay(*replayed, job.claim);
     if (!reason->empty())
         return "refused";
@@ -66,7 +89,8 @@ bool WorkOnce(Db* db, const std::string& owner, int64_t leaseMs, bool* did)
     fprintf(stderr, "kravolt-board: %s: job %lld claimed\n", owner.c_str(), (long long)job.id);
     ReplayedGame replayed;
     std::string reason;
-    const char* status = Verify(job, &replayed, &reason);
+    Lease lease = {db, &job, &owner, leaseMs, NowMs()};
+    const char* status = Verify(job, &lease, &replayed, &reason);
     bool first;
     if (!FinishJob(db, job.id, owner, status, reason, replayed, NowMs(), &first))
         return false;

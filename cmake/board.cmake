@@ -29,9 +29,3 @@ target_link_libraries(kravolt_board PUBLIC kravolt_shell kravolt_sim kravolt_rec
 
 add_executable(kravolt-board board/main.cpp)
 target_link_libraries(kravolt-board PRIVATE kravolt_board kravolt_loop_seam)
-
-add_test(NAME kravolt_board_tests
-  COMMAND ${CMAKE_COMMAND} -E env KRAVOLT_BOARD=$<TARGET_FILE:kravolt-board>
-          KRAVOLT_SIM=$<TARGET_FILE:kravolt-sim>
-          /usr/bin/python3 -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/tests/board
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

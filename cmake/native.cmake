@@ -86,7 +86,8 @@ gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 find_package(SDL2 REQUIRED)
 add_executable(kravolt sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp sdl/best_screen.cpp
   sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
-  sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp sdl/board_client.cpp)
+  sdl/settings_file.cpp sdl/board_client.cpp
+  sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
 # The board's client: cpp-httplib's, with its own threads.
 pkg_check_modules(KRAVOLT_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(Threads REQUIRED)

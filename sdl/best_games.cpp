@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "sdl/best_files.h"
-#include "sdl/board_client.h"
 #include "sdl/best_screen.h"
+#include "sdl/board_client.h"
 #include "sdl/files.h"
 #include "shell/session/best_games.h"
 #include "shell/session/session.h"
@@ -25,10 +25,12 @@ const char BEST_GAMES_HELP[] =
     "replay in ~/.local/share/kravolt/best: Up and Down choose one, Enter watches it, E "
     "saves its replay in the home folder (kravolt --export-best N FILE does it from a "
     "terminal), and kravolt-sim --replay FILE plays that file to the same state lines. "
-    "Watching ends the game in progress; Ctrl+N plays again. With a board set (Board = "
-    "http://HOST:PORT in [Kravolt]), each new game is played from the board's ticket and S "
-    "sends the chosen game, under the login name; the board's answer (queued, ranked with "
-    "its place, or refused with the reason) shows under the table.";
+    "Watching ends the game in progress. While a replay plays, WATCHING shows over it "
+    "(REPLAY ENDED at its end), 1, 2 and 4 play it at once, twice or four times the game's "
+    "speed, and Esc or Ctrl+N play again. With a board set (Board = http://HOST:PORT in "
+    "[Kravolt]), each new game is played from the board's ticket and S sends the chosen "
+    "game, under the login name; the board's answer (queued, ranked with its place, or "
+    "refused with the reason) shows under the table.";
 
 static std::string folder;
 static bool watching;
@@ -143,10 +145,10 @@ const char* BestGamesTitle()
                 title += "  board: " + fate;
         }
     } else if (watching) {
-        title = ShellReplayFinished() ? "Kravolt  (the replay has ended: Ctrl+N plays again)"
-                                      : "Kravolt  (watching best game " +
-                                            std::to_string(watchedPlace) +
-                                            ": Ctrl+N plays again, Esc pauses)";
+        title = ShellReplayFinished()
+                    ? "Kravolt  (the replay has ended: Esc or Ctrl+N plays again)"
+                    : "Kravolt  (watching best game " + std::to_string(watchedPlace) +
+                          ": 1, 2, 4 its speed, Esc or Ctrl+N plays again)";
     } else {
         return nullptr;
     }
@@ -160,11 +162,16 @@ void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHei
                        ChosenFate().empty() ? "" : "BOARD: " + ChosenFate());
 }
 
-static std::string ExportPath(const BestGame& game)
+// A name in the home folder that no file has yet: "-2", "-3", ... before
+// the extension when the plain one is taken.
+static std::string ExportPath(const BestGame& game, int attempt)
 {
     const char* home = getenv("HOME");
     std::string base = home && home[0] == '/' ? home : ".";
-    return base + "/" + BestExportName(game);
+    std::string name = BestExportName(game);
+    if (attempt > 1)
+        name.insert(name.size() - strlen(".keys"), "-" + std::to_string(attempt));
+    return base + "/" + name;
 }
 
 static std::string GameWords(int place, const BestGame& game)
@@ -176,8 +183,16 @@ static std::string GameWords(int place, const BestGame& game)
 static void Export(SDL_Window* window, int index)
 {
     const BestGame& game = BestGamesInPlay()->games[(size_t)index];
-    std::string path = ExportPath(game);
-    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+    // An export never replaces a file, an earlier export of the same name too.
+    std::string path;
+    bool written = false;
+    for (int attempt = 1; attempt <= 1000 && !written; attempt++) {
+        path = ExportPath(game, attempt);
+        written = WriteNewFile(path, game.replay.data(), game.replay.size());
+        if (!written && errno != EEXIST)
+            break;
+    }
+    if (!written) {
         Tell(window, SDL_MESSAGEBOX_ERROR,
              "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
                  ": " + strerror(errno));
@@ -192,7 +207,14 @@ static void Export(SDL_Window* window, int index)
 
 static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
 {
+    // The saves before it may add games and merge another copy's: the game
+    // chosen is found again by its replay.
+    const std::string chosen = BestGamesInPlay()->games[(size_t)index].name;
     hooks.beforeWatch();
+    const std::vector<BestGame>& games = BestGamesInPlay()->games;
+    for (size_t i = 0; i < games.size(); i++)
+        if (games[i].name == chosen)
+            index = (int)i;
     char error[256];
     if (!WatchBestGame(index, error, sizeof error)) {
         CloseBestScreen(true);  // the game it was to replace goes on
@@ -259,7 +281,8 @@ int ExportBestGameCommand(const char* number, const char* path)
         return 2;
     }
     const BestGame& game = stored.table.games[(size_t)n - 1];
-    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+    // As any program that writes a file: no folder made, no file replaced.
+    if (!WriteNewFile(path, game.replay.data(), game.replay.size())) {
         fprintf(stderr, "kravolt: cannot write %s: %s\n", path, strerror(errno));
         return 2;
     }

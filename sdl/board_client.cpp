@@ -17,8 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "app/registry.h"
-#include "app/settings.h"
+#include "shell/session/session.h"
 
 using nlohmann::json;
 
@@ -45,13 +44,8 @@ static bool GoodAddress(const std::string& a)
 bool LoadBoardSetting(std::string* problem)
 {
     address.clear();
-    char text[256] = {0};
-    uint32_t size = sizeof text - 1;
-    RegistryKey key = RegistryOpen(REGISTRY_LOCAL_MACHINE, MAIN_KEY, REGISTRY_QUERY);
-    bool found = key && RegistryQuery(key, "Board", text, &size);
-    if (key)
-        RegistryClose(key);
-    std::string value = found ? std::string(text, strnlen(text, sizeof text)) : "";
+    const char* board = ShellOptionsInUse()->board;
+    std::string value(board, strnlen(board, SETTING_TEXT_SIZE));
     while (!value.empty() && value.back() == '/')
         value.pop_back();  // the board's root
     if (value.empty())

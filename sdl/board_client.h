@@ -10,7 +10,8 @@
 
 #include "shell/formats/best_table.h"
 
-// After the settings are loaded: the address, checked. False with the
+// After the settings are loaded: the address (at most 31 characters, as
+// every text setting), checked. False with the
 // reason when Board holds something that is not one (then it is not used).
 bool LoadBoardSetting(std::string* problem);
 bool BoardInUse();

@@ -29,6 +29,8 @@ EM_JS(void, PageBeforeFrames, (), { Module.kravoltBeforeFrames(); });
 // False while the keys are not the game's: a box of the page is open, or
 // the focus is in a text field.
 EM_JS(int, PageGameHasKeys, (), { return Module.kravoltGameHasKeys() ? 1 : 0; });
+// Esc while a replay plays: back to the player's game, as New Game does.
+EM_JS(void, PageStopWatching, (), { Module.kravoltPage.newGame(); });
 
 static bool started;
 static bool repaint;  // something besides a frame changed the picture
@@ -60,6 +62,11 @@ static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
     if (BrowserKey(e) || !PageGameHasKeys())
         return EM_FALSE;
     int key = VirtualKeyFromCode(e->code);
+    if (key == VK_ESCAPE_KEY && ShellPlayingReplay()) {
+        if (!e->repeat)
+            PageStopWatching();
+        return EM_TRUE;
+    }
     // The typed character: "+" comes from Shift with "=" or from the keypad,
     // whatever the layout, as WM_CHAR gives it on Windows.
     bool typed = e->key[0] != '\0' && e->key[1] == '\0';
@@ -144,9 +151,10 @@ EMSCRIPTEN_KEEPALIVE void WebLoadSettings(const char* text, int length)
     KeepBestGames();
 }
 
-// Whether the last WebLoadSettings understood every line, and when not,
-// the player's notice of the lines it left out; keptAs names where the
-// text as it was is kept, or is empty when it could not be.
+// Whether the last WebLoadSettings understood every line, and the
+// player's notice of the lines it left out and the names it does not know
+// (empty when there are none); keptAs names where the text as it was is
+// kept, or is empty when it could not be or need not be.
 EMSCRIPTEN_KEEPALIVE int WebSettingsGood()
 {
     return ShellSettingsGood() ? 1 : 0;

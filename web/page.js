@@ -65,11 +65,11 @@
     const stored = readStoredSettings();
     kravoltStorage.probe();
     withText(stored, (p, n) => call('WebLoadSettings', p, n));
-    if (!call('WebSettingsGood')) {
-      const kept = kravoltStorage.keep(stored);
-      const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    // Names the game does not know are told too, and kept as they are.
+    const kept = call('WebSettingsGood') ? '' : kravoltStorage.keep(stored);
+    const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    if (notice)
       kravoltNotes.show('settings', notice);
-    }
     tellRefusedStorage();
   }
 
@@ -97,14 +97,17 @@
 
   // The save at exit. A replay's high score is not the player's. Values
   // the settings panel saved for the next start are kept as they are: the
-  // game's own FieldSize would write over them.
+  // game's own field size would write over them.
   function saveSettings() {
     if (!ready || watching || failure)
       return;
     const panelSaved = settingsWaiting ? readStoredSettings() : null;
     let text = savedSettings();
-    if (panelSaved !== null && page.keepPanelValues)
-      text = page.keepPanelValues(panelSaved, text);
+    if (panelSaved !== null) {
+      const saved = text;
+      text = withText(panelSaved, (p, n) => withText(saved,
+        (q, m) => UTF8ToString(call('WebKeepPanelValues', p, n, q, m))));
+    }
     storeSettings(text);
   }
 
@@ -409,7 +412,6 @@
       shown = view;
       resize(view);
     },
-    keepPanelValues: null,
   };
 
   // What the tests see and do; the buttons do the same.

@@ -139,7 +139,8 @@ static void SaveAtExit(HWND window)
         p.right = r.right;
         p.bottom = r.bottom;
     }
-    SaveSettings(&p);
+    KeepScoreOfGameOver();
+    SaveSettings(highScore, fieldSize, &p);
 }
 
 static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)

@@ -105,9 +105,12 @@ class Board:
         self.port = free_port(BOARD_PORTS)
         self.url = f"http://127.0.0.1:{self.port}"
         self.cwd = cwd
+        # The README's command, on a port of the tests' own.
         args = ["serve", "--listen", f"127.0.0.1:{self.port}"] + list(extra)
         if db:
             args += ["--db", db]
+        elif "--data" not in args:
+            args += ["--data", "board-data"]
         self.process = Process(args, cwd)
         self.process.wait_line("serving on")
 
@@ -252,6 +255,11 @@ class Postgres:
         run = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.conninfo, "-c", query],
                              capture_output=True, text=True, check=True, timeout=120)
         return run.stdout.strip()
+
+    def restart(self):
+        """Drops every connection, as a failover or a crash of the server does."""
+        self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-l", self.dir / "log", "-m",
+                     "immediate", "-w", "-t", "120", "restart"])
 
     def stop(self):
         self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"])

@@ -4,7 +4,7 @@ entry edited in it."""
 import json
 import subprocess
 
-from conftest import Game, board_path
+from conftest import Game, board_path, wait_for
 
 TOKEN = "op-token-0123456789abcdef"
 
@@ -117,3 +117,36 @@ def test_the_audit_refuses_what_is_no_board(tmp_path):
         assert run.returncode == 2
         assert run.stdout == ""
         assert "is not a board" in run.stderr
+
+
+def test_the_whole_board_comes_whole_past_one_batch_and_ties_keep_their_order(start_board,
+                                                                              tmp_path):
+    b = start_board("--rate", "0")
+    offline = Game(tmp_path, 5, frames=5, script="")
+    ranked_ids, verified_ids = [], []
+    for _ in range(520):
+        t = b.ticket()
+        status, answer = b.submit(Game(tmp_path, t["seed"], frames=5, script="",
+                                       ticket=t["ticket"]))
+        assert status == 202, answer
+        ranked_ids.append(answer["id"])
+    for _ in range(1100):
+        status, answer = b.submit(offline)
+        assert status == 202, answer
+        verified_ids.append(answer["id"])
+    wait_for("every game to be verified",
+             lambda: b.json("GET", "/api/verified?limit=1")[1]["total"] == len(verified_ids),
+             timeout=600, every=0.25)
+    status, kind, data = b.request("GET", "/api/board")
+    assert (status, kind) == (200, "application/json")
+    whole = json.loads(data)
+    top = [(-e["score"], -e["level"], e["id"]) for e in whole["entries"]]
+    assert top == sorted(top)
+    assert sorted(e["id"] for e in whole["entries"]) == ranked_ids
+    assert [e["rank"] for e in whole["entries"]] == list(range(1, 521))
+    # Every one of them scored the same: the earlier submission first.
+    assert [e["id"] for e in whole["verified"]] == verified_ids
+    path = tmp_path / "board.json"
+    path.write_bytes(data)
+    run = audit(path)
+    assert (run.returncode, run.stdout.splitlines()[-1]) == (0, "1620 entries, 0 do not replay")

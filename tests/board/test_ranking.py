@@ -3,6 +3,7 @@ ticket once its own re-play reaches what was submitted, shows a game played
 offline apart as verified, and serves every ranked game's replay, which the
 runner plays again to the listed state."""
 import subprocess
+import urllib.request
 
 from conftest import Game, sim_path
 
@@ -90,6 +91,10 @@ def test_names_are_escaped_in_the_page(board, tmp_path):
     page = board.request("GET", "/")[2].decode()
     assert name not in page
     assert "&lt;b onclick=&#39;x&#39;&gt;&amp;&quot;" in page
+    with urllib.request.urlopen(board.url + "/", timeout=60) as r:
+        assert "script-src" not in r.headers["Content-Security-Policy"]
+        assert r.headers["Content-Security-Policy"].startswith("default-src 'none'")
+        assert r.headers["X-Content-Type-Options"] == "nosniff"
 
 
 def test_the_board_keeps_its_games_across_a_restart(start_board, tmp_path):
@@ -111,3 +116,14 @@ def test_the_page_is_served_under_play(start_board, tmp_path):
     assert (status, kind) == (200, "text/html")
     assert b"<title>Kravolt</title>" in body
     assert b.request("GET", "/play/../board-data/board.sqlite")[0] in (400, 404)
+
+
+def test_two_servers_on_one_data_folder_are_one_board(start_board, tmp_path):
+    a, b = start_board(), start_board()
+    t = a.ticket()
+    game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=120)
+    status, answer = b.submit(game)
+    assert status == 202, answer
+    assert b.fate(answer["id"])["status"] == "ranked"
+    assert a.json("GET", f"/api/submissions/{answer['id']}")[1]["status"] == "ranked"
+    assert a.submit(game)[1]["reason"] == "ticket already used"

@@ -3,13 +3,14 @@ a PostgreSQL server started here: every submission gets exactly one
 result, even when a worker is killed mid-job or its lease runs out while
 it still works."""
 import itertools
+import json
 import signal
 import sqlite3
 import subprocess
 
 import pytest
 
-from conftest import Game, Process, wait_for
+from conftest import Game, Process, board_path, wait_for
 
 # Long enough that a worker is still on it when the test acts: seconds of
 # re-play, as the field fills up after the game is over.
@@ -77,10 +78,33 @@ def test_the_board_ranks_on_postgres_and_keeps_its_schema_version(start_board, t
     again = board.submit(game)
     assert again[0] == 422 and again[1]["reason"] == "ticket already used"
     assert store.rows("SELECT version FROM schema_version") == [("1",)]
+    status, kind, whole = board.request("GET", "/api/board")
+    assert (status, [e["id"] for e in json.loads(whole)["entries"]]) == (200, [answer["id"]])
+    (tmp_path / "board.json").write_bytes(whole)
+    run = subprocess.run([board_path(), "audit", tmp_path / "board.json"], capture_output=True,
+                         text=True, timeout=600)
+    assert (run.returncode, run.stdout) == (0, "1 entries, 0 do not replay\n")
     board.stop()
     second = start_board(db=store.conninfo)
     assert second.json("GET", "/api/top")[1]["total"] == 1
     assert store.rows("SELECT version FROM schema_version") == [("1",)]
+
+
+def test_the_board_and_its_worker_go_on_after_the_database_server_restarts(
+        start_board, tmp_path, postgres):
+    store = Store("postgres", tmp_path, postgres)
+    board = start_board(db=store.conninfo)
+    postgres.restart()
+
+    def ticket_again():
+        status, answer = board.json("POST", "/api/tickets")
+        assert status in (201, 500), answer
+        return answer if status == 201 else None
+    t = wait_for("the board to reach the database again", ticket_again, every=0.5)
+    game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=120)
+    status, answer = board.submit(game)
+    assert status == 202, answer
+    assert board.fate(answer["id"])["status"] == "ranked"
 
 
 def test_two_workers_share_the_queue_and_give_one_result_each(start_board, workers, store,
@@ -122,17 +146,31 @@ def test_a_worker_killed_mid_job_leaves_one_result_after_another_takes_it(
     assert f"job {sid} verified" not in first.text()
 
 
-def test_a_lease_that_runs_out_under_a_live_worker_still_gives_one_result(
+def test_a_worker_that_stalls_past_its_lease_gives_no_second_result(
         start_board, workers, store, tmp_path):
     board = start_board("--no-worker", *store.args)
     sid = board.submit(long_game(tmp_path))[1]["id"]
-    slow = workers(store, "--lease", "1")
-    slow.wait_line(f"job {sid} claimed")
+    stalled = workers(store, "--lease", "1")
+    stalled.wait_line(f"job {sid} claimed")
+    stalled.proc.send_signal(signal.SIGSTOP)
     other = workers(store, "--lease", "600")
-    other.wait_line(f"job {sid} claimed")
     assert board.fate(sid)["status"] == "verified"
-    ends = [f"job {sid} verified", f"job {sid} done already by another worker"]
-    wait_for("both workers to finish the job",
-             lambda: all(any(e in p.text() for e in ends) for p in (slow, other)), timeout=600)
-    assert sum(ends[0] in p.text() for p in (slow, other)) == 1
+    other.wait_line(f"job {sid} verified")
+    stalled.proc.send_signal(signal.SIGCONT)
+    stalled.wait_line(f"job {sid} done already by another worker", timeout=600)
     assert store.rows(f"SELECT COUNT(*) FROM results WHERE submission = {sid}") == [("1",)]
+    assert store.rows(f"SELECT attempts FROM submissions WHERE id = {sid}") == [("2",)]
+    assert board.json("GET", "/api/verified")[1]["total"] == 1
+
+
+def test_a_long_job_keeps_its_lease_while_its_worker_lives(start_board, workers, store,
+                                                           tmp_path):
+    board = start_board("--no-worker", *store.args)
+    sid = board.submit(long_game(tmp_path))[1]["id"]
+    busy = workers(store, "--lease", "3")
+    busy.wait_line(f"job {sid} claimed")
+    idle = workers(store, "--lease", "600")
+    assert board.fate(sid)["status"] == "verified"
+    busy.wait_line(f"job {sid} verified")
+    assert f"job {sid}" not in idle.text()
+    assert store.rows(f"SELECT attempts FROM submissions WHERE id = {sid}") == [("1",)]

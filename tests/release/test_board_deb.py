@@ -6,7 +6,7 @@ unit's own command serving the packaged page and issuing a ticket, dpkg
 not started by systemd.)
 
 KRAVOLT_BOARD_DEB names a package already built; otherwise it is made
-with scripts/make-deb.sh --board from build/native's kravolt-board and
+with scripts/make-board-deb.sh from build/native's kravolt-board and
 build/web's page."""
 
 import json
@@ -58,7 +58,7 @@ def deb(tmp_path_factory):
     out = tmp_path_factory.mktemp("board-deb")
     stripped = out / "kravolt-board"
     subprocess.run(["strip", "-o", str(stripped), str(program)], check=True)
-    made = run(["bash", str(REPO_ROOT / "scripts" / "make-deb.sh"), "--board", str(stripped),
+    made = run(["bash", str(REPO_ROOT / "scripts" / "make-board-deb.sh"), str(stripped),
                 str(page), str(out)], cwd=REPO_ROOT)
     assert made.returncode == 0, made.stderr
     return Path(made.stdout.split()[-1])

@@ -81,13 +81,21 @@ TEST(ShellIni, ConversionsAndClampsAreTheRegistrysOwn)
 {
     // A FieldSize beyond 8 is clamped; a text number as HiScore is read as
     // its bytes, as the registry reads a string value under a number name.
-    ASSERT_EQ(Load("[Kravolt]\nFieldSize=9\nHiScore=12\nDrawDelay=\n[Keys]\nFire=abc\n"),
+    ASSERT_EQ(Load("[Kravolt]\nFieldSize=9\nHiScore=12\nDrawDelay=\n[Keys]\nFire=70 and more\n"),
               INI_LOADED);
     LoadAll();
     EXPECT_EQ(loaded.fieldSize, 4096);
     EXPECT_EQ(window.highScore, 0x00003231);  // "12\0" as little-endian bytes
     EXPECT_EQ(loaded.frameDelay, 50);         // empty: the default
-    EXPECT_EQ(loaded.keys.fire, 0);    // text without digits converts to 0
+    EXPECT_EQ(loaded.keys.fire, 70);          // the number, the words after it let be
+    // Text without digits, which the registry converts to 0 (no key at
+    // all), is a slip of the player's in the file: the default, and told.
+    ASSERT_EQ(Load("[Keys]\nFire=abc\n"), INI_SOME_BAD);
+    LoadAll();
+    EXPECT_EQ(loaded.keys.fire, defaultKeyBindings.fire);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_STREQ(IniBadLines()[0].why,
+                 "not a key code: Fire is a key code from 0 to 255; it takes its default, 32");
 }
 
 // One line that is not understood, among good ones: that line alone is
@@ -126,7 +134,7 @@ TEST_P(ShellIniBadLine, IsLeftOutAndTheOtherValuesHold)
     // The save writes the good values back and never the bad line.
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
     highScore = 0;
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     EXPECT_EQ(("\n" + saved).find("\n" + c.line + "\n"), std::string::npos) << saved;
     ASSERT_EQ(Load(saved), INI_LOADED) << saved;
@@ -237,7 +245,8 @@ TEST(ShellIni, LinesAreNumberedAsAnEditorCountsThem)
     EXPECT_EQ(IniBadLines()[2].text, "bad three");
 }
 
-// A text of many thousand values (the largest the file may be) loads whole.
+// A text of many thousand values loads whole, past 1 MiB too; a line past
+// the bound on a line is the only one not understood.
 TEST(ShellIni, AFullSizedTextLoadsEveryValue)
 {
     std::string text = "[Kravolt]\nHiScore=dword:31\n[Many]\n";
@@ -251,14 +260,24 @@ TEST(ShellIni, AFullSizedTextLoadsEveryValue)
     EXPECT_EQ(Value("Many", ("v" + std::to_string(n - 1)).c_str()), std::to_string(n));
     LoadAll();
     EXPECT_EQ(window.highScore, 31);
-    // Past the limit the whole lines before it still count, and the rest is noted.
     std::string longer = text + std::string(64, '#') + "\n" + "[Kravolt]\nDrawDelay=10\n";
-    ASSERT_EQ(Load(longer), INI_SOME_BAD);
-    ASSERT_EQ(IniBadLines().size(), 1u);
-    EXPECT_EQ(Value("Many", "V0"), "1");
+    ASSERT_EQ(Load(longer), INI_LOADED);
     LoadAll();
     EXPECT_EQ(window.highScore, 31);
-    EXPECT_EQ(loaded.frameDelay, 50);
+    EXPECT_EQ(loaded.frameDelay, 10);
+    // One line of 10 MB among them: that line alone is left out.
+    std::string huge = "[Kravolt]\nHiScore=dword:31\nWindowX=" + std::string(10u << 20, '7') +
+                       "\nDrawDelay=10\n";
+    ASSERT_EQ(Load(huge), INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_EQ(IniBadLines()[0].number, 3u);
+    LoadAll();
+    EXPECT_EQ(window.highScore, 31);
+    EXPECT_EQ(loaded.frameDelay, 10);
+    for (size_t cut : {INI_MAX_LINE, INI_MAX_LINE + 1}) {
+        std::string edge = "[Kravolt]\n;" + std::string(cut - 1, 'x') + "\nDrawDelay=10\n";
+        EXPECT_EQ(Load(edge), cut <= INI_MAX_LINE ? INI_LOADED : INI_SOME_BAD) << cut;
+    }
 }
 
 TEST(ShellIni, NoticeNamesEveryBadLineTheStoreAndTheKeptCopy)
@@ -334,7 +353,7 @@ TEST(ShellIni, UnknownValuesSectionsAndCommentsSurviveASave)
     highScore = 250;
     fieldSize = 4096;
     WindowPlacement w = {WINDOW_NORMAL, 10, 20, 810, 640};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(IniText(),
               "; kept at the top\n"
               "[Kravolt]\n"
@@ -359,7 +378,7 @@ TEST(ShellIni, RoundTripGivesTheSameSettings)
     highScore = 77777;
     fieldSize = 20480;
     WindowPlacement w = {WINDOW_MAXIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     ASSERT_EQ(Load(saved), INI_LOADED);
     LoadSettings(&loaded);
@@ -379,7 +398,7 @@ TEST(ShellIni, HighScoreOfZeroLeavesTheStoredOne)
     LoadAll();
     highScore = 0;  // as after a game that scored nothing with a lost read
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(Value("Kravolt", "HiScore"), "dword:5000");
     EXPECT_EQ(Value("Kravolt", "Maximized"), "<absent>");
 }
@@ -430,9 +449,9 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
 {
     std::string path = dir + "/kravolt/kravolt.ini";
     std::string text;
-    EXPECT_EQ(ReadSettingsFile(path, &text), FILE_MISSING);
+    EXPECT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_MISSING);
     ASSERT_TRUE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));  // makes the folder
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:1\n");
     // An open descriptor of the old file still reads the old text: the new
     // one was renamed over it, not written into it.
@@ -443,7 +462,7 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
     size_t n = fread(buffer, 1, sizeof buffer - 1, old);
     fclose(old);
     EXPECT_EQ(std::string(buffer, n), "[Kravolt]\nHiScore=dword:1\n");
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:22\n");
     // Nothing left beside it.
     std::string listing = dir + "/kravolt";
@@ -462,18 +481,18 @@ TEST_F(ShellIniFile, FailedSaveLeavesTheOldFile)
     if (geteuid() != 0) {
         EXPECT_FALSE(wrote);
         std::string text;
-        ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+        ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
         EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:9\n");
     }
     // A path whose folder is a file cannot be written either, for anyone.
     EXPECT_FALSE(WriteFileAtomic(path + "/inside.ini", "x", 1));
     std::string text;
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
 }
 
 TEST_F(ShellIniFile, DirectoryIsUnreadableAsASettingsFile)
 {
     std::string text = "left over";
-    EXPECT_EQ(ReadSettingsFile(dir, &text), FILE_UNREADABLE);
+    EXPECT_EQ(ReadSettingsFile(dir, INI_MAX_LINE, &text), FILE_UNREADABLE);
     EXPECT_EQ(text, "");
 }

@@ -1,5 +1,5 @@
-// The page's best games in headless Chromium: games lost with no keys go
-// into the table; the Best games dialog lists them, Export downloads a
+// The page's best games in headless Chromium: games lost firing go into
+// the table; the Best games dialog lists them, Export downloads a
 // replay that kravolt-sim plays to the page's own state lines, Watch plays
 // a later game of the session from its start; the table outlives a reload
 // and its top is the stored high score; a stored table with a bad entry is
@@ -47,8 +47,17 @@ async function pollPage(page, f, arg, what) {
     }
 }
 
-const gamesEnded = (page, n) => pollPage(page, (count) => window.kravoltBest.ended() >= count,
-    n, `${n} games lost`);
+// Space held until n games that scored are in the table: a game of no
+// points is never kept.
+async function gamesEnded(page, n) {
+    await page.keyboard.down('Space');
+    try {
+        await pollPage(page, (count) => window.kravoltBest.games().length >= count, n,
+            `${n} games lost with points`);
+    } finally {
+        await page.keyboard.up('Space');
+    }
+}
 
 const games = (page) => page.evaluate(() => window.kravoltBest.games());
 
