@@ -204,9 +204,21 @@ def main():
     ap.add_argument("--seconds", type=int, default=20)
     ap.add_argument("--entries", type=int, default=1000000)
     ap.add_argument("--port", type=int, default=8080)
+    ap.add_argument("--pages-only", action="store_true", help="only the top-100 page's figures")
     a = ap.parse_args()
     sim, exe = str(Path(a.build, "kravolt-sim")), str(Path(a.build, "kravolt-board"))
     folder = Path(tempfile.mkdtemp(prefix="board-bench-"))
+    if not a.pages_only:
+        verifications(a, sim, exe, folder)
+    pages = top_page(exe, folder, a.port, a.entries, 2000)
+    for name, (p50, p99) in pages.items():
+        print("%s with %d ranked entries: p50 %.2f ms, p99 %.2f ms"
+              % ({"top": "GET /api/top?limit=100", "page": "GET / (the board's page)"}[name],
+                 a.entries, p50, p99))
+    subprocess.run(["rm", "-rf", str(folder)])
+
+
+def verifications(a, sim, exe, folder):
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
         games = list(pool.map(lambda n: make_game(sim, folder, n), range(a.games)))
     n = len(games)
@@ -225,12 +237,6 @@ def main():
     sent, p50, p99 = steady_rate(exe, folder, a.port, games, a.workers, a.rate, a.seconds)
     print("board, %d workers, %d submissions a second for %.1f s: submission to verdict "
           "p50 %d ms, p99 %d ms" % (a.workers, a.rate, sent, p50, p99))
-    pages = top_page(exe, folder, a.port, a.entries, 2000)
-    for name, (p50, p99) in pages.items():
-        print("%s with %d ranked entries: p50 %.2f ms, p99 %.2f ms"
-              % ({"top": "GET /api/top?limit=100", "page": "GET / (the board's page)"}[name],
-                 a.entries, p50, p99))
-    subprocess.run(["rm", "-rf", str(folder)])
 
 
 if __name__ == "__main__":
