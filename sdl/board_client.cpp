@@ -4,6 +4,8 @@
 #include "sdl/board_client.h"
 
 #include <pwd.h>
+#include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,7 +43,7 @@ static bool GoodAddress(const std::string& a)
     return true;
 }
 
-bool LoadBoardSetting(std::string* problem)
+static bool LoadBoardSetting(std::string* problem)
 {
     address.clear();
     const char* board = ShellOptionsInUse()->board;
@@ -56,6 +58,15 @@ bool LoadBoardSetting(std::string* problem)
     }
     address = value;
     return true;
+}
+
+void UseBoardSetting()
+{
+    std::string problem;
+    if (!LoadBoardSetting(&problem))
+        fprintf(stderr, "kravolt: %s; no board is used\n", problem.c_str());
+    // A board checks a game's final state line, drawing tally and all.
+    ShellKeepStateLines(BoardInUse());
 }
 
 bool BoardInUse()
@@ -87,10 +98,8 @@ static bool Answer(const httplib::Result& result, json* out, std::string* reason
     return true;
 }
 
-bool AskBoardTicket(uint32_t* seed, std::string* ticket, std::string* reason)
+static bool AskBoardTicket(uint32_t* seed, std::string* ticket, std::string* reason)
 {
-    if (!BoardInUse())
-        return false;
     json a;
     if (!Answer(Client(5)->Post("/api/tickets", "", "application/json"), &a, reason))
         return false;
@@ -101,6 +110,21 @@ bool AskBoardTicket(uint32_t* seed, std::string* ticket, std::string* reason)
     }
     *seed = (uint32_t)a["seed"].get<uint64_t>();
     *ticket = a["ticket"].get<std::string>();
+    return true;
+}
+
+bool StartTicketGame()
+{
+    if (!BoardInUse())
+        return false;
+    uint32_t seed;
+    std::string ticket, reason;
+    if (!AskBoardTicket(&seed, &ticket, &reason)) {
+        fprintf(stderr, "kravolt: no ticket from the board: %s; this game is not ranked\n",
+                reason.c_str());
+        return false;
+    }
+    ShellStartTicketGame(seed, ticket.c_str());
     return true;
 }
 

@@ -11,14 +11,15 @@
 #include "shell/formats/best_table.h"
 
 // After the settings are loaded: the address (at most 31 characters, as
-// every text setting), checked. False with the
-// reason when Board holds something that is not one (then it is not used).
-bool LoadBoardSetting(std::string* problem);
+// every text setting), checked; one that is not an address is told on
+// stderr and not used. With a board, every frame's state line is kept.
+void UseBoardSetting();
 bool BoardInUse();
 
-// A ticket for a new game, asked now (a few seconds at most). False with
-// the reason when the board gives none; the game is then played without.
-bool AskBoardTicket(uint32_t* seed, std::string* ticket, std::string* reason);
+// With a board, a new game from a ticket asked now (a few seconds at
+// most). False when there is no board, or it gave none (told on stderr):
+// the caller starts a game of its own.
+bool StartTicketGame();
 
 // Sends the game in the background, under name; its fate follows.
 void SubmitToBoard(const BestGame& game, const std::string& name);

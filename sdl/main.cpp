@@ -140,16 +140,8 @@ static void UpdateViewSize()
 // A new game on the field the drawable leaves below the strip.
 static void StartPlayersGame()
 {
-    uint32_t seed;
-    std::string ticket, reason;
-    if (BoardInUse()) {
-        if (AskBoardTicket(&seed, &ticket, &reason)) {
-            ShellStartTicketGame(seed, ticket.c_str());
-            return;
-        }
-        fprintf(stderr, "kravolt: no ticket from the board: %s; this game is not ranked\n",
-                reason.c_str());
-    }
+    if (StartTicketGame())
+        return;
     // The generator starts from the clock, as the Windows program's
     // start from the tick count.
     ShellStartGameInView((uint32_t)MonotonicMs());
@@ -276,11 +268,7 @@ int main(int argc, char** argv)
 
     std::string settingsNotice = LoadSettingsFile();
     KeepBestGames();
-    std::string boardProblem;
-    if (!LoadBoardSetting(&boardProblem))
-        fprintf(stderr, "kravolt: %s; no board is used\n", boardProblem.c_str());
-    // A board checks a game's final state line, drawing tally and all.
-    ShellKeepStateLines(BoardInUse());
+    UseBoardSetting();
     const WindowSettings* ws = ShellWindowSettings();
     ChoosePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -96,6 +96,20 @@ async function pollPage(page, f, arg, what) {
     }
 }
 
+// Space held until a game that scored is in the table (a game of no points
+// is never kept), or until what is waited for comes.
+async function withFire(page, f) {
+    await page.keyboard.down('Space');
+    try {
+        return await f();
+    } finally {
+        await page.keyboard.up('Space');
+    }
+}
+
+const bestGameKept = (page) => withFire(page, () => pollPage(page,
+    () => window.kravoltBest.games().length >= 1, null, 'a game lost with points'));
+
 const openBoardPage = (board, values) => openFresh(chromium.browser, `${board.url}/play/`, {
     storage: { 'kravolt.ini': SHORT_GAMES, 'kravolt.board': JSON.stringify(values) },
     query: '',
@@ -111,7 +125,7 @@ test('a lost game submitted from the table is ranked; its ticket again is refuse
         await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
         const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
         assert.match(heading, / --rules 1 --ticket [0-9a-f]{32}$/);
-        await pollPage(page, () => window.kravoltBest.ended() >= 1, null, 'a game lost');
+        await bestGameKept(page);
         await page.evaluate(() => window.kravoltBest.show());
         // The table's settings show the stored name.
         assert.equal(await page.$eval('#board-name', (e) => e.value), 'Web Ace');
@@ -148,11 +162,10 @@ test('with automatic submission a new best game tells its fate in a note', async
     const { context, page, errors } = await openBoardPage(board, { name: 'AUTO', auto: true });
     try {
         await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
-        await pollPage(page, () => window.kravoltBest.ended() >= 1, null, 'a game lost');
-        const note = await pollPage(page, () => {
+        const note = await withFire(page, () => pollPage(page, () => {
             const n = document.getElementById('note-board');
             return n && /Ranked|Refused/.test(n.textContent) ? n.textContent : null;
-        }, null, 'the note of the submission');
+        }, null, 'the note of a submission'));
         assert.match(note, /^Best game of \d+: Ranked #\d+/);
         const top = await (await fetch(`${board.url}/api/top`)).json();
         assert.ok(top.entries.some((e) => e.name === 'AUTO'));
@@ -165,7 +178,7 @@ test('with automatic submission a new best game tells its fate in a note', async
 test('a name the board would refuse is not sent', async () => {
     const { context, page } = await openBoardPage(board, { name: '', auto: false });
     try {
-        await pollPage(page, () => window.kravoltBest.ended() >= 1, null, 'a game lost');
+        await bestGameKept(page);
         await page.evaluate(() => window.kravoltBest.show());
         await page.click('#best-rows .best-submit');
         assert.match(await rowFate(page, 0), /^Not sent: a player name of 1 to 24 characters/);
@@ -184,7 +197,7 @@ test('the page served elsewhere asks no ticket and offers no Submit', async () =
     page.on('request', (r) => asked.push(r.url()));
     try {
         assert.equal(await page.evaluate(() => window.kravoltBoard.served()), false);
-        await pollPage(page, () => window.kravoltBest.ended() >= 1, null, 'a game lost');
+        await bestGameKept(page);
         await page.evaluate(() => window.kravoltBest.show());
         assert.equal(await page.$('#best-rows .best-submit'), null);
         assert.equal(await page.$eval('#board-settings', (e) => e.hidden), true);
