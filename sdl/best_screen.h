@@ -1,7 +1,7 @@
 // The native program's best-games screen: the table drawn over the field,
-// which stands still meanwhile, in the game's stroke font; a row chosen
-// with the arrow keys is watched with Enter, exported with E, or sent to
-// the board with S.
+// which stands still meanwhile, in the look of the boxes; a row chosen
+// with the arrow keys, the mouse or the D-pad is watched with Enter (A, or
+// Watch), exported with E (X, or Export), or sent to the board with S.
 #pragma once
 
 #include <SDL.h>
@@ -26,12 +26,18 @@ void ShowBestScreen();
 void CloseBestScreen(bool resume);
 
 // A key pressed while the screen shows: Up and Down choose, Enter
-// watches, E exports, S submits, Esc (or Ctrl+B again) closes.
+// watches, E exports, Esc (or Ctrl+B again) closes.
 BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& table);
 int BestScreenChosen();
 
-// Draws the screen over the field below the strip (top pixels high) on
-// an output width x height device pixels; with a board, S among the keys
-// and status (the chosen game's fate there) above them.
+// A click at (x, y) in device pixels: a row chosen, or a button's action.
+BestScreenAction BestScreenClick(int x, int y, const BestTable& table);
+// A controller's button pressed: the D-pad chooses, A watches, X exports,
+// B goes back.
+BestScreenAction BestScreenPad(uint8_t button, const BestTable& table);
+
+// Draws the screen over the picture on an output width x height device
+// pixels (top: the strip's height); with a board, S among the keys and
+// status (what the board said of the chosen game) under the table.
 void DrawBestScreen(SDL_Renderer* renderer, int width, int height, int top,
                     const BestTable& table, bool board, const std::string& status);
