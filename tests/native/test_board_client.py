@@ -1,8 +1,8 @@
 """The native program with a board (the Board setting) under Xvfb: the game
 is played from the board's ticket, S in Ctrl+B's screen sends a lost game,
 which the screen then tells ranked with its place, and the same ticket sent
-again is told refused with the board's reason; a board that cannot be
-reached leaves the game as it was; without Board the program offers no
+again is told refused with the board's reason, and New Game plays from a
+new ticket; a board that cannot be reached leaves the game as it was; without Board the program offers no
 Submit and its replay names no ticket."""
 
 import json
@@ -80,8 +80,16 @@ def test_a_lost_game_sent_with_s_is_ranked_and_its_ticket_again_refused(game, bo
     title = game.wait_title("board: refused", timeout=600)
     assert title.endswith("board: refused: ticket already used"), title
     game.key("Escape")
+    game.wait_title("Ctrl+N")
+    # New Game plays from a new ticket: the replay kept at exit names it.
+    with urllib.request.urlopen(board + "/api/board", timeout=60) as r:
+        first = json.load(r)["entries"][0]["ticket"]
+    frames = len(game.lines())
+    game.key("ctrl+n")
+    wait_until(lambda: len(game.lines()) > frames + 20, 600, "frames after New Game")
     assert game.close() == 0
-    assert " --rules 1 --ticket " in heading(game)
+    ticket = heading(game).split(" --ticket ")[1]
+    assert len(ticket) == 32 and ticket != first
     # The setting stays as the player wrote it.
     assert game.read_ini()["Kravolt"]["Board"] == board
 
