@@ -2,8 +2,9 @@
 is played from the board's ticket, S in Ctrl+B's screen sends a lost game,
 which the screen then tells ranked with its place, and the same ticket sent
 again is told refused with the board's reason, and New Game plays from a
-new ticket; a board that cannot be reached leaves the game as it was; without Board the program offers no
-Submit and its replay names no ticket."""
+new ticket; a board that cannot be reached leaves the game as it was;
+without Board the program offers no Submit and its replay names no
+ticket."""
 
 import json
 import os
