@@ -3,7 +3,7 @@ scripts/release.sh into a temporary directory, as a player runs it (the
 script dates them by the last commit, or SOURCE_DATE_EPOCH when given);
 their members read back.
 
-KRAVOLT_ZIP, KRAVOLT_TAR, KRAVOLT_DEB and KRAVOLT_WEB_ZIP name packages
+KRAVOLT_ZIP, KRAVOLT_TAR, KRAVOLT_DEB, KRAVOLT_WEB_ZIP and KRAVOLT_BOARD_DEB name packages
 already built instead."""
 
 import io
@@ -30,6 +30,7 @@ PACKAGES = {
     "tar": ("kravolt-%s-linux-x86_64.tar.gz" % VERSION, "KRAVOLT_TAR"),
     "deb": ("kravolt_%s_amd64.deb" % DEB_VERSION, "KRAVOLT_DEB"),
     "web": ("kravolt-%s-web.zip" % VERSION, "KRAVOLT_WEB_ZIP"),
+    "board": ("kravolt-board_%s_amd64.deb" % DEB_VERSION, "KRAVOLT_BOARD_DEB"),
 }
 
 
@@ -72,7 +73,7 @@ def epoch():
 
 @pytest.fixture(scope="session")
 def built(tmp_path_factory):
-    """The packages by kind: zip, tar, deb, web."""
+    """The packages by kind: zip, tar, deb, web, board."""
     given = {kind: os.environ.get(variable) for kind, (_, variable) in PACKAGES.items()}
     if all(given.values()):
         return {kind: Path(path) for kind, path in given.items()}

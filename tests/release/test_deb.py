@@ -96,12 +96,14 @@ def test_is_named_and_described_as_debian_wants(deb):
     synopsis, _, long = field(deb, "Description").partition("\n")
     assert 0 < len(synopsis) < 80 and long.strip()
     # Every library the program links, each at a version its symbols need,
-    # and the font its boxes read at run time.
+    # and the font its boxes read at run time (cpp-httplib's client: a
+    # board's tickets and submissions).
     listed = [d.strip() for d in field(deb, "Depends").split(",")]
     assert "fonts-dejavu-core" in listed
     depends = dict(re.fullmatch(r"([a-z0-9.+-]+) \(>= ([^)]+)\)", d).groups()
                    for d in listed if d != "fonts-dejavu-core")
-    assert sorted(depends) == ["libc6", "libgcc-s1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
+    assert sorted(depends) == ["libc6", "libcpp-httplib0.11", "libgcc-s1", "libsdl2-2.0-0",
+                               "libsdl2-ttf-2.0-0",
                                "libstdc++6"]
 
 
