@@ -3,12 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/settings_text.h"
-#include "core/sys_record.h"
-#include "game/reset.h"
 #include "game/state.h"
 #include "shell/loop/loop.h"
 #include "shell/formats/state_line.h"
+#include "shell/loop/script_game.h"
 
 int64_t GameLengthMs(const ReplayOptions& options)
 {
@@ -65,15 +63,7 @@ void ReplayGame(const ReplayOptions& options, const KeyScript& script, ReplayedG
                 ReplayProgress progress)
 {
     ScriptPlayer player;
-    StartPlayback(script, &player);
-    // The drawing tally as a fresh runner has it, so that the state lines
-    // are the runner's.
-    ResetRecording();
-    GameStart start = {options.seed, options.width, options.height,
-                       GameSettings{options.drawDelay, FieldSizeFromNumber(options.field),
-                                    defaultKeyBindings},
-                       options.hiscore > 0 ? options.hiscore : 0};
-    StartGame(start, LoopHooks{nullptr, nullptr, nullptr});
+    StartScriptedGame(options, script, &player);
     int32_t highest = level;
     char line[STATE_LINE_SIZE];
     // The last line's draws count its own frame alone, as in every build's

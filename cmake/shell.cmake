@@ -27,6 +27,7 @@ add_library(kravolt_shell STATIC
   shell/formats/setting_lines.cpp
   shell/formats/state_line.cpp
   shell/loop/loop.cpp
+  shell/loop/script_game.cpp
   shell/picture/paint_notes.cpp
   shell/picture/status_strip.cpp
   shell/picture/stroke_text.cpp

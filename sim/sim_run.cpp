@@ -4,12 +4,9 @@
 
 #include <stdio.h>
 
-#include "app/settings_text.h"
-#include "core/sys_record.h"
-#include "game/reset.h"
-#include "game/ship.h"
 #include "shell/formats/state_line.h"
 #include "shell/loop/loop.h"
+#include "shell/loop/script_game.h"
 #include "shell/loop/sys_timers.h"
 #include "sim/invariants.h"
 
@@ -34,19 +31,25 @@ static bool EndFrame(const SimOptions& options, uint64_t frame, AfterFrameHook a
     return ok;
 }
 
+// The game's options as a replay's heading holds them.
+static ReplayOptions GameOptions(const SimOptions& o)
+{
+    ReplayOptions game;
+    game.seed = o.seed;
+    game.frames = o.frames;
+    game.width = o.width;
+    game.height = o.height;
+    game.field = o.field;
+    game.drawDelay = o.drawDelay;
+    game.hiscore = o.hiscore;
+    return game;
+}
+
 int RunSimulation(const SimOptions& options, const KeyScript& script, FILE* out,
                   AfterFrameHook afterFrame)
 {
     ScriptPlayer player;
-    StartPlayback(script, &player);
-    // The drawing backend as a fresh process has it, so that a second run
-    // in one process starts as the first did.
-    ResetRecording();
-    GameStart start = {options.seed, options.width, options.height,
-                       GameSettings{options.drawDelay, FieldSizeFromNumber(options.field),
-                                    defaultKeyBindings},
-                       options.hiscore};
-    StartGame(start, LoopHooks{nullptr, nullptr, nullptr});  // no picture, no status line
+    StartScriptedGame(GameOptions(options), script, &player);
     if (!EndFrame(options, 0, afterFrame, out))
         return 1;
     for (uint64_t k = 1; k <= options.frames; k++) {
