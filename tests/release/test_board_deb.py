@@ -24,7 +24,8 @@ from pathlib import Path
 import pytest
 
 from conftest import DEB_VERSION, REPO_ROOT
-from test_deb import dpkg, install_lock, need, run  # noqa: F401  (install_lock: a fixture)
+from deb_checks import (assert_lintian_clean, dpkg, field, install_lock, listed_modes,  # noqa: F401
+                        installed, need, run, tree)  # (install_lock, tree: fixtures)
 
 UNIT = "lib/systemd/system/kravolt-board.service"
 DOC = "usr/share/doc/kravolt-board/"
@@ -64,17 +65,6 @@ def deb(tmp_path_factory):
     return Path(made.stdout.split()[-1])
 
 
-@pytest.fixture(scope="module")
-def tree(deb, tmp_path_factory):
-    root = tmp_path_factory.mktemp("board-tree")
-    subprocess.run(["dpkg-deb", "-x", str(deb), str(root)], check=True)
-    return root
-
-
-def field(deb, name):
-    return run(["dpkg-deb", "-f", str(deb), name], check=True).stdout.strip()
-
-
 def test_is_named_described_and_depends_on_what_it_links(deb):
     arch = run(["dpkg", "--print-architecture"], check=True).stdout.strip()
     assert deb.name == "kravolt-board_%s_%s.deb" % (DEB_VERSION, arch)
@@ -96,25 +86,12 @@ def test_holds_exactly_the_server_its_unit_page_manual_and_docs(deb):
         assert owner == "root/root", line
         if not mode.startswith("d"):
             files[path[2:]] = mode
-    want = {path: "-" + "".join("rwxrwxrwx"[i] if mode & (0o400 >> i) else "-" for i in range(9))
-            for path, mode in FILES.items()}
-    assert files == want
+    assert files == listed_modes(FILES)
 
 
 def test_lintian_finds_nothing_but_what_its_overrides_explain(deb):
-    need("lintian")
-    result = run(["lintian", "--fail-on", "error,warning", "--info", str(deb)])
-    assert result.returncode == 0, result.stdout + result.stderr
-    assert not re.findall(r"^[EW]: .*", result.stdout, re.M)
-    shown = run(["lintian", "--show-overrides", str(deb)]).stdout
-    tags = re.findall(r"^O: kravolt-board: (\S+)", shown, re.M)
-    lines = (REPO_ROOT / "packaging" / "board" / "lintian-overrides").read_text().splitlines()
-    wanted = []
-    for i, line in enumerate(lines):
-        if line.startswith("kravolt-board: "):
-            assert i > 0 and lines[i - 1].startswith("#"), "no reason given for " + line
-            wanted.append(line.split()[1])
-    assert sorted(tags) == sorted(wanted)
+    assert_lintian_clean(deb, "kravolt-board",
+                         REPO_ROOT / "packaging" / "board" / "lintian-overrides")
 
 
 def test_unit_runs_as_a_user_of_its_own_in_its_state_folder(tree):
@@ -143,11 +120,6 @@ def test_manual_page_is_clean_and_names_every_option_of_the_program(tree):
         assert option in text, option
 
 
-def installed():
-    result = run(["dpkg-query", "-W", "-f=${db:Status-Status} ${Version}", "kravolt-board"])
-    return result.stdout.strip() if result.returncode == 0 else ""
-
-
 def free_port():
     for port in PORTS:
         with socket.socket() as s:
@@ -173,7 +145,7 @@ def test_installs_verifies_serves_its_page_and_purges_cleanly(deb, tmp_path, ins
         pytest.fail("installing the package needs root; run the release tests as root",
                     pytrace=False)
     need("dpkg", "man", "systemd-analyze")
-    status = installed()
+    status = installed("kravolt-board")
     if status.startswith("installed") or status.startswith("config-files"):
         pytest.fail("a kravolt-board package is already installed here (%s): remove it with "
                     "dpkg --purge kravolt-board first" % status, pytrace=False)
@@ -181,7 +153,7 @@ def test_installs_verifies_serves_its_page_and_purges_cleanly(deb, tmp_path, ins
     proc = data = None
     try:
         assert result.returncode == 0, result.stdout + result.stderr
-        assert installed() == "installed " + DEB_VERSION
+        assert installed("kravolt-board") == "installed " + DEB_VERSION
         assert run(["man", "-w", "kravolt-board"]).stdout.strip() == \
             "/usr/share/man/man8/kravolt-board.8.gz"
         verify = run(["systemd-analyze", "verify", "/" + UNIT])
@@ -220,7 +192,7 @@ def test_installs_verifies_serves_its_page_and_purges_cleanly(deb, tmp_path, ins
             shutil.rmtree(data, ignore_errors=True)
         purged = dpkg("--purge", "kravolt-board")
     assert purged.returncode == 0, purged.stdout + purged.stderr
-    assert installed() in ("", "not-installed")
+    assert installed("kravolt-board") in ("", "not-installed")
     for path in FILES:
         assert not Path("/", path).exists(), "/%s is left behind" % path
     assert not Path("/etc/systemd/system/multi-user.target.wants/kravolt-board.service") \

@@ -3,7 +3,6 @@ checks on it (lintian, desktop-file-validate, appstreamcli, man), and a real
 install as a player makes it: dpkg -i, the game started by its menu entry's
 command on a virtual X display, dpkg --purge."""
 
-import fcntl
 import gzip
 import os
 import re
@@ -12,8 +11,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
-import time
 import xml.etree.ElementTree as ET
 from datetime import datetime, timezone
 from pathlib import Path
@@ -21,6 +18,8 @@ from pathlib import Path
 import pytest
 
 from conftest import DEB_VERSION, REPO_ROOT, TEST_HOOKS, VERSION, members
+from deb_checks import (assert_lintian_clean, dpkg, field, install_lock, listed_modes,  # noqa: F401
+                        installed, need, run, tree)  # (install_lock, tree: fixtures)
 
 sys.path.insert(0, str(REPO_ROOT / "tests" / "native"))
 import native_harness as nh  # noqa: E402  (the X server, the program's window)
@@ -47,33 +46,10 @@ FILES.update({"usr/share/icons/hicolor/%dx%d/apps/kravolt.png" % (n, n): 0o644
               for n in ICON_SIZES})
 
 
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            pytest.fail("%s is not installed (scripts/install-deps.sh)" % tool, pytrace=False)
-
-
-def run(cmd, **kwargs):
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                          **kwargs)
-
-
 @pytest.fixture(scope="module")
 def deb(built):
     need("dpkg-deb")
     return built["deb"]
-
-
-@pytest.fixture(scope="module")
-def tree(deb, tmp_path_factory):
-    """The package's files, unpacked to be read (not installed)."""
-    root = tmp_path_factory.mktemp("deb-tree")
-    subprocess.run(["dpkg-deb", "-x", str(deb), str(root)], check=True)
-    return root
-
-
-def field(deb, name):
-    return run(["dpkg-deb", "-f", str(deb), name], check=True).stdout.strip()
 
 
 def desktop_entry(path):
@@ -122,9 +98,7 @@ def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoc
         else:
             assert mode[0] == "-", line
             files[path] = mode
-    want = {path: "-" + "".join("rwxrwxrwx"[i] if mode & (0o400 >> i) else "-" for i in range(9))
-            for path, mode in FILES.items()}
-    assert files == want
+    assert files == listed_modes(FILES)
     # The programs are those of the Linux package.
     tar = members(built["tar"])
     for name in ("kravolt", "kravolt-sim"):
@@ -135,22 +109,7 @@ def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoc
 
 
 def test_lintian_finds_nothing_but_what_its_overrides_explain(deb):
-    need("lintian")
-    result = run(["lintian", "--fail-on", "error,warning", "--info", str(deb)])
-    assert result.returncode == 0, result.stdout + result.stderr
-    assert not re.findall(r"^[EW]: .*", result.stdout, re.M)
-    # (Shown, overridden tags count as failures.)
-    shown = run(["lintian", "--show-overrides", str(deb)]).stdout
-    tags = re.findall(r"^O: kravolt: (\S+)", shown, re.M)
-    # Each override is there with its reason, and is still needed.
-    overrides = (REPO_ROOT / "packaging" / "debian" / "lintian-overrides").read_text()
-    lines = overrides.splitlines()
-    wanted = []
-    for i, line in enumerate(lines):
-        if line.startswith("kravolt: "):
-            assert i > 0 and lines[i - 1].startswith("#"), "no reason given for " + line
-            wanted.append(line.split()[1])
-    assert sorted(tags) == sorted(wanted)
+    assert_lintian_clean(deb, "kravolt", REPO_ROOT / "packaging" / "debian" / "lintian-overrides")
 
 
 def test_lintian_refuses_the_package_without_its_copyright(deb, tmp_path):
@@ -264,43 +223,12 @@ def test_changelog_dates_this_version_at_the_packages_time(tree, deb, epoch):
 
 # ---- Installed into this machine, as a player installs it ------------------
 
-def dpkg(*args, timeout=600):
-    """dpkg, again while another package manager holds its lock."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = run(["dpkg", *args])
-        if result.returncode == 0 or "lock" not in result.stderr or time.monotonic() > deadline:
-            return result
-        time.sleep(2)
-
-
-def installed():
-    result = run(["dpkg-query", "-W", "-f=${db:Status-Status} ${Version}", "kravolt"])
-    return result.stdout.strip() if result.returncode == 0 else ""
-
-
-@pytest.fixture
-def install_lock():
-    """One install at a time on this machine, whichever checkout runs it."""
-    with open(os.path.join(tempfile.gettempdir(), "kravolt-deb-install.lock"), "w") as lock:
-        deadline = time.monotonic() + 1800
-        while True:
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                break
-            except BlockingIOError:
-                if time.monotonic() > deadline:
-                    pytest.fail("another install test held the lock for 30 minutes")
-                time.sleep(1)
-        yield
-
-
 def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, install_lock):
     if os.geteuid() != 0:
         pytest.fail("installing the package needs root (CI runs as root); run the release "
                     "tests as root", pytrace=False)
     need("dpkg", "man", "Xvfb", "xdotool", "xdpyinfo", "cc")
-    status = installed()
+    status = installed("kravolt")
     if status.startswith("installed") or status.startswith("config-files"):
         pytest.fail("a kravolt package is already installed here (%s): this test will not "
                     "replace it; remove it with dpkg --purge kravolt first" % status,
@@ -309,7 +237,7 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
     server = None
     try:
         assert result.returncode == 0, result.stdout + result.stderr
-        assert installed() == "installed " + DEB_VERSION
+        assert installed("kravolt") == "installed " + DEB_VERSION
         for name in ("kravolt", "kravolt-sim"):
             assert run(["man", "-w", name]).stdout.strip() == "/usr/share/man/man6/%s.6.gz" % name
         runner = shutil.which("kravolt-sim", path=PLAYER_PATH)
@@ -338,6 +266,6 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
             server.stop()
         purged = dpkg("--purge", "kravolt")
     assert purged.returncode == 0, purged.stdout + purged.stderr
-    assert installed() in ("", "not-installed")
+    assert installed("kravolt") in ("", "not-installed")
     for path in FILES:
         assert not Path("/", path).exists(), "/%s is left behind" % path
