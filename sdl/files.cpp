@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -69,7 +70,11 @@ static ssize_t ReadSome(int fd, char* chunk, size_t size)
     }
 }
 
-FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
+// The regular file at path read chunk by chunk, each given to keep, which
+// returns false to refuse the file; one larger than sizeMax is refused
+// unread. text is left empty unless the file was read to its end.
+template <typename Keep>
+static FileRead ReadChunks(const std::string& path, size_t sizeMax, std::string* text, Keep keep)
 {
     text->clear();
     int fd;
@@ -77,15 +82,13 @@ FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
     FileRead r = OpenRegular(path, &fd, &st);
     if (r != FILE_READ)
         return r;
-    if ((size_t)st.st_size > max)
+    if ((size_t)st.st_size > sizeMax)
         r = FILE_UNREADABLE;
     char chunk[8192];
     ssize_t n;
     while (r == FILE_READ && (n = ReadSome(fd, chunk, sizeof chunk)) != 0) {
-        if (n < 0 || text->size() + (size_t)n > max)
+        if (n < 0 || !keep(chunk, (size_t)n))
             r = FILE_UNREADABLE;
-        else
-            text->append(chunk, (size_t)n);
     }
     close(fd);
     if (r != FILE_READ)
@@ -93,32 +96,29 @@ FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
     return r;
 }
 
+FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
+{
+    return ReadChunks(path, max, text, [&](const char* chunk, size_t n) {
+        if (text->size() + n > max)
+            return false;
+        text->append(chunk, n);
+        return true;
+    });
+}
+
 FileRead ReadSettingsFile(const std::string& path, size_t lineMax, std::string* text)
 {
-    text->clear();
-    int fd;
-    struct stat st;
-    FileRead r = OpenRegular(path, &fd, &st);
-    if (r != FILE_READ)
-        return r;
     size_t inLine = 0;  // bytes of the line so far, kept or not
-    char chunk[8192];
-    ssize_t n;
-    while ((n = ReadSome(fd, chunk, sizeof chunk)) > 0) {
-        for (ssize_t i = 0; i < n; i++) {
+    return ReadChunks(path, SIZE_MAX, text, [&](const char* chunk, size_t n) {
+        for (size_t i = 0; i < n; i++) {
             char c = chunk[i];
             bool end = c == '\n' || c == '\r';
             if (end || inLine <= lineMax)
                 text->push_back(c);
             inLine = end ? 0 : inLine + 1;
         }
-    }
-    close(fd);
-    if (n < 0) {
-        text->clear();
-        return FILE_UNREADABLE;
-    }
-    return FILE_READ;
+        return true;
+    });
 }
 
 std::string UnreadableWhy(const std::string& path)
