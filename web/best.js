@@ -1,8 +1,10 @@
 // The page's best games, run after the page's script (web/page.js): the
 // Best games button and its table (Watch and Export for each game), the
-// table read at start and saved when the page is left or hidden and before
-// a watch, and a note when the storage refuses or holds a table that cannot
-// be read whole. window.kravoltBest is the tests' view of it.
+// table read at start, saved when a game ends and before a watch (and when
+// the page is left or hidden with a game not yet saved), the games another
+// page of the game stores taken in, and a note when the storage refuses or
+// holds a table that cannot be read whole. window.kravoltBest is the
+// tests' view of it.
 (function () {
   'use strict';
 
@@ -27,9 +29,12 @@
     }
   }
 
+  let unsaved = false;  // a game has ended since the table was last stored whole
+
   // Over what the storage holds now; the failures as a note.
   function save() {
     const failures = call('WebBestSave');
+    unsaved = failures > 0;
     if (failures === 0)
       return '';
     lastNotes = 'The browser\'s storage did not keep all of the best games (it may be full):\n' +
@@ -102,10 +107,21 @@
     load();
     document.getElementById('best-games').onclick = show;
     box().onclose = () => page().focusGame();
-    window.addEventListener('pagehide', save);
+    page().gameEnded.push(() => {
+      unsaved = true;
+      save();
+    });
+    // Leaving or hiding the page saves only what is not stored yet: two
+    // pages closed together would each write the table as it last read it.
+    const saveUnsaved = () => unsaved && save();
+    window.addEventListener('pagehide', saveUnsaved);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
-        save();
+        saveUnsaved();
+    });
+    window.addEventListener('storage', (event) => {
+      if ((event.key === null || event.key === 'kravolt.best') && call('WebBestMerge'))
+        kravoltStorage.exclusive(save);
     });
   };
 

@@ -172,6 +172,23 @@ EMSCRIPTEN_KEEPALIVE int WebBestSave()
     return (int)failures.size();
 }
 
+// Another page of the game stored its table: its games join the table in
+// play. 1 when the stored table has lost a game of this page's whose
+// replay is still stored (a page that read the storage before this one
+// saved wrote over it): the page saves again.
+EMSCRIPTEN_KEEPALIVE int WebBestMerge()
+{
+    BestStoreContents stored;
+    ReadBestStore(store, &stored);
+    BestTable* own = BestGamesInPlay();
+    MergeBestTables(own, stored.table);
+    std::string replay;
+    for (const BestGame& g : own->games)
+        if (!BestTableHolds(stored.table, g.name) && Read(ReplayKey(g.name), &replay) == 0)
+            return 1;
+    return 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* WebBestNotes()
 {
     return notes.c_str();

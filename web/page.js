@@ -23,6 +23,10 @@
   let lastLine = '';
   let shown = null;        // the canvas size the shell was last told
   let failure = '';        // what stopped the game, once something has
+  // A stored text the game could not wholly read, of which no copy could be
+  // kept: the note says it is left as it is, so no save of the game's goes
+  // over it (the panel's Save, which the player chooses, still does).
+  let keepStoredText = false;
   const lines = [];
 
   function call(name, ...args) {
@@ -67,6 +71,7 @@
     withText(stored, (p, n) => call('WebLoadSettings', p, n));
     if (!call('WebSettingsGood')) {
       const kept = kravoltStorage.keep(stored);
+      keepStoredText = kept === '';
       const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
       kravoltNotes.show('settings', notice);
     }
@@ -95,17 +100,20 @@
     return withText(readStoredSettings(), (p, n) => UTF8ToString(call('WebSaveSettings', p, n)));
   }
 
-  // The save at exit. A replay's high score is not the player's. Values
-  // the settings panel saved for the next start are kept as they are: the
-  // game's own FieldSize would write over them.
+  // The save at the end of a game and at exit. A replay's high score is
+  // not the player's. Values the settings panel saved for the next start
+  // are kept as they are: the game's own FieldSize would write over them.
+  // A text that would not change is not written again, so that pages of
+  // the game closed together write as little as they can over each other.
   function saveSettings() {
-    if (!ready || watching || failure)
+    if (!ready || watching || failure || keepStoredText)
       return;
-    const panelSaved = settingsWaiting ? readStoredSettings() : null;
+    const stored = readStoredSettings();
     let text = savedSettings();
-    if (panelSaved !== null && page.keepPanelValues)
-      text = page.keepPanelValues(panelSaved, text);
-    storeSettings(text);
+    if (settingsWaiting && page.keepPanelValues)
+      text = page.keepPanelValues(stored, text);
+    if (text !== stored)
+      storeSettings(text);
   }
 
   function showMessage(text) {
@@ -225,7 +233,26 @@
     showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
+    if (!watching)
+      seeGamesEnded();
   };
+
+  // A game that has ended is saved at once, the high score with the best
+  // games, so that a browser killed or a tab closed later loses nothing:
+  // the page may get no word before it goes.
+  let gamesEnded = 0;
+  const gameEnded = [];
+  function seeGamesEnded() {
+    const ended = call('WebBestEnded');
+    if (ended === gamesEnded)
+      return;
+    gamesEnded = ended;
+    kravoltStorage.exclusive(() => {
+      saveSettings();
+      for (const f of gameEnded)
+        f();
+    });
+  }
 
   // Before the frames of every animation frame: the page's parts (game
   // controllers, focus), and the pause told whenever it changes, whoever
@@ -396,9 +423,11 @@
     starts: [],
     beforeFrames,
     watching: () => watching,
+    gameEnded,
     // The panel saved values for the next New Game.
     settingsSaved(text) {
       settingsWaiting = true;
+      keepStoredText = false;
       if (watching)
         playerSettings = text;
     },
