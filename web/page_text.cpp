@@ -1,12 +1,15 @@
-// The page's own texts: its help (the keys help of every build, then the
+// The page's own texts: its help (the notes on play of every build, the
 // page's buttons, the game controller and the touch controls; the settings
-// as the page keeps them), and the high-score line of its bar.
+// as the page keeps them), the keys bound now, which the page's help and
+// hint name, and the high-score line of its bar.
 #include <emscripten.h>
 #include <stdint.h>
 
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
+#include "game/ship.h"
 #include "game/state.h"
+#include "shell/controls.h"
 #include "shell/gamepad.h"
 
 static const char PAGE_CONTROLS_HELP[] =
@@ -32,7 +35,10 @@ static const char TOUCH_HELP[] =
     "    Fire ................................. fire!\r\n"
     "    Shield ............................. shields\r\n"
     "    Bomb .............................. smartbomb\r\n"
-    "    Pause ............................. pause, and again to go on";
+    "    Pause ............................. pause, and again to go on\r\n"
+    "    -, + .............................. smaller or larger objects, as the keys\r\n"
+    "\r\n"
+    "On a small screen, + brings everything up close; the size is kept for the next visit.";
 
 static const char PAGE_SETTINGS_HELP[] =
     "The page keeps its settings and the high score in the browser's local storage of this "
@@ -70,7 +76,8 @@ static const char PAGE_SETTINGS_HELP[] =
 
 extern "C" {
 
-// 0 and 1: the keys help (caption, text); 2: the page's controls; 3: the
+// 0 and 1: the keys help (caption, text; the page names the keys bound
+// now itself and takes only its notes on play); 2: the page's controls; 3: the
 // game controller's; 4: the touch controls'; 5 and 6: the settings help.
 EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
 {
@@ -90,6 +97,12 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
     default:
         return PAGE_SETTINGS_HELP;
     }
+}
+
+// The virtual key the game polls for control (the KeyBindings order).
+EMSCRIPTEN_KEEPALIVE int WebKeyBinding(int control)
+{
+    return BindingOf(keyBindings, control);
 }
 
 // The bar's high-score line, as the About box formats it; all noughts
