@@ -16,7 +16,7 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/
 # The shell's tests link the shell's own backend and registry instead.
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/shell_[^/]*_test\\.cpp$")
 add_executable(kravolt_tests ${UNIT_TEST_SOURCES} tests/unit/sim_fixture.cpp
-  app/registry_memory.cpp tools/sim/invariants.cpp)
+  app/registry_memory.cpp sim/invariants.cpp)
 target_link_libraries(kravolt_tests PRIVATE kravolt_shell kravolt_app kravolt_sim kravolt_record GTest::gtest_main)
 
 include(GoogleTest)
@@ -27,13 +27,13 @@ gtest_discover_tests(kravolt_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 # The headless runner, its tests and the soak (quick natively, and clean
 # under the sanitizers).
 add_library(kravolt_runner STATIC
-  tools/sim/invariants.cpp
-  tools/sim/random_keys.cpp
-  tools/sim/sim_options.cpp
-  tools/sim/sim_run.cpp
+  sim/invariants.cpp
+  sim/random_keys.cpp
+  sim/sim_options.cpp
+  sim/sim_run.cpp
 )
 target_link_libraries(kravolt_runner PUBLIC kravolt_shell kravolt_sim kravolt_record_draw)
-add_executable(kravolt-sim tools/sim/main.cpp)
+add_executable(kravolt-sim sim/main.cpp)
 target_link_libraries(kravolt-sim PRIVATE kravolt_runner kravolt_loop_seam)
 
 # The runner's game again, after other games in the same process: the

@@ -14,48 +14,56 @@ add_custom_command(OUTPUT ${KRAVOLT_CELL_HEADER}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_cells.cmake ${KRAVOLT_CELL_PICTURES}
   COMMENT "Embedding the status cells")
 
-# The portable shell: the game loop (shell/loop.h), key scripts and
-# replays, state lines, and the session of the native program and the page
-# (shell/shell.h) with its clock, key map, INI settings store and status
-# strip.
+# The portable shell, a folder each: the file formats (shell/formats), the
+# one game loop (shell/loop), the picture (shell/picture) and the session of
+# the native program and the page around the loop (shell/session).
 add_library(kravolt_shell STATIC
-  shell/best_games.cpp
-  shell/best_store.cpp
-  shell/best_table.cpp
-  shell/clock.cpp
-  shell/gamepad.cpp
-  shell/ini_store.cpp
-  shell/key_script.cpp
-  shell/keymap.cpp
-  shell/loop.cpp
-  shell/options.cpp
-  shell/paint_notes.cpp
-  shell/replay.cpp
-  shell/setting_values.cpp
-  shell/settings_notice.cpp
-  shell/shell.cpp
-  shell/state_line.cpp
-  shell/status_strip.cpp
-  shell/stroke_text.cpp
-  shell/window_fit.cpp
-  shell/view_fit.cpp
+  shell/formats/best_table.cpp
+  shell/formats/frame_controls.cpp
+  shell/formats/ini_store.cpp
+  shell/formats/key_script.cpp
+  shell/formats/replay.cpp
+  shell/formats/state_line.cpp
+  shell/loop/loop.cpp
+  shell/picture/paint_notes.cpp
+  shell/picture/status_strip.cpp
+  shell/picture/stroke_text.cpp
+  shell/picture/view_fit.cpp
+  shell/session/best_games.cpp
+  shell/session/best_store.cpp
+  shell/session/clock.cpp
+  shell/session/frames.cpp
+  shell/session/gamepad.cpp
+  shell/session/input.cpp
+  shell/session/key_table.cpp
+  shell/session/keymap.cpp
+  shell/session/options.cpp
+  shell/session/pause_clock.cpp
+  shell/session/recording.cpp
+  shell/session/screen.cpp
+  shell/session/session_settings.cpp
+  shell/session/setting_values.cpp
+  shell/session/settings_notice.cpp
+  shell/session/view.cpp
+  shell/session/watch.cpp
+  shell/session/window_fit.cpp
   ${KRAVOLT_CELL_HEADER}
 )
 target_include_directories(kravolt_shell PRIVATE ${KRAVOLT_GENERATED_DIR})
 target_link_libraries(kravolt_shell PUBLIC kravolt_app kravolt_render kravolt_sim kravolt_draw_tally)
 
-# The loop's half of core/sys.h: the frame's controls behind the key poll,
-# and the message timers counted in frames; every frontend of the loop
-# links it. Objects, not an archive: the simulation calls back into the
+# The loop's half of core/sys.h: the key poll that answers from the frame's
+# controls, and the message timers counted in frames; every frontend of the
+# loop links it. Objects, not an archive: the simulation calls back into the
 # seam, which an archive ahead of it on the link line would not supply.
 add_library(kravolt_loop_seam OBJECT
-  shell/controls.cpp
-  shell/frame_timers.cpp
+  shell/loop/sys_keys.cpp
+  shell/loop/sys_timers.cpp
 )
 target_link_libraries(kravolt_loop_seam PUBLIC kravolt_options)
 
 # The drawing half for the frontends with a picture: the rasterizer.
-add_library(kravolt_raster OBJECT shell/raster.cpp)
+add_library(kravolt_raster OBJECT shell/picture/sys_raster.cpp)
 target_link_libraries(kravolt_raster PUBLIC kravolt_options)
 
 # What a program with a picture links (the native program, the page, their

@@ -106,10 +106,11 @@ if(KRAVOLT_FUZZ)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
   kravolt_fuzz_target(kravolt-fuzz-key-script
-    tools/fuzz/key_script_fuzz.cpp shell/key_script.cpp shell/replay.cpp app/settings_text.cpp)
+    tools/fuzz/key_script_fuzz.cpp shell/formats/key_script.cpp shell/formats/replay.cpp
+    app/settings_text.cpp)
 
   kravolt_fuzz_target(kravolt-fuzz-ini
-    tools/fuzz/ini_fuzz.cpp shell/ini_store.cpp app/settings.cpp
+    tools/fuzz/ini_fuzz.cpp shell/formats/ini_store.cpp app/settings.cpp
     app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
@@ -125,8 +126,8 @@ if(KRAVOLT_FUZZ)
   target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
 
   kravolt_fuzz_target(kravolt-fuzz-best-table
-    tools/fuzz/best_table_fuzz.cpp shell/best_store.cpp shell/best_table.cpp shell/key_script.cpp
-    shell/replay.cpp app/settings_text.cpp)
+    tools/fuzz/best_table_fuzz.cpp shell/session/best_store.cpp shell/formats/best_table.cpp
+    shell/formats/key_script.cpp shell/formats/replay.cpp app/settings_text.cpp)
 
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini

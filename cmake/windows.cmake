@@ -36,7 +36,7 @@ target_sources(kravolt-gdibench PRIVATE win32/registry_win32.cpp)
 # after it (its macros must not touch our declarations) and before it (our
 # declarations must not meet its own). Nothing links the objects.
 file(GLOB KRAVOLT_ALL_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-  core/*.h game/*.h render/*.h app/*.h shell/*.h)
+  core/*.h game/*.h render/*.h app/*.h shell/*/*.h)
 list(SORT KRAVOLT_ALL_HEADERS)
 set(kravoltHeaderLines "")
 foreach(header ${KRAVOLT_ALL_HEADERS})

@@ -7,7 +7,7 @@ The folders are floors, each standing only on those below it:
 
 The frontends stand side by side on the top floor of the game: the Windows
 program (win32/), the native SDL program (sdl/), the page (web/) and the
-headless runner (tools/sim/). None of them includes another's header.
+headless runner (sim/). None of them includes another's header.
 Everything below them is portable: it never includes windows.h (or another
 Windows header), SDL's or Emscripten's headers, or X11's. tests/ may include
 anything.
@@ -32,14 +32,14 @@ FLOORS = {
     "win32": 5,
     "sdl": 5,
     "web": 5,
-    "tools/sim": 5,
+    "sim": 5,
     "tools": 6,
 }
 FRONTEND_FLOOR = 5
 FLOOR_NAMES = {0: "core", 1: "game", 2: "render", 3: "app", 4: "shell", 5: "the frontends",
                6: "tools"}
 FRONTEND_NAMES = {"win32": "the Windows program", "sdl": "the native program",
-                  "web": "the page", "tools/sim": "the headless runner"}
+                  "web": "the page", "sim": "the headless runner"}
 SOURCE_ENDINGS = (".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 # Headers of a window system or a platform, which no portable file includes.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/best_store.h"
+#include "shell/session/best_store.h"
 
 // $XDG_DATA_HOME/kravolt/best, or ~/.local/share/kravolt/best when
 // XDG_DATA_HOME is unset or not an absolute path. Empty when neither

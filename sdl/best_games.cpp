@@ -14,8 +14,8 @@
 #include "sdl/best_files.h"
 #include "sdl/best_screen.h"
 #include "sdl/files.h"
-#include "shell/best_games.h"
-#include "shell/shell.h"
+#include "shell/session/best_games.h"
+#include "shell/session/session.h"
 
 static const char BOX_TITLE[] = "Kravolt best games";
 

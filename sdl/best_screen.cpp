@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/font.h"
-#include "shell/shell.h"
+#include "shell/session/session.h"
 
 static bool shown;
 static bool pausedByScreen;

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "shell/best_table.h"
+#include "shell/formats/best_table.h"
 
 enum BestScreenAction {
     BEST_SCREEN_NOTHING,

@@ -1,7 +1,7 @@
 // SDL's game controllers to the shell's pads.
 #include "sdl/gamepad.h"
 
-#include "shell/shell.h"
+#include "shell/session/session.h"
 
 static SDL_GameController* pads[SHELL_PADS];
 static SDL_JoystickID padIds[SHELL_PADS];

@@ -7,7 +7,7 @@
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "game/state.h"
-#include "shell/gamepad.h"
+#include "shell/session/gamepad.h"
 
 static const char KEYS[] =
     "The following keys control your ship:\n"

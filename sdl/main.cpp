@@ -15,17 +15,18 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/files.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
 #include "sdl/kept_copy.h"
 #include "sdl/present.h"
-#include "sdl/files.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
-#include "shell/keymap.h"
-#include "shell/settings_notice.h"
-#include "shell/shell.h"
+#include "shell/session/best_games.h"
+#include "shell/session/keymap.h"
+#include "shell/session/session.h"
+#include "shell/session/settings_notice.h"
 
 struct Options {
     const char* replayPath = nullptr;
@@ -151,6 +152,7 @@ static void LoadSettingsFile()
                                               " and the settings are saved anew.");
     }
     ShellLoadSettings(text.data(), text.size());
+    KeepBestGames();
     if (!ShellSettingsGood()) {
         std::string kept = KeepCopy(settingsPath, text);
         settingsLeftAlone = kept.empty();

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "shell/shell.h"
+#include "shell/session/session.h"
 
 // Before the window is made: the window surface is the display server's
 // own, never a texture of a GL renderer (which on a machine without a GPU

@@ -2,7 +2,7 @@
 #include "sdl/window_place.h"
 
 #include "sdl/x11_desktop.h"
-#include "shell/window_fit.h"
+#include "shell/session/window_fit.h"
 
 const int MAX_DISPLAYS = 16;
 

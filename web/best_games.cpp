@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/best_games.h"
-#include "shell/best_store.h"
-#include "shell/shell.h"
+#include "shell/session/best_games.h"
+#include "shell/session/best_store.h"
+#include "shell/session/session.h"
 
 // 0: read into *out (allocated here, freed by the caller), 1: no such
 // key, 2: the storage refused.

@@ -4,13 +4,13 @@
 #include <emscripten.h>
 #include <stdint.h>
 
-#include "shell/gamepad.h"
-#include "shell/shell.h"
+#include "shell/session/gamepad.h"
+#include "shell/session/session.h"
 
 extern "C" {
 
 // A pad's state at a change: the PadButton bits held, the left stick's x
-// and the triggers in the ranges of shell/gamepad.h (clamped here).
+// and the triggers in the ranges of shell/session/gamepad.h (clamped here).
 EMSCRIPTEN_KEEPALIVE void WebSetPad(int index, int buttons, int leftX, int leftTrigger,
                                     int rightTrigger)
 {

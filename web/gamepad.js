@@ -1,13 +1,13 @@
 // The browser's game controllers (the Gamepad API in its standard mapping),
 // read at every animation frame, before its frames, whether plugged in
 // before the page or during play; each pad's state goes to the shell at a
-// change, which turns it into the frame's controls (shell/gamepad.h).
+// change, which turns it into the frame's controls (shell/session/gamepad.h).
 (function () {
   'use strict';
 
   const page = Module.kravoltPage;
 
-  // The PadButton bits of shell/gamepad.h by the standard mapping's buttons.
+  // The PadButton bits of shell/session/gamepad.h by the standard mapping's buttons.
   const BUTTONS = [
     [0, 1 << 0],   // A: fire
     [1, 1 << 1],   // B: shield

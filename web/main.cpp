@@ -9,10 +9,11 @@
 #include <string>
 
 #include "app/settings.h"
-#include "shell/keymap.h"
-#include "shell/settings_notice.h"
-#include "shell/raster.h"
-#include "shell/shell.h"
+#include "shell/picture/sys_raster.h"
+#include "shell/session/best_games.h"
+#include "shell/session/keymap.h"
+#include "shell/session/session.h"
+#include "shell/session/settings_notice.h"
 
 // The page's own side of drawing and state lines (web/page.js).
 EM_JS(void, PagePresent, (const uint8_t* rgba, int width, int height, int pitch), {
@@ -140,6 +141,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void WebLoadSettings(const char* text, int length)
 {
     ShellLoadSettings(length > 0 ? text : nullptr, length > 0 ? (size_t)length : 0);
+    KeepBestGames();
 }
 
 // Whether the last WebLoadSettings understood every line, and when not,

@@ -9,8 +9,8 @@
 #include "app/hiscore_text.h"
 #include "game/ship.h"
 #include "game/state.h"
-#include "shell/controls.h"
-#include "shell/gamepad.h"
+#include "shell/formats/frame_controls.h"
+#include "shell/session/gamepad.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"

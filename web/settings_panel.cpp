@@ -1,16 +1,16 @@
 // The settings panel's side in the module (web/settings_panel.js): the
 // stored settings text loaded, values read and set one at a time through
-// the settings store (shell/setting_values.h), the text to store back.
+// the settings store (shell/session/setting_values.h), the text to store back.
 #include <emscripten.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "app/settings.h"
-#include "shell/ini_store.h"
-#include "shell/keymap.h"
-#include "shell/options.h"
-#include "shell/setting_values.h"
-#include "shell/shell.h"
+#include "shell/formats/ini_store.h"
+#include "shell/session/keymap.h"
+#include "shell/session/options.h"
+#include "shell/session/session.h"
+#include "shell/session/setting_values.h"
 
 extern "C" {
 

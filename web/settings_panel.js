@@ -9,7 +9,7 @@
 
   const page = Module.kravoltPage;
 
-  // The KeyBindings order (shell/controls.h), with what each does.
+  // The KeyBindings order (shell/formats/frame_controls.h), with what each does.
   const CONTROLS = [
     ['Shield', 'Shields'], ['Clockwise', 'Spin left'], ['CtrClockwise', 'Spin right'],
     ['Thrust', 'Forward thrust'], ['RevThrust', 'Reverse thrust'], ['Fire', 'Fire'],

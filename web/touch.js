@@ -9,9 +9,10 @@
 
   const page = Module.kravoltPage;
 
-  // Label, PadButton bit (shell/gamepad.h) or the size key's character,
-  // corner, text, grid row and column: turning and thrust under the left
-  // thumb, the weapons under the right, the pause and the size at the top.
+  // Label, PadButton bit (shell/session/gamepad.h) or the size key's
+  // character, corner, text, grid row and column: turning and thrust under
+  // the left thumb, the weapons under the right, the pause and the size at
+  // the top.
   const CONTROLS = [
     ['Thrust', 1 << 6, 'left', 'Thrust', '1', '1'],
     ['Reverse thrust', 1 << 7, 'left', 'Reverse', '1', '2'],

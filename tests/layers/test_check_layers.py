@@ -10,7 +10,7 @@ import pytest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCRIPT = os.path.join(ROOT, "scripts", "check-layers.py")
-FOLDERS = ["core", "game", "render", "resources", "app", "shell", "win32", "sdl", "web", "tools"]
+FOLDERS = ["core", "game", "render", "resources", "app", "shell", "win32", "sdl", "web", "sim", "tools"]
 
 
 def check(root):
@@ -53,23 +53,23 @@ BAD = [
     ("game/ship.cpp", '#include "../render/colors.h"', "render/colors.h"),
     ("game/text.cpp", '#include "sdl/files.h"', "the native program"),
     ("render/colors.cpp", '#include "app/settings.h"', "app/settings.h"),
-    ("render/colors.h", '#include "shell/clock.h"', "shell/clock.h"),
+    ("render/colors.h", '#include "shell/session/clock.h"', "shell/session/clock.h"),
     ("render/status_cells.cpp", '#include "web/canvas.h"', "the page"),
-    ("app/settings.cpp", '#include "tools/sim/sim_run.h"', "the headless runner"),
-    ("app/settings.cpp", '#include "shell/shell.h"', "shell/shell.h"),
+    ("app/settings.cpp", '#include "sim/sim_run.h"', "the headless runner"),
+    ("app/settings.cpp", '#include "shell/session/session.h"', "shell/session/session.h"),
     # A portable file never reaches into a frontend, whichever.
-    ("shell/clock.cpp", '#include "win32/main.h"', "the Windows program"),
-    ("shell/shell.cpp", '#include "sdl/files.h"', "the native program"),
+    ("shell/session/clock.cpp", '#include "win32/main.h"', "the Windows program"),
+    ("shell/session/frames.cpp", '#include "sdl/files.h"', "the native program"),
     ("app/commands.cpp", '#include "web/page.h"', "the page"),
-    ("shell/raster.h", '#include "../win32/palette.h"', "win32/palette.h"),
+    ("shell/picture/sys_raster.h", '#include "../../win32/palette.h"', "win32/palette.h"),
     # The frontends stand side by side, never on each other.
     ("sdl/main.cpp", '#include "web/page.h"', "beside it"),
     ("web/main.cpp", '#include "sdl/files.h"', "beside it"),
     ("win32/window.cpp", '#include "shell/../sdl/files.h"', "beside it"),
-    ("tools/sim/main.cpp", '#include "win32/main.h"', "beside it"),
-    ("sdl/main.cpp", '#include "tools/sim/sim_options.h"', "beside it"),
+    ("sim/main.cpp", '#include "win32/main.h"', "beside it"),
+    ("sdl/main.cpp", '#include "sim/sim_options.h"', "beside it"),
     # The tools stand on everything, and nothing stands on them.
-    ("tools/sim/sim_run.cpp", '#include "tools/bench/field.h"', "tools/bench/field.h"),
+    ("sim/sim_run.cpp", '#include "tools/bench/field.h"', "tools/bench/field.h"),
     ("win32/main.cpp", '#include "tools/bench/field.h"', "tools/bench/field.h"),
 ]
 
@@ -90,11 +90,11 @@ PLATFORM = [
     ("game/ship.h", "<windows.h>"),
     ("render/colors.cpp", "<Windows.h>"),
     ("app/placement.cpp", "<winuser.h>"),
-    ("shell/clock.cpp", "<windows.h>"),
-    ("shell/shell.cpp", "<SDL.h>"),
-    ("shell/raster.cpp", '"SDL2/SDL_video.h"'),
+    ("shell/session/clock.cpp", "<windows.h>"),
+    ("shell/session/frames.cpp", "<SDL.h>"),
+    ("shell/picture/sys_raster.cpp", '"SDL2/SDL_video.h"'),
     ("app/settings.cpp", "<emscripten.h>"),
-    ("shell/keymap.cpp", "<emscripten/html5.h>"),
+    ("shell/session/keymap.cpp", "<emscripten/html5.h>"),
     ("render/status_cells.cpp", "<X11/Xlib.h>"),
 ]
 
@@ -115,18 +115,18 @@ GOOD = [
     ("render/colors.cpp", '#include "game/state.h"'),
     ("render/colors.cpp", '#include "resources/resource.h"'),
     ("app/commands.cpp", '#include "render/colors.h"'),
-    ("shell/shell.cpp", '#include "app/settings.h"'),
-    ("tools/sim/main.cpp", '#include "app/settings.h"'),
-    ("tools/sim/main.cpp", '#include "shell/loop.h"'),
-    ("sdl/main.cpp", '#include "shell/shell.h"'),
+    ("shell/session/frames.cpp", '#include "app/settings.h"'),
+    ("sim/main.cpp", '#include "app/settings.h"'),
+    ("sim/main.cpp", '#include "shell/loop/loop.h"'),
+    ("sdl/main.cpp", '#include "shell/session/session.h"'),
     ("web/main.cpp", "#include <emscripten.h>"),
     ("sdl/main.cpp", "#include <SDL.h>"),
     ("win32/palette.cpp", "#include <windows.h>"),
     ("win32/window.cpp", '#include "app/commands.h"'),
     ("tools/gdi_bench/gdi_bench.cpp", '#include "win32/main.h"'),
-    ("tools/bench/bench.cpp", '#include "tools/sim/sim_options.h"'),
+    ("tools/bench/bench.cpp", '#include "sim/sim_options.h"'),
     # A folder of our own whose name a platform's header shares.
-    ("shell/shell.cpp", '#include "shell/window.h"'),
+    ("shell/session/frames.cpp", '#include "shell/session/window.h"'),
 ]
 
 

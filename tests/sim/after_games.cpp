@@ -5,10 +5,10 @@
 // anything of an earlier game behind.
 #include <stdio.h>
 
-#include "shell/key_script.h"
-#include "tools/sim/random_keys.h"
-#include "tools/sim/sim_options.h"
-#include "tools/sim/sim_run.h"
+#include "shell/formats/key_script.h"
+#include "sim/random_keys.h"
+#include "sim/sim_options.h"
+#include "sim/sim_run.h"
 
 // Games that leave much behind: lost lives and levels, spawn clocks run
 // down, other field sizes, window shapes and clocks, a high score; the last

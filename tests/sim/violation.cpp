@@ -12,10 +12,10 @@
 #include "core/entity.h"
 #include "core/motion.h"
 #include "game/state.h"
-#include "shell/key_script.h"
-#include "tools/sim/random_keys.h"
-#include "tools/sim/sim_options.h"
-#include "tools/sim/sim_run.h"
+#include "shell/formats/key_script.h"
+#include "sim/random_keys.h"
+#include "sim/sim_options.h"
+#include "sim/sim_run.h"
 
 static const char* kind;
 static uint64_t breakAt;

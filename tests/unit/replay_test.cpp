@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/key_script.h"
-#include "shell/replay.h"
+#include "shell/formats/key_script.h"
+#include "shell/formats/replay.h"
 
 // The text in a heap block of exactly its size, no terminator, so that the
 // address sanitizer catches any read past the end.

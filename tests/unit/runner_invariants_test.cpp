@@ -9,9 +9,9 @@
 #include "core/sys.h"
 #include "core/sys_record.h"
 #include "game/state.h"
+#include "sim/invariants.h"
 #include "tests/unit/case_name.h"
 #include "tests/unit/sim_fixture.h"
-#include "tools/sim/invariants.h"
 
 class InvariantsTest : public SimTest {
 protected:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/key_script.h"
+#include "shell/formats/key_script.h"
 
 // The text in a heap block of exactly its size, no terminator, so that the
 // address sanitizer catches any read past the end.

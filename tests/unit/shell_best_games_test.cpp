@@ -16,10 +16,10 @@
 
 #include "core/sys.h"
 #include "game/state.h"
-#include "shell/best_games.h"
-#include "shell/frame_timers.h"
-#include "shell/replay.h"
-#include "shell/shell.h"
+#include "shell/formats/replay.h"
+#include "shell/loop/sys_timers.h"
+#include "shell/session/best_games.h"
+#include "shell/session/session.h"
 
 namespace {
 
@@ -42,6 +42,7 @@ void Start(uint32_t seed)
 {
     BestGamesInPlay()->games.clear();
     SetBestGamesClock(FakeDate);
+    KeepBestGames();
     ShellLoadSettings(nullptr, 0);
     ShellSetViewSize(800, 620, 1);
     ShellSetStateLineSink(Collect, nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/best_store.h"
+#include "shell/session/best_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/best_table.h"
+#include "shell/formats/best_table.h"
 #include "tests/unit/case_name.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/sys.h"
-#include "shell/clock.h"
-#include "shell/frame_timers.h"
+#include "shell/loop/sys_timers.h"
+#include "shell/session/clock.h"
 
 TEST(ShellClock, FirstFrameOnePeriodAfterTheStart)
 {

@@ -4,7 +4,8 @@
 
 #include "core/sys.h"
 #include "game/ship.h"
-#include "shell/controls.h"
+#include "shell/loop/sys_keys.h"
+#include "shell/session/key_table.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "shell/clock.h"
-#include "shell/shell.h"
-#include "shell/status_strip.h"
+#include "shell/picture/status_strip.h"
+#include "shell/session/clock.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/gamepad.h"
+#include "shell/session/gamepad.h"
 #include "tests/unit/case_name.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "game/ship.h"
 #include "game/state.h"
 #include "sdl/files.h"
-#include "shell/ini_store.h"
-#include "shell/settings_notice.h"
-#include "shell/shell.h"
+#include "shell/formats/ini_store.h"
+#include "shell/session/session.h"
+#include "shell/session/settings_notice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tests/unit/case_name.h"
 
-#include "shell/keymap.h"
+#include "shell/session/keymap.h"
 
 struct KeyCase {
     const char* code;

@@ -9,8 +9,8 @@
 
 #include "core/motion.h"
 #include "game/state.h"
-#include "shell/raster.h"
-#include "shell/shell.h"
+#include "shell/picture/sys_raster.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/help_text.h"
 #include "game/state.h"
 #include "sdl/help_text.h"
-#include "shell/gamepad.h"
+#include "shell/session/gamepad.h"
 
 namespace {
 

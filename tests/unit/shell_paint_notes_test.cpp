@@ -14,11 +14,11 @@
 #include "core/entity.h"
 #include "game/state.h"
 #include "render/status_cells.h"
-#include "shell/paint_notes.h"
-#include "shell/raster.h"
-#include "shell/shell.h"
-#include "shell/status_strip.h"
-#include "shell/stroke_text.h"
+#include "shell/picture/paint_notes.h"
+#include "shell/picture/status_strip.h"
+#include "shell/picture/stroke_text.h"
+#include "shell/picture/sys_raster.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/motion.h"
 #include "core/sys.h"
-#include "shell/raster.h"
+#include "shell/picture/sys_raster.h"
 
 namespace {
 

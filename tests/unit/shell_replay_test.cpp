@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/key_script.h"
-#include "shell/replay.h"
-#include "shell/shell.h"
+#include "shell/formats/key_script.h"
+#include "shell/formats/replay.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "app/settings.h"
 #include "render/colors.h"
-#include "shell/ini_store.h"
-#include "shell/options.h"
-#include "shell/setting_values.h"
+#include "shell/formats/ini_store.h"
+#include "shell/session/options.h"
+#include "shell/session/setting_values.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/motion.h"
 #include "game/state.h"
 #include "render/status_cells.h"
-#include "shell/raster.h"
-#include "shell/status_strip.h"
+#include "shell/picture/status_strip.h"
+#include "shell/picture/sys_raster.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/raster.h"
-#include "shell/shell.h"
-#include "shell/view_fit.h"
+#include "shell/picture/sys_raster.h"
+#include "shell/picture/view_fit.h"
+#include "shell/session/session.h"
 #include "tests/unit/case_name.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "shell/window_fit.h"
+#include "shell/session/window_fit.h"
 
 static const int32_t D = PLACEMENT_DEFAULT;
 

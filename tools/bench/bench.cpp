@@ -20,7 +20,7 @@
 #include "core/sys_record.h"
 #endif
 #ifdef KRAVOLT_BENCH_SHELL
-#include "shell/raster.h"
+#include "shell/picture/sys_raster.h"
 #endif
 
 #if defined(KRAVOLT_BENCH_RECORD)

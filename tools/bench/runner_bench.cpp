@@ -6,10 +6,10 @@
 
 #include <stdio.h>
 
-#include "shell/key_script.h"
-#include "tools/sim/random_keys.h"
-#include "tools/sim/sim_options.h"
-#include "tools/sim/sim_run.h"
+#include "shell/formats/key_script.h"
+#include "sim/random_keys.h"
+#include "sim/sim_options.h"
+#include "sim/sim_run.h"
 
 static void StateLines(benchmark::State& state)
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/best_store.h"
+#include "shell/session/best_store.h"
 #include "tools/fuzz/require.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "app/settings.h"
 #include "core/motion.h"
-#include "shell/ini_store.h"
+#include "shell/formats/ini_store.h"
 #include "tools/fuzz/require.h"
 
 namespace {

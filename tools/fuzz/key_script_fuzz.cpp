@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "shell/key_script.h"
-#include "shell/replay.h"
+#include "shell/formats/key_script.h"
+#include "shell/formats/replay.h"
 #include "tools/fuzz/require.h"
 
 static bool SameItems(const KeyScript& a, const KeyScript& b)

@@ -8,9 +8,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "shell/raster.h"
-#include "shell/replay.h"
-#include "shell/shell.h"
+#include "shell/formats/replay.h"
+#include "shell/picture/sys_raster.h"
+#include "shell/session/session.h"
 #include "tools/fuzz/require.h"
 
 static const int32_t VIEW_WIDTH = 160, VIEW_HEIGHT = 140;

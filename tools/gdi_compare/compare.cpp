@@ -21,7 +21,7 @@
 
 #include "core/motion.h"
 #include "core/sys.h"
-#include "shell/raster.h"
+#include "shell/picture/sys_raster.h"
 #include "tools/gdi_compare/case_file.h"
 #include "tools/gdi_compare/picture.h"
 #include "tools/gdi_compare/single_cases.h"

@@ -9,14 +9,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "app/settings_text.h"
 #include "core/motion.h"
 #include "core/sys_record.h"
-#include "app/settings_text.h"
-#include "shell/key_script.h"
+#include "shell/formats/key_script.h"
+#include "sim/random_keys.h"
+#include "sim/sim_options.h"
+#include "sim/sim_run.h"
 #include "tools/gdi_compare/case_file.h"
-#include "tools/sim/random_keys.h"
-#include "tools/sim/sim_options.h"
-#include "tools/sim/sim_run.h"
 
 static FILE* out;
 static int32_t drawnFieldSize;

@@ -4,7 +4,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "shell/raster.h"
+#include "shell/picture/sys_raster.h"
 
 // Writes the cases: for every client size and field size of the tables
 // (and the client sizes whose viewport the isotropic mode trims to

@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include "game/frame.h"
-#include "shell/shell.h"
+#include "shell/session/session.h"
 #include "tools/bench/field.h"
 
 EM_JS(void, BenchPresent, (const uint8_t* rgba, int width, int height, int pitch), {
