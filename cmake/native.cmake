@@ -85,6 +85,7 @@ gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 find_package(SDL2 REQUIRED)
 add_executable(kravolt sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp sdl/best_screen.cpp
   sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
+  sdl/settings_file.cpp
   sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
 target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
 

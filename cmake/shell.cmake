@@ -21,6 +21,7 @@ add_library(kravolt_shell STATIC
   shell/formats/best_table.cpp
   shell/formats/frame_controls.cpp
   shell/formats/ini_store.cpp
+  shell/formats/ini_value.cpp
   shell/formats/key_script.cpp
   shell/formats/replay.cpp
   shell/formats/state_line.cpp

@@ -110,8 +110,8 @@ if(KRAVOLT_FUZZ)
     app/settings_text.cpp)
 
   kravolt_fuzz_target(kravolt-fuzz-ini
-    tools/fuzz/ini_fuzz.cpp shell/formats/ini_store.cpp app/settings.cpp
-    app/settings_text.cpp render/colors.cpp)
+    tools/fuzz/ini_fuzz.cpp shell/formats/ini_store.cpp shell/formats/ini_value.cpp
+    app/settings.cpp app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
   # Whole replays through the shell's start and first frames: the game, the

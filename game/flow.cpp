@@ -57,6 +57,12 @@ void BeginRound()
     SeedAsteroidField();
 }
 
+void KeepScoreOfGameOver()
+{
+    if (ship->counter == 0 && score > highScore)
+        highScore = score;
+}
+
 void MessageTimerExpired(int timerId)
 {
     if (timerId != TIMER_LONG_MESSAGE && timerId != TIMER_SHORT_MESSAGE)

@@ -20,6 +20,11 @@ void BeginRound();
 // A message timer (id 2 or 3) fired: kill it, end the transition, BeginRound.
 void MessageTimerExpired(int timerId);
 
+// At exit: a game that is over (the ship's counter at 0: GAME OVER, or New
+// Game's or a size key's message still showing) counts as BeginRound would
+// count it, so that quitting before the message ends keeps its score.
+void KeepScoreOfGameOver();
+
 void NewGame();
 void RestartAtLevel(int32_t n);  // n = 0..11 from F1..F12
 void ResizeField();              // after the shell has set fieldSize and the extents

@@ -13,7 +13,7 @@
 #include "sdl/kept_copy.h"
 
 static const char TABLE_NAME[] = "best.ini";
-static const char LOCK_NAME[] = ".lock";
+static const char LOCK_NAME[] = "best.ini.lock";
 
 std::string BestGamesFolder()
 {
@@ -63,10 +63,15 @@ static void RemoveReplay(const std::string& name, void* user)
     unlink((folder + "/" + name).c_str());
 }
 
-// Moved to best.ini.bad (or .bad.2, ...), never over an earlier copy.
+// Copied to best.ini.bad (or .bad.2, ...), the table staying as it is
+// until the new one replaces it whole; moved there only when it cannot be
+// copied (no regular file, no permission to read).
 static bool KeepTableAside(std::string* where, void* user)
 {
-    *where = MoveAside(BestTablePath(*(const std::string*)user));
+    std::string table = BestTablePath(*(const std::string*)user);
+    *where = KeepCopy(table);
+    if (where->empty() && !IsReadableFile(table))
+        *where = MoveAside(table);
     return !where->empty();
 }
 
@@ -76,24 +81,14 @@ static BestStore StoreOf(const std::string* folder)
                      RemoveReplay, KeepTableAside, (void*)folder};
 }
 
-// The folder's lock file, held as asked until it is closed; -1 when there
-// is none to share (a save makes it) or it cannot be had: the store goes
-// on without it.
+// The folder's lock, held as asked until it is closed; -1 when there is
+// none to share (a save makes it) or it cannot be had: the store goes on
+// without it.
 static int Lock(const std::string& folder, int how)
 {
     if (how == LOCK_EX)
         MakeParentDirectories(folder + "/" + LOCK_NAME);
-    int flags = O_RDWR | O_CLOEXEC | (how == LOCK_EX ? O_CREAT : 0);
-    int fd = open((folder + "/" + LOCK_NAME).c_str(), flags, 0600);
-    if (fd < 0)
-        return -1;
-    while (flock(fd, how) != 0) {
-        if (errno != EINTR) {
-            close(fd);
-            return -1;
-        }
-    }
-    return fd;
+    return LockFile(folder + "/" + LOCK_NAME, how);
 }
 
 void ReadBestFiles(const std::string& folder, BestStoreContents* out)

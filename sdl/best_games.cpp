@@ -139,11 +139,16 @@ void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHei
         DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay());
 }
 
-static std::string ExportPath(const BestGame& game)
+// A name in the home folder that no file has yet: "-2", "-3", ... before
+// the extension when the plain one is taken.
+static std::string ExportPath(const BestGame& game, int attempt)
 {
     const char* home = getenv("HOME");
     std::string base = home && home[0] == '/' ? home : ".";
-    return base + "/" + BestExportName(game);
+    std::string name = BestExportName(game);
+    if (attempt > 1)
+        name.insert(name.size() - strlen(".keys"), "-" + std::to_string(attempt));
+    return base + "/" + name;
 }
 
 static std::string GameWords(int place, const BestGame& game)
@@ -155,8 +160,16 @@ static std::string GameWords(int place, const BestGame& game)
 static void Export(SDL_Window* window, int index)
 {
     const BestGame& game = BestGamesInPlay()->games[(size_t)index];
-    std::string path = ExportPath(game);
-    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+    // An export never replaces a file, an earlier export of the same name too.
+    std::string path;
+    bool written = false;
+    for (int attempt = 1; attempt <= 1000 && !written; attempt++) {
+        path = ExportPath(game, attempt);
+        written = WriteNewFile(path, game.replay.data(), game.replay.size());
+        if (!written && errno != EEXIST)
+            break;
+    }
+    if (!written) {
         Tell(window, SDL_MESSAGEBOX_ERROR,
              "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
                  ": " + strerror(errno));
@@ -171,7 +184,14 @@ static void Export(SDL_Window* window, int index)
 
 static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
 {
+    // The saves before it may add games and merge another copy's: the game
+    // chosen is found again by its replay.
+    const std::string chosen = BestGamesInPlay()->games[(size_t)index].name;
     hooks.beforeWatch();
+    const std::vector<BestGame>& games = BestGamesInPlay()->games;
+    for (size_t i = 0; i < games.size(); i++)
+        if (games[i].name == chosen)
+            index = (int)i;
     char error[256];
     if (!WatchBestGame(index, error, sizeof error)) {
         CloseBestScreen(true);  // the game it was to replace goes on
@@ -233,7 +253,8 @@ int ExportBestGameCommand(const char* number, const char* path)
         return 2;
     }
     const BestGame& game = stored.table.games[(size_t)n - 1];
-    if (!WriteFileAtomic(path, game.replay.data(), game.replay.size())) {
+    // As any program that writes a file: no folder made, no file replaced.
+    if (!WriteNewFile(path, game.replay.data(), game.replay.size())) {
         fprintf(stderr, "kravolt: cannot write %s: %s\n", path, strerror(errno));
         return 2;
     }

@@ -5,10 +5,10 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-static const size_t MAX_SETTINGS_FILE = 1u << 20;
 
 // $variable, or ~/fallback, when one of them is an absolute path.
 static std::string BaseFolder(const char* variable, const char* fallback)
@@ -34,38 +34,105 @@ std::string DataFolderPath(const char* name)
     return base.empty() ? base : base + "/kravolt/" + name;
 }
 
-FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
+// A regular file opened for reading: a FIFO neither blocks the open nor
+// is read.
+static FileRead OpenRegular(const std::string& path, int* fd, struct stat* st)
 {
-    text->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    *fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (*fd < 0)
         return errno == ENOENT ? FILE_MISSING : FILE_UNREADABLE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (size_t)st.st_size > max) {
-        close(fd);
+    if (fstat(*fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        close(*fd);
+        *fd = -1;
         return FILE_UNREADABLE;
     }
-    char chunk[8192];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text->size() + (size_t)n > max) {
-            close(fd);
-            text->clear();
-            return FILE_UNREADABLE;
-        }
-        if (n == 0)
-            break;
-        text->append(chunk, (size_t)n);
-    }
-    close(fd);
     return FILE_READ;
 }
 
-FileRead ReadSettingsFile(const std::string& path, std::string* text)
+bool IsReadableFile(const std::string& path)
 {
-    return ReadWholeFile(path, MAX_SETTINGS_FILE, text);
+    int fd;
+    struct stat st;
+    if (OpenRegular(path, &fd, &st) != FILE_READ)
+        return false;
+    close(fd);
+    return true;
+}
+
+// The next bytes of fd: their count, 0 at the end, -1 on a failure.
+static ssize_t ReadSome(int fd, char* chunk, size_t size)
+{
+    for (;;) {
+        ssize_t n = read(fd, chunk, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+FileRead ReadWholeFile(const std::string& path, size_t max, std::string* text)
+{
+    text->clear();
+    int fd;
+    struct stat st;
+    FileRead r = OpenRegular(path, &fd, &st);
+    if (r != FILE_READ)
+        return r;
+    if ((size_t)st.st_size > max)
+        r = FILE_UNREADABLE;
+    char chunk[8192];
+    ssize_t n;
+    while (r == FILE_READ && (n = ReadSome(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0 || text->size() + (size_t)n > max)
+            r = FILE_UNREADABLE;
+        else
+            text->append(chunk, (size_t)n);
+    }
+    close(fd);
+    if (r != FILE_READ)
+        text->clear();
+    return r;
+}
+
+FileRead ReadSettingsFile(const std::string& path, size_t lineMax, std::string* text)
+{
+    text->clear();
+    int fd;
+    struct stat st;
+    FileRead r = OpenRegular(path, &fd, &st);
+    if (r != FILE_READ)
+        return r;
+    size_t inLine = 0;  // bytes of the line so far, kept or not
+    char chunk[8192];
+    ssize_t n;
+    while ((n = ReadSome(fd, chunk, sizeof chunk)) > 0) {
+        for (ssize_t i = 0; i < n; i++) {
+            char c = chunk[i];
+            bool end = c == '\n' || c == '\r';
+            if (end || inLine <= lineMax)
+                text->push_back(c);
+            inLine = end ? 0 : inLine + 1;
+        }
+    }
+    close(fd);
+    if (n < 0) {
+        text->clear();
+        return FILE_UNREADABLE;
+    }
+    return FILE_READ;
+}
+
+std::string UnreadableWhy(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "it is not a plain file";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return strerror(errno);
+    close(fd);
+    return "it cannot be read";
 }
 
 bool MakeParentDirectories(const std::string& path)
@@ -94,36 +161,151 @@ static bool WriteAllAndClose(int fd, const char* text, size_t length)
         else
             done += (size_t)n;
     }
+    int saved = errno;
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
+    if (!ok && done < length)
+        errno = saved ? saved : ENOSPC;
     return ok;
+}
+
+// A file made here and nowhere else: never through a link, never over one.
+static int CreateNew(const std::string& path)
+{
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Removes what a failed write left, keeping the failure's errno.
+static void RemoveFailed(const std::string& path)
+{
+    int saved = errno;
+    unlink(path.c_str());
+    errno = saved;
+}
+
+std::string WriteBeside(const std::string& path, const char* text, size_t length)
+{
+    if (path.empty())
+        return "";
+    char suffix[32];
+    snprintf(suffix, sizeof suffix, ".new-%ld", (long)getpid());
+    std::string temporary = path + suffix;
+    int fd = CreateNew(temporary);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a run of this process number that was killed.
+        unlink(temporary.c_str());
+        fd = CreateNew(temporary);
+    }
+    if (fd < 0)
+        return "";
+    if (!WriteAllAndClose(fd, text, length)) {
+        RemoveFailed(temporary);
+        return "";
+    }
+    return temporary;
 }
 
 bool WriteFileAtomic(const std::string& path, const char* text, size_t length)
 {
     if (path.empty() || !MakeParentDirectories(path))
         return false;
-    char suffix[32];
-    snprintf(suffix, sizeof suffix, ".new-%ld", (long)getpid());
-    std::string temporary = path + suffix;
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    std::string temporary = WriteBeside(path, text, length);
+    if (temporary.empty())
         return false;
-    bool ok = WriteAllAndClose(fd, text, length);
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        RemoveFailed(temporary);
+        return false;
+    }
+    return true;
 }
 
 bool WriteNewFile(const std::string& path, const char* text, size_t length)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = CreateNew(path);
     if (fd < 0)
         return false;
     bool ok = WriteAllAndClose(fd, text, length);
     if (!ok)
-        unlink(path.c_str());
+        RemoveFailed(path);
     return ok;
+}
+
+bool CopyToNewFile(const std::string& from, const std::string& to)
+{
+    int in;
+    struct stat st;
+    if (OpenRegular(from, &in, &st) != FILE_READ)
+        return false;
+    int out = CreateNew(to);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char chunk[65536];
+    ssize_t n;
+    while (ok && (n = ReadSome(in, chunk, sizeof chunk)) != 0) {
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(out, chunk + done, (size_t)(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+    }
+    close(in);
+    ok = WriteAllAndClose(out, nullptr, 0) && ok;
+    if (!ok)
+        RemoveFailed(to);
+    return ok;
+}
+
+bool SameContents(const std::string& a, const std::string& b)
+{
+    int fa, fb;
+    struct stat sa, sb;
+    if (OpenRegular(a, &fa, &sa) != FILE_READ)
+        return false;
+    if (OpenRegular(b, &fb, &sb) != FILE_READ) {
+        close(fa);
+        return false;
+    }
+    bool same = sa.st_size == sb.st_size;
+    char ca[8192], cb[8192];
+    while (same) {
+        ssize_t n = ReadSome(fa, ca, sizeof ca);
+        if (n <= 0) {
+            same = n == 0 && ReadSome(fb, cb, 1) == 0;
+            break;
+        }
+        // A regular file gives what it is asked for, short only at its end.
+        ssize_t m = 0, got;
+        while (m < n && (got = ReadSome(fb, cb + m, (size_t)(n - m))) > 0)
+            m += got;
+        same = m == n && memcmp(ca, cb, (size_t)n) == 0;
+    }
+    close(fa);
+    close(fb);
+    return same;
+}
+
+int LockFile(const std::string& path, int how)
+{
+    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (how == LOCK_EX ? O_CREAT : 0);
+    int fd = open(path.c_str(), flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    while (flock(fd, how) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
 }

@@ -1,4 +1,4 @@
-// Kept copies of bad settings files, never written over.
+// Kept copies of files that could not be read whole.
 #include "sdl/kept_copy.h"
 
 #include <errno.h>
@@ -23,19 +23,55 @@ static bool Exists(const std::string& name)
     return lstat(name.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-std::string KeepCopy(const std::string& path, const std::string& text)
+// The kept copy written longest ago that a new one may replace (no
+// folder); the first such name of the oldest time. Empty when there is none.
+static std::string OldestKeptName(const std::string& path)
+{
+    std::string oldest;
+    struct timespec when = {0, 0};
+    for (int n = 1; n <= KEPT_NAMES; n++) {
+        std::string name = KeptName(path, n);
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        bool older = st.st_mtim.tv_sec < when.tv_sec ||
+                     (st.st_mtim.tv_sec == when.tv_sec && st.st_mtim.tv_nsec < when.tv_nsec);
+        if (oldest.empty() || older) {
+            oldest = name;
+            when = st.st_mtim;
+        }
+    }
+    return oldest;
+}
+
+std::string KeepCopy(const std::string& path)
 {
     for (int n = 1; n <= KEPT_NAMES; n++) {
         std::string name = KeptName(path, n);
-        std::string held;
-        FileRead r = ReadSettingsFile(name, &held);
-        if (r == FILE_READ && held == text)
+        if (SameContents(name, path))
             return name;
-        if (r == FILE_MISSING && WriteNewFile(name, text.data(), text.size()))
+        if (Exists(name))
+            continue;
+        if (CopyToNewFile(path, name))
             return name;
-        // Taken by another copy, or by one made meanwhile: the next name.
+        // Made meanwhile by another copy of the game: the next name. Any
+        // other failure would be met at every name.
+        if (errno != EEXIST)
+            return "";
     }
-    return "";
+    // The newest copy replaces the oldest, written whole first.
+    std::string oldest = OldestKeptName(path);
+    if (oldest.empty())
+        return "";
+    std::string temporary = oldest + ".new-" + std::to_string((long)getpid());
+    unlink(temporary.c_str());
+    if (!CopyToNewFile(path, temporary))
+        return "";
+    if (rename(temporary.c_str(), oldest.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return "";
+    }
+    return oldest;
 }
 
 std::string FreeKeptName(const std::string& path)
@@ -45,7 +81,7 @@ std::string FreeKeptName(const std::string& path)
         if (!Exists(name))
             return name;
     }
-    return "";
+    return OldestKeptName(path);
 }
 
 std::string MoveAside(const std::string& path)
@@ -63,5 +99,6 @@ std::string MoveAside(const std::string& path)
             continue;
         return rename(path.c_str(), name.c_str()) == 0 ? name : "";
     }
-    return "";
+    std::string oldest = OldestKeptName(path);
+    return !oldest.empty() && rename(path.c_str(), oldest.c_str()) == 0 ? oldest : "";
 }

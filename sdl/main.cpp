@@ -8,7 +8,6 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <string>
@@ -19,14 +18,13 @@
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
-#include "sdl/kept_copy.h"
 #include "sdl/present.h"
+#include "sdl/settings_file.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
 #include "shell/session/best_games.h"
 #include "shell/session/keymap.h"
 #include "shell/session/session.h"
-#include "shell/session/settings_notice.h"
 
 struct Options {
     const char* replayPath = nullptr;
@@ -50,10 +48,6 @@ const int DEFAULT_FIELD_HEIGHT = 600;
 static SDL_Window* window;
 static bool running = true;
 static Options options;
-static std::string settingsPath;
-static bool settingsUnreadable;  // moved aside at the save, never over an earlier copy
-static bool settingsLeftAlone;   // not wholly read and no copy kept: never saved over
-static std::string settingsNotice;  // for the player, in a box once the window is up
 
 static bool ParseOptions(int argc, char** argv)
 {
@@ -96,76 +90,6 @@ static uint64_t MonotonicMs()
     return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
 }
 
-// Any file the player names, a pipe too.
-static bool ReadReplayFile(const char* path, std::string* text)
-{
-    FILE* in = fopen(path, "rb");
-    if (!in)
-        return false;
-    char chunk[8192];
-    size_t n;
-    bool ok = true;
-    while (ok && (n = fread(chunk, 1, sizeof chunk, in)) > 0) {
-        text->append(chunk, n);
-        if (text->size() > REPLAY_MAX_BYTES) {
-            errno = EFBIG;
-            ok = false;
-        }
-    }
-    ok = ok && !ferror(in);
-    fclose(in);
-    return ok;
-}
-
-// Why the settings file cannot be read, in words for the player.
-static std::string UnreadableWhy(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return "it is a folder";
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > (1 << 20))
-        return "it is larger than 1 MiB";
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return strerror(errno);
-    fclose(f);
-    return "it is not a plain file";
-}
-
-// The settings, each good line's value; what was not understood is told
-// in a box at start, and the file as it was is kept beside it.
-static void LoadSettingsFile()
-{
-    settingsPath = SettingsFilePath();
-    std::string text;
-    FileRead r = settingsPath.empty() ? FILE_MISSING : ReadSettingsFile(settingsPath, &text);
-    if (r == FILE_UNREADABLE) {
-        text.clear();
-        settingsUnreadable = true;
-        std::string aside = FreeKeptName(settingsPath);
-        settingsLeftAlone = aside.empty();
-        settingsNotice = "Kravolt cannot read its settings file " + settingsPath + " (" +
-                         UnreadableWhy(settingsPath) + "): every setting takes its default.\n\n" +
-                         (aside.empty() ? "It is left as it is, and the settings of this session "
-                                          "are not saved over it."
-                                        : "When the game closes, it is moved to " + aside +
-                                              " and the settings are saved anew.");
-    }
-    ShellLoadSettings(text.data(), text.size());
-    KeepBestGames();
-    if (!ShellSettingsGood()) {
-        std::string kept = KeepCopy(settingsPath, text);
-        settingsLeftAlone = kept.empty();
-        std::string where = "the settings file " + settingsPath;
-        settingsNotice = SettingsNotice(where.c_str(), kept.empty() ? nullptr : kept.c_str());
-        fprintf(stderr, "kravolt: %s: lines not understood (%s); %s%s\n", settingsPath.c_str(),
-                ShellSettingsError(), kept.empty() ? "no copy could be kept" : "kept as ",
-                kept.c_str());
-    } else if (settingsUnreadable) {
-        fprintf(stderr, "kravolt: cannot read %s: the defaults are used\n", settingsPath.c_str());
-    }
-}
-
 static void SaveReplayFile()
 {
     if (!options.saveReplayPath || ShellPlayingReplay())
@@ -179,30 +103,16 @@ static void SaveReplayFile()
                 strerror(errno));
 }
 
-static void SaveSettingsFile()
+// The settings, with the window as it is; a failure is told in a box
+// before the program goes on (or ends).
+static void SaveSettings()
 {
     WindowPlacement p = PlacementToSave(window);
     ShellOptionsInUse()->fullscreen = IsFullscreen(window);
-    // Another copy of the game may have saved since this one started: the
-    // save goes over what the file holds now, keeping the higher score.
-    std::string now;
-    bool reread = !settingsPath.empty() && ReadSettingsFile(settingsPath, &now) == FILE_READ;
-    ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
-    if (settingsPath.empty() || settingsLeftAlone)
-        return;
-    // What could not be read is kept beside the new file, not lost.
-    struct stat st;
-    if (settingsUnreadable && MoveAside(settingsPath).empty() &&
-        lstat(settingsPath.c_str(), &st) == 0) {
-        fprintf(stderr, "kravolt: cannot move %s aside: the settings are not saved\n",
-                settingsPath.c_str());
-        return;
-    }
-    settingsUnreadable = false;  // moved once: a save before a watch comes before the one at exit
-    size_t length = 0;
-    const char* text = ShellSettingsText(&length);
-    if (!WriteFileAtomic(settingsPath, text, length))
-        fprintf(stderr, "kravolt: cannot save the settings to %s\n", settingsPath.c_str());
+    std::string failure = SaveSettingsFile(p);
+    if (!failure.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kravolt settings",
+                                 PlainLines(failure.c_str()).c_str(), window);
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
@@ -232,9 +142,10 @@ static std::string settingsBeforeWatch;
 
 static void BeforeWatch()
 {
+    CountGameThatIsOver();
     SaveReplayFile();
     if (!ShellPlayingReplay()) {
-        SaveSettingsFile();
+        SaveSettings();
         size_t length = 0;
         const char* text = ShellSettingsText(&length);
         settingsBeforeWatch.assign(text, length);
@@ -298,7 +209,7 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
         if (!key.repeat)
-            ShowHelp(window, settingsPath);
+            ShowHelp(window, SettingsPath());
         return true;
     }
     ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
@@ -312,9 +223,10 @@ int main(int argc, char** argv)
     if (options.exportBest[0])
         return ExportBestGameCommand(options.exportBest[0], options.exportBest[1]);
     std::string replay;
-    if (options.replayPath && !ReadReplayFile(options.replayPath, &replay)) {
-        fprintf(stderr, "kravolt: cannot read the replay %s: %s\n", options.replayPath,
-                strerror(errno));
+    if (options.replayPath &&
+        ReadWholeFile(options.replayPath, REPLAY_MAX_BYTES, &replay) != FILE_READ) {
+        fprintf(stderr, "kravolt: cannot read the replay %s (%s)\n", options.replayPath,
+                UnreadableWhy(options.replayPath).c_str());
         return 2;
     }
     FILE* stateLines = nullptr;
@@ -330,7 +242,8 @@ int main(int argc, char** argv)
         ShellSetStateLineSink(WriteStateLine, stateLines);
     }
 
-    LoadSettingsFile();
+    std::string settingsNotice = LoadSettingsFile();
+    KeepBestGames();
     const WindowSettings* ws = ShellWindowSettings();
     ChoosePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -438,10 +351,12 @@ int main(int argc, char** argv)
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
     }
 
+    // A game that is over counts, though the next round never began.
+    CountGameThatIsOver();
     SaveReplayFile();
     // Watching a replay changes nothing that is kept.
     if (!options.replayPath) {
-        SaveSettingsFile();
+        SaveSettings();
         SaveBestGamesFiles(window);
     }
     if (stateLines && fclose(stateLines) != 0)

@@ -139,6 +139,7 @@ static void SaveAtExit(HWND window)
         p.right = r.right;
         p.bottom = r.bottom;
     }
+    KeepScoreOfGameOver();
     SaveSettings(&p);
 }
 

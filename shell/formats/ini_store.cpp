@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shell/formats/ini_value.h"
+
 // A line of a section: a value, or a comment kept as written.
 struct IniEntry {
     bool comment;
@@ -33,10 +35,6 @@ static std::vector<IniBadLine> badLines;
 static std::string loadError;
 
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
-static const char NUMBER_PREFIX[] = "dword:";
-static const char BINARY_PREFIX[] = "hex:";
-static const size_t MAX_LINE = 4096;
-static const size_t MAX_TEXT = 1u << 20;
 
 static std::string Lower(const std::string& s)
 {
@@ -119,95 +117,6 @@ static void PutEntry(IniSection* s, const IniEntry& e)
     s->entries.push_back(e);
 }
 
-// "dword:N" (0..4294967295) to its four little-endian bytes.
-static bool ParseNumber(const std::string& text, std::string* data)
-{
-    if (text.empty() || text.size() > 10)
-        return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (uint64_t)(c - '0');
-    }
-    if (v > 0xFFFFFFFFu)
-        return false;
-    data->clear();
-    for (int i = 0; i < 4; i++)
-        data->push_back((char)((v >> (8 * i)) & 0xFF));
-    return true;
-}
-
-static int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = (char)tolower((unsigned char)c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// "hex:0a,ff,..." to its bytes.
-static bool ParseBinary(const std::string& text, std::string* data)
-{
-    data->clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (i + 1 >= text.size())
-            return false;
-        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        data->push_back((char)(hi * 16 + lo));
-        i += 2;
-        if (i < text.size() && text[i++] != ',')
-            return false;
-        if (i == text.size() && text.back() == ',')
-            return false;
-    }
-    return true;
-}
-
-// A proper start of "dword:" or "hex:" of two letters or more: the end of
-// a file cut off in a typed value. Read as text it would be a number made
-// of letters' bytes.
-static bool CutTypePrefix(const std::string& value)
-{
-    if (value.size() < 2)
-        return false;
-    for (const char* prefix : {NUMBER_PREFIX, BINARY_PREFIX}) {
-        size_t n = strlen(prefix);
-        if (value.size() < n && value.compare(0, value.size(), prefix, value.size()) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The value's type and data; why it is not understood, or nullptr.
-static const char* ParseValue(const std::string& value, IniEntry* e)
-{
-    size_t np = sizeof NUMBER_PREFIX - 1, bp = sizeof BINARY_PREFIX - 1;
-    if (value.compare(0, np, NUMBER_PREFIX) == 0) {
-        e->type = REGISTRY_NUMBER;
-        return ParseNumber(value.substr(np), &e->data)
-                   ? nullptr
-                   : "a dword: value that is not a number from 0 to 4294967295";
-    }
-    if (value.compare(0, bp, BINARY_PREFIX) == 0) {
-        e->type = REGISTRY_BINARY;
-        return ParseBinary(value.substr(bp), &e->data)
-                   ? nullptr
-                   : "a hex: value that is not bytes such as 0a,ff";
-    }
-    if (CutTypePrefix(value))
-        return "a dword: or hex: value cut short";
-    e->type = REGISTRY_TEXT;
-    e->data = value;
-    e->data.push_back('\0');
-    return nullptr;
-}
-
 static void ClearDocument()
 {
     leadingComments.clear();
@@ -241,7 +150,7 @@ struct Reader {
 // One line, its end taken off; why it is not understood, or nullptr.
 static const char* ReadLine(Reader* r, const char* text, size_t length)
 {
-    const char* why = length > MAX_LINE               ? "the line is longer than 4096 bytes"
+    const char* why = length > INI_MAX_LINE              ? "the line is longer than 4096 bytes"
                       : HasControlByte(text, length) ? "a control byte in the line"
                                                       : nullptr;
     if (why) {
@@ -290,7 +199,7 @@ static const char* ReadLine(Reader* r, const char* text, size_t length)
     e.name = Trim(t.substr(0, eq));
     if (e.name.empty())
         return "a value without a name";
-    if (const char* why = ParseValue(Trim(t.substr(eq + 1)), &e))
+    if (const char* why = ParseIniValue(Trim(t.substr(eq + 1)), &e.type, &e.data))
         return why;
     PutEntry(r->current, e);
     return nullptr;
@@ -320,33 +229,23 @@ IniLoad LoadIniText(const char* text, size_t length)
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
-    // Beyond the limit only whole lines before it are read.
-    size_t readable = length;
-    if (length > MAX_TEXT) {
-        readable = MAX_TEXT;
-        while (readable > 0 && text[readable - 1] != '\n' && text[readable - 1] != '\r')
-            readable--;
-    }
     size_t pos = 0, lineNumber = 0;
     Reader reader = {nullptr, false};
     // A byte-order mark from an editor is not part of the first line.
-    if (readable >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
         pos = 3;
-    while (pos < readable) {
+    while (pos < length) {
         lineNumber++;
         // A line ends at "\n", "\r\n" or a lone "\r".
         size_t end = pos;
-        while (end < readable && text[end] != '\n' && text[end] != '\r')
+        while (end < length && text[end] != '\n' && text[end] != '\r')
             end++;
         if (const char* why = ReadLine(&reader, text + pos, end - pos))
             NoteBadLine(lineNumber, why, text + pos, end - pos);
-        pos = end < readable ? end + 1 : end;
-        if (end < readable && text[end] == '\r' && pos < readable && text[pos] == '\n')
+        pos = end < length ? end + 1 : end;
+        if (end < length && text[end] == '\r' && pos < length && text[pos] == '\n')
             pos++;
     }
-    if (readable < length)
-        NoteBadLine(lineNumber + 1, "the text goes on past 1 MiB: the rest is not read",
-                    text + readable, length - readable);
     if (badLines.empty())
         return INI_LOADED;
     NoteLoadError();
@@ -363,38 +262,6 @@ const char* IniLoadError()
     return loadError.c_str();
 }
 
-static std::string ValueText(const IniEntry& e)
-{
-    char buffer[16];
-    switch (e.type) {
-    case REGISTRY_NUMBER: {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4 && i < e.data.size(); i++)
-            v |= (uint32_t)(unsigned char)e.data[i] << (8 * i);
-        snprintf(buffer, sizeof buffer, "%u", (unsigned)v);
-        return std::string(NUMBER_PREFIX) + buffer;
-    }
-    case REGISTRY_BINARY: {
-        std::string s = BINARY_PREFIX;
-        for (size_t i = 0; i < e.data.size(); i++) {
-            snprintf(buffer, sizeof buffer, i ? ",%02x" : "%02x", (unsigned)(unsigned char)e.data[i]);
-            s += buffer;
-        }
-        return s;
-    }
-    case REGISTRY_TEXT:
-        break;
-    }
-    // Up to the terminator; a line break would start another line.
-    std::string s;
-    for (char c : e.data) {
-        if (c == '\0')
-            break;
-        s.push_back(c == '\n' || c == '\r' ? ' ' : c);
-    }
-    return s;
-}
-
 std::string IniText()
 {
     std::string out;
@@ -403,7 +270,7 @@ std::string IniText()
     for (const IniSection& s : sections) {
         out += "[" + s.name + "]\n";
         for (const IniEntry& e : s.entries)
-            out += e.comment ? e.name + "\n" : e.name + "=" + ValueText(e) + "\n";
+            out += e.comment ? e.name + "\n" : e.name + "=" + IniValueShown(e.type, e.data) + "\n";
     }
     return out;
 }
@@ -413,7 +280,7 @@ bool IniValueText(const char* section, const char* name, std::string* text)
     IniEntry* e = FindEntry(FindSection(section), name);
     if (!e)
         return false;
-    *text = ValueText(*e);
+    *text = IniValueShown(e->type, e->data);
     return true;
 }
 

@@ -27,6 +27,9 @@ enum IniLoad {
     INI_SOME_BAD,  // the lines not understood are left out (IniBadLines); the others hold
 };
 
+// A line longer than this is not understood; a text of any length is read.
+const size_t INI_MAX_LINE = 4096;
+
 // Replaces the document with text[0..length) (not necessarily terminated).
 IniLoad LoadIniText(const char* text, size_t length);
 

@@ -5,11 +5,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/entity.h"
 #include "core/sys.h"
+#include "game/flow.h"
 #include "game/state.h"
+#include "shell/loop/loop.h"
 #include "shell/loop/sys_timers.h"
 #include "shell/session/session.h"
 
@@ -23,6 +26,12 @@ static int lastPlace;
 static uint32_t gameStart;
 static int32_t levelReached;
 static bool endedThisFrame;
+// The game in progress, counted before its end: its entry's name (empty
+// when not kept), its score then and the high score before it.
+static bool countedEarly;
+static std::string countedName;
+static int32_t countedScore;
+static int32_t highScoreBeforeCount;
 
 BestTable* BestGamesInPlay()
 {
@@ -50,6 +59,7 @@ static void BestGamesSessionStarted()
     gameStart = 0;
     levelReached = level;
     endedThisFrame = false;
+    countedEarly = false;
 }
 
 // A message timer's end runs BeginRound before tick k.
@@ -77,31 +87,72 @@ static bool TickEndsGame(uint32_t k, const ScriptItem* commands, size_t count)
     return ship->counter == 0;
 }
 
-// Before tick k: when it ends a game, the game goes into the table, its
-// replay taken while the recording still ends at tick k - 1.
-static void BestGamesBeforeFrame(uint32_t k, const ScriptItem* commands, size_t count)
+// The game in progress, its replay through lastFrame, into the table.
+static void EnterGame(uint32_t lastFrame)
 {
-    endedThisFrame = TickEndsGame(k, commands, count);
-    if (!endedThisFrame)
+    lastPlace = 0;
+    if (score <= 0)
         return;
     BestGame game;
     game.score = score;
-    game.level = levelReached;
+    game.level = level > levelReached ? level : levelReached;
     char date[BEST_DATE_SIZE] = "";
     if (dateNow)
         dateNow(date);
     date[BEST_DATE_SIZE - 1] = '\0';
     game.date = date;
     game.startFrame = gameStart;
-    game.endFrame = k - 1;
+    game.endFrame = lastFrame;
     size_t length = ShellReplayText(nullptr, 0);
     game.replay.assign(length + 1, '\0');
     ShellReplayText(&game.replay[0], game.replay.size());
     game.replay.resize(length);
     game.name = BestReplayName(game.replay);
-    ended++;
     lastPlace = InsertBestGame(&table, game);
+}
+
+// A game counted early that went on all the same: what it scored since
+// replaces the entry, which a store may hold already, only when it differs.
+static bool CountedAlready()
+{
+    if (!countedEarly)
+        return false;
+    countedEarly = false;
+    if (score == countedScore)
+        return true;
+    std::vector<BestGame>& games = table.games;
+    games.erase(std::remove_if(games.begin(), games.end(),
+                               [](const BestGame& g) { return g.name == countedName; }),
+                games.end());
+    return false;
+}
+
+// Before tick k: when it ends a game, the game goes into the table, its
+// replay taken while the recording still ends at tick k - 1.
+static void BestGamesBeforeFrame(uint32_t k, const ScriptItem* commands, size_t count)
+{
+    // The frames run as they would have without the count.
+    if (countedEarly)
+        highScore = highScoreBeforeCount;
+    endedThisFrame = TickEndsGame(k, commands, count);
+    if (!endedThisFrame)
+        return;
+    ended++;
+    if (!CountedAlready())
+        EnterGame(k - 1);
     gameStart = k;
+}
+
+void CountGameThatIsOver()
+{
+    if (ShellPlayingReplay() || ship->counter != 0 || countedEarly)
+        return;
+    highScoreBeforeCount = highScore;
+    KeepScoreOfGameOver();
+    EnterGame((uint32_t)FramesRun());
+    countedEarly = true;
+    countedScore = score;
+    countedName = lastPlace > 0 ? table.games[(size_t)lastPlace - 1].name : "";
 }
 
 static void BestGamesAfterFrame()

@@ -9,7 +9,9 @@
 // OVER (the last life lost), New Game or a size key. The game's score is
 // the one BeginRound compares with the high score, its replay stops at the
 // frame before (whose state line shows that score), and it began where the
-// game before it ended (the session's start for the first).
+// game before it ended (the session's start for the first). A game that is
+// over and left before BeginRound counts where it is left
+// (CountGameThatIsOver). A game of no points is never kept.
 #pragma once
 
 #include <stddef.h>
@@ -31,6 +33,15 @@ void SetBestGamesClock(BestDateNow now);
 // table (1 for the best; 0 when it was not kept).
 uint32_t BestGamesEnded();
 int BestGamesLastPlace();
+
+// A game that is over (GAME OVER, or New Game's or a size key's message
+// still showing) counts now, whatever the player does next: the high score
+// takes its score and the table the game, its replay through the last frame
+// run. For where the player's game is left for good (quitting, watching a
+// best game), before the settings and the table are saved. Nothing while a
+// replay is watched or for a game counted already; should the game go on
+// all the same, its end replaces what was counted.
+void CountGameThatIsOver();
 
 // Watches games[index] of the table in play: the session's replay from
 // its start, its earlier games run through at once (ShellSkipTo), then

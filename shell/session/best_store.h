@@ -24,8 +24,9 @@ struct BestStore {
     bool (*writeReplay)(const std::string& name, const std::string& text, void* user);
     bool (*writeTable)(const std::string& text, void* user);
     void (*removeReplay)(const std::string& name, void* user);
-    // Puts the stored table as it is now where no save reaches it; where
-    // it went (for the player), or false when it could not.
+    // Keeps a copy of the stored table as it is now where no save reaches
+    // it, the table itself staying until writeTable replaces it whole;
+    // where the copy went (for the player), or false when none was made.
     bool (*keepTableAside)(std::string* where, void* user);
     void* user;
 };

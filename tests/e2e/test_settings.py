@@ -181,6 +181,30 @@ def test_high_score_is_kept_when_no_game_ends(game, prefix, cells, stored):
     assert prefix.user_values() == []
 
 
+def test_closing_while_the_game_is_over_keeps_its_score(game, prefix, cells):
+    # A game that reached GAME OVER counts, though the program is closed
+    # before the message ends and the next round takes the score.
+    low = 5  # below any asteroid's points
+    prefix.set_setting("HiScore", low, kind="REG_DWORD")
+    game.start_playing(cells)
+    game.key_down("Left")
+    try:
+        game.key_down("space")
+        try:
+            wait_until(lambda: (game.status(cells) or {}).get("score", 0) > low, 180,
+                       "a score", interval=0.3)
+        finally:
+            game.key_up("space")
+    finally:
+        game.key_up("Left")
+    game.choose_from_system_menu(1)  # New Game: GAME OVER, its score still shown
+    over = wait_until(lambda: (lambda s: s if s and s["lives"] == 0 else None)(
+        game.status(cells)), STATE_WAIT, "GAME OVER")
+    assert game.close() == 0
+    assert prefix.setting("HiScore") == ("REG_DWORD", over["score"])
+    assert prefix.user_values() == []
+
+
 def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_exe, cells,
                                                tmp_path):
     # One copy is hidden with the boss key (so that it cannot score); a

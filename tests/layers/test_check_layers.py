@@ -10,7 +10,8 @@ import pytest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCRIPT = os.path.join(ROOT, "scripts", "check-layers.py")
-FOLDERS = ["core", "game", "render", "resources", "app", "shell", "win32", "sdl", "web", "sim", "tools"]
+FOLDERS = ["core", "game", "render", "resources", "app", "shell", "win32", "sdl", "web", "sim",
+           "tools"]
 
 
 def check(root):
@@ -110,6 +111,100 @@ def test_a_portable_file_never_includes_a_platform_header(tree, source, header):
     assert lines[0].endswith("includes " + header)
 
 
+# A portable file includes only the standard headers by <>, whatever else
+# a header is called, and no file includes through a macro.
+HOLES = [
+    ("game/text.cpp", "#include <sdl/files.h>", "a header of the native program by <>"),
+    ("core/motion.cpp", "#include <core/trig.h>", "a header of core by <>"),
+    ("shell/loop/loop.cpp", "#include KRAVOLT_EXTRA_HEADER", "through a macro"),
+    ("sdl/main.cpp", "#include SDL_HEADER // chosen at build time", "through a macro"),
+    ("render/colors.cpp", "#include <windowsx.h>",
+     "a portable file (render) includes <windowsx.h>"),
+    ("shell/picture/sys_raster.cpp", "#include <GL/gl.h>",
+     "a portable file (shell/picture) includes <GL/gl.h>"),
+    ("shell/session/frames.cpp", "#include <unistd.h>",
+     "a portable file (shell/session) includes <unistd.h>"),
+    ("app/settings.cpp", '#include "sys/stat.h"', 'a portable file (app) includes "sys/stat.h"'),
+    # The shell's folders are floors too.
+    ("shell/loop/loop.cpp", '#include "shell/session/session.h"', "shell/session above it"),
+    ("shell/formats/replay.cpp", '#include "shell/loop/loop.h"', "shell/loop above it"),
+    ("shell/picture/stroke_text.cpp", '#include "shell/formats/replay.h"',
+     "shell/formats beside it"),
+    ("shell/formats/state_line.cpp", '#include "shell/picture/sys_raster.h"',
+     "shell/picture beside it"),
+    # A frontend's header by <> is still its header.
+    ("web/main.cpp", "#include <sdl/files.h>", "the native program beside it"),
+]
+
+
+@pytest.mark.parametrize("source,line,shown", HOLES, ids=[h[0] + ":" + h[1] for h in HOLES])
+def test_an_include_the_allow_list_does_not_hold_fails(tree, source, line, shown):
+    add_line(str(tree / source), line)
+    result = check(str(tree))
+    assert result.returncode == 1
+    lines = result.stdout.splitlines()
+    assert len(lines) == 1, result.stdout
+    assert lines[0].startswith(source + ":1: ")
+    assert shown in lines[0]
+
+
+# A source file in a folder the check gives no floor.
+OUTSIDE = ["extra/thing.cpp", "thing.cpp", "shell/thing.h", "shell/misc/thing.cpp", "cmake/probe.c"]
+
+
+@pytest.mark.parametrize("source", OUTSIDE)
+def test_a_source_file_outside_the_floors_fails(tree, source):
+    (tree / source).parent.mkdir(parents=True, exist_ok=True)
+    (tree / source).write_text("int thing;\n", encoding="utf-8")
+    result = check(str(tree))
+    assert result.returncode == 1
+    assert result.stdout.splitlines() == [
+        source + ": a source file outside the floors (give its folder a floor in "
+        "scripts/check-layers.py)"]
+
+
+# The board server is a frontend: the system's and libraries' headers, and
+# the floors below it, but never another frontend.
+BOARD = [
+    ("#include <httplib.h>\n#include <sqlite3.h>\n#include \"shell/formats/replay.h\"\n", None),
+    ("#include \"sdl/files.h\"\n", "board/server.cpp:1: the board server includes sdl/files.h, "
+                                 "a header of the native program beside it"),
+    ("#include \"sim/sim_run.h\"\n", "board/server.cpp:1: the board server includes sim/sim_run.h, "
+                                   "a header of the headless runner beside it"),
+]
+
+
+@pytest.mark.parametrize("text,problem", BOARD, ids=["system and below", "sdl", "sim"])
+def test_the_board_server_stands_beside_the_frontends(tree, text, problem):
+    (tree / "board").mkdir()
+    (tree / "board" / "server.cpp").write_text(text, encoding="utf-8")
+    result = check(str(tree))
+    assert result.stdout.splitlines() == ([problem] if problem else [])
+    assert result.returncode == (1 if problem else 0)
+
+
+# No circle between the shell's files, however far round; a header and its
+# source count as one file.
+CIRCLES = [
+    ("shell/formats/replay.h", '#include "shell/formats/best_table.h"',
+     "shell/formats/best_table -> shell/formats/replay -> shell/formats/best_table"),
+    ("shell/session/session.h", '#include "shell/session/best_games.h"',
+     "shell/session/best_games -> shell/session/session -> shell/session/best_games"),
+    ("shell/formats/key_script.h", '#include "shell/formats/best_table.h"',
+     "shell/formats/best_table -> shell/formats/replay -> shell/formats/key_script"
+     " -> shell/formats/best_table"),
+]
+
+
+@pytest.mark.parametrize("source,line,path", CIRCLES, ids=[c[0] for c in CIRCLES])
+def test_a_circle_between_files_fails(tree, source, line, path):
+    add_line(str(tree / source), line)
+    result = check(str(tree))
+    assert result.returncode == 1
+    assert result.stdout.splitlines() == [
+        path.split(" -> ")[0] + ": a circle of includes between files: " + path]
+
+
 GOOD = [
     ("game/ship.cpp", '#include "core/trig.h"'),
     ("render/colors.cpp", '#include "game/state.h"'),
@@ -125,6 +220,15 @@ GOOD = [
     ("win32/window.cpp", '#include "app/commands.h"'),
     ("tools/gdi_bench/gdi_bench.cpp", '#include "win32/main.h"'),
     ("tools/bench/bench.cpp", '#include "sim/sim_options.h"'),
+    # Frontends may include the system's headers; portable files the standard ones.
+    ("sdl/main.cpp", "#include <unistd.h>"),
+    ("sim/main.cpp", "#include <sys/stat.h>"),
+    ("core/motion.cpp", "#include <cstdint>"),
+    ("shell/session/view.cpp", "#include <algorithm>"),
+    # The shell's floors stand on each other in order.
+    ("shell/loop/loop.cpp", '#include "shell/formats/replay.h"'),
+    ("shell/session/frames.cpp", '#include "shell/loop/loop.h"'),
+    ("shell/session/frames.cpp", '#include "shell/picture/stroke_text.h"'),
     # A folder of our own whose name a platform's header shares.
     ("shell/session/frames.cpp", '#include "shell/session/window.h"'),
 ]

@@ -1,5 +1,5 @@
-"""The native program's best games under Xvfb: a game lost with no keys
-goes into the table with its replay, which --export-best writes out and
+"""The native program's best games under Xvfb: a game lost firing goes
+into the table with its replay, which --export-best writes out and
 kravolt-sim plays to the program's own state lines; Ctrl+B's screen
 watches a later game of the session and Ctrl+N plays again; a stored table
 with a bad entry is reported in a box and kept aside; two copies closing
@@ -30,9 +30,20 @@ def game_ends(lines):
     return ends
 
 
+def scored_ends(lines):
+    """The ends of the games that scored: a game of no points is never kept."""
+    return [(start, k) for start, k in game_ends(lines) if lines[k - 1]["score"] > 0]
+
+
 def wait_game_ends(game, count):
-    return wait_until(lambda: (lambda e: e if len(e) >= count else None)(
-        game_ends(game.lines())), GAME_OVER, "%d games lost" % count, interval=0.5)
+    """The first count games that ended with points, Space held meanwhile."""
+    game.key_down("space")
+    try:
+        return wait_until(lambda: (lambda e: e if len(e) >= count else None)(
+            scored_ends(game.lines())), GAME_OVER, "%d games lost with points" % count,
+            interval=0.5)
+    finally:
+        game.key_up("space")
 
 
 def read_table(path):
@@ -71,7 +82,7 @@ def test_a_lost_game_is_in_the_table_and_its_exported_replay_verifies(game, sim,
     played = game.state_lines.read_text().splitlines()
     lines = game.lines()
     table = read_table(game.best / "best.ini")
-    first = [g for g in table if g["Start"] == "0"]
+    first = [g for g in table if g["Start"] == str(start)]
     assert len(first) == 1, table
     entry = first[0]
     assert int(entry["Score"]) == lines[k - 1]["score"]
@@ -185,16 +196,17 @@ def test_two_copies_closing_in_turn_keep_the_games_of_both(game, another_copy):
     second = another_copy(game)
     game.start()
     second.start()
-    ((_, k1),) = wait_game_ends(game, 1)[:1]
-    ((_, k2),) = wait_game_ends(second, 1)[:1]
+    ((s1, k1),) = wait_game_ends(game, 1)[:1]
+    ((s2, k2),) = wait_game_ends(second, 1)[:1]
     assert game.close() == 0
     assert second.close() == 0
     table = read_table(game.best / "best.ini")
     names = [g["Replay"] for g in table]
     assert len(set(names)) == len(names)
     assert table[0]["Score"] == "999999" and names[0] == replay_name(GOOD_REPLAY)
-    # Each copy's first game, with its own replay beside the table.
-    mine = {g["Replay"]: g for g in table if g["Start"] == "0" and g is not table[0]}
+    # Each copy's first game that scored, with its own replay beside the table.
+    mine = {g["Replay"]: g for g in table if g["Start"] in (str(s1), str(s2))
+            and g is not table[0]}
     assert len(mine) >= 2, table
     scores = sorted(int(g["Score"]) for g in mine.values())
     expected = sorted([game.lines()[k1 - 1]["score"], second.lines()[k2 - 1]["score"]])

@@ -93,10 +93,11 @@ TEST_F(BestFiles, TwoSavesKeepTheBestOfBothAndTidyTheReplays)
     EXPECT_EQ(read.table.games[9].score, 102);
     for (const BestGame& g : read.table.games)
         EXPECT_EQ(Read(folder + "/" + g.name), g.replay);
-    // The two pushed out are gone; nothing else is beside the table.
+    // The two pushed out are gone; nothing else is beside the table but its lock.
     EXPECT_FALSE(Exists(folder + "/" + Game(100, 10).name));
     EXPECT_FALSE(Exists(folder + "/" + Game(101, 11).name));
-    std::string command = "test $(ls '" + folder + "' | wc -l) -eq 11";
+    EXPECT_TRUE(Exists(folder + "/best.ini.lock"));
+    std::string command = "test $(ls -A '" + folder + "' | wc -l) -eq 12";
     EXPECT_EQ(system(command.c_str()), 0);
 }
 

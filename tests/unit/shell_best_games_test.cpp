@@ -66,6 +66,17 @@ bool TickUntilEnded(uint32_t count, int limit)
     return BestGamesEnded() >= count;
 }
 
+// Fires while turning for n ticks, and on until there are points.
+void PlayFor(int n)
+{
+    ShellKeyDown(VK_SPACE, false);
+    ShellKeyDown(VK_LEFT, false);
+    for (int i = 0; i < n || (score == 0 && i < 2000); i++)
+        Tick();
+    ShellKeyUp(VK_SPACE);
+    ShellKeyUp(VK_LEFT);
+}
+
 long Value(const std::string& line, const char* key)
 {
     std::string k = std::string("\"") + key + "\":";
@@ -162,12 +173,7 @@ TEST(BestGames, NewGameAndASizeKeyEndGamesAndEachBeginsWhereTheLastEnded)
 {
     Start(5);
     const uint32_t before = BestGamesEnded();
-    ShellKeyDown(VK_SPACE, false);
-    ShellKeyDown(VK_LEFT, false);
-    for (int i = 0; i < 150; i++)
-        Tick();
-    ShellKeyUp(VK_SPACE);
-    ShellKeyUp(VK_LEFT);
+    PlayFor(150);
     ShellNewGame();
     ASSERT_TRUE(TickUntilEnded(before + 1, 200));  // the GAME OVER message: 80 ticks
     const uint64_t k1 = ShellFrameCount();
@@ -177,12 +183,7 @@ TEST(BestGames, NewGameAndASizeKeyEndGamesAndEachBeginsWhereTheLastEnded)
     EXPECT_GT(first.score, 0);
     EXPECT_EQ(first.score, Value(lines[k1 - 1], "score"));
 
-    ShellKeyDown(VK_SPACE, false);
-    ShellKeyDown(VK_LEFT, false);
-    for (int i = 0; i < 250; i++)
-        Tick();
-    ShellKeyUp(VK_SPACE);
-    ShellKeyUp(VK_LEFT);
+    PlayFor(250);
     ShellChar('+');
     ASSERT_TRUE(TickUntilEnded(before + 2, 200));  // the SIZE message: 50 ticks
     const uint64_t k2 = ShellFrameCount();
@@ -219,10 +220,12 @@ TEST(BestGames, AFunctionKeyRestartGoesOnWithTheSameGame)
     Tick();
     ShellKeyDown(VK_F5, false);
     ShellKeyUp(VK_F5);
-    for (int i = 0; i < 120; i++)
+    for (int i = 0; i < 60; i++)
         Tick();
+    PlayFor(60);  // points after the restart, which set the score to 0
     EXPECT_EQ(BestGamesEnded(), before);
     EXPECT_EQ(level, 5);
+    ASSERT_GT(score, 0);
     ShellNewGame();
     ASSERT_TRUE(TickUntilEnded(before + 1, 200));
     ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
@@ -230,7 +233,8 @@ TEST(BestGames, AFunctionKeyRestartGoesOnWithTheSameGame)
     EXPECT_EQ(BestGamesInPlay()->games[0].startFrame, 0u);
     // The next game counts its own levels from its start.
     const uint64_t k1 = ShellFrameCount();
-    Tick();
+    PlayFor(100);
+    ASSERT_GT(score, 0);
     ShellNewGame();
     ASSERT_TRUE(TickUntilEnded(before + 2, 200));
     ASSERT_NE(GameStartingAt((uint32_t)k1), nullptr);
@@ -241,13 +245,17 @@ TEST(BestGames, NewGameInTheTickAMessageEndsEndsTheGameThere)
 {
     Start(4);
     const uint32_t before = BestGamesEnded();
-    // With no keys the ship is hit sooner or later; wait for a lost life
-    // with lives left (the counter negative until the restart).
+    // Firing while turning the ship is hit sooner or later; wait for a lost
+    // life with lives left (the counter negative until the restart).
     bool waiting = false;
+    ShellKeyDown(VK_SPACE, false);
+    ShellKeyDown(VK_LEFT, false);
     for (int i = 0; i < 100000 && !waiting; i++) {
         Tick();
         waiting = ship->counter < 0 && transitionPending == 1;
     }
+    ShellKeyUp(VK_SPACE);
+    ShellKeyUp(VK_LEFT);
     ASSERT_TRUE(waiting);
     auto dueNext = [] {
         for (int id : {TIMER_LONG_MESSAGE, TIMER_SHORT_MESSAGE})
@@ -258,6 +266,7 @@ TEST(BestGames, NewGameInTheTickAMessageEndsEndsTheGameThere)
     while (!dueNext())
         Tick();
     const long points = score;
+    ASSERT_GT(points, 0);
     ShellNewGame();
     Tick();
     EXPECT_EQ(BestGamesEnded(), before + 1);
@@ -272,6 +281,8 @@ TEST(BestGames, NewGameInTheTickAMessageEndsEndsTheGameThere)
 TEST(BestGames, AWatchedReplayEndsNoGameOfThePlayers)
 {
     Start(6);
+    PlayFor(150);
+    ASSERT_GT(score, 0);
     ShellNewGame();
     const uint32_t before = BestGamesEnded();
     ASSERT_TRUE(TickUntilEnded(before + 1, 200));
@@ -289,6 +300,99 @@ TEST(BestGames, AWatchedReplayEndsNoGameOfThePlayers)
         ShellAdvance(now);
     }
     EXPECT_EQ(BestGamesEnded(), before + 1);
+    EXPECT_EQ(BestGamesInPlay()->games.size(), 1u);
+    ShellSetStateLineSink(nullptr, nullptr);
+}
+
+// Ticks until the player's game is over: the ship's counter at 0.
+bool TickUntilOver(int limit)
+{
+    for (int i = 0; i < limit && ship->counter != 0; i++)
+        Tick();
+    return ship->counter == 0;
+}
+
+TEST(BestGames, AGameThatIsOverCountsWhenLeftAndLeavesItsFramesAsTheyWere)
+{
+    struct Case {
+        const char* how;
+        bool newGame;  // else the last life lost
+    };
+    for (const Case& c : {Case{"GAME OVER", false}, Case{"New Game", true}}) {
+        SCOPED_TRACE(c.how);
+        Start(c.newGame ? 5 : 3);
+        const uint32_t before = BestGamesEnded();
+        const int32_t high = highScore;
+        ShellKeyDown(VK_SPACE, false);
+        ShellKeyDown(VK_LEFT, false);
+        if (c.newGame) {
+            PlayFor(150);
+            ShellNewGame();
+            Tick();
+        }
+        ASSERT_TRUE(TickUntilOver(100000));
+        ShellKeyUp(VK_SPACE);
+        ShellKeyUp(VK_LEFT);
+        ASSERT_GT(score, high);
+        const uint64_t k = ShellFrameCount();
+        CountGameThatIsOver();
+        CountGameThatIsOver();  // once only
+        ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
+        const BestGame g = BestGamesInPlay()->games[0];
+        EXPECT_EQ(g.score, score);
+        EXPECT_EQ(g.endFrame, k);
+        EXPECT_EQ(highScore, score);  // for the save that follows
+        EXPECT_EQ(BestGamesEnded(), before);
+        // Should the game go on, its frames are those it had without the
+        // count, and its end at the next round adds no second entry.
+        ASSERT_TRUE(TickUntilEnded(before + 1, 200));
+        ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
+        const uint64_t end = ShellFrameCount();
+        for (uint64_t i = k + 1; i < end; i++)
+            ASSERT_EQ(Value(lines[i], "highScore"), high) << "frame " << i;
+        EXPECT_EQ(Value(lines[end], "highScore"), Value(lines[end - 1], "score"));
+        EXPECT_EQ(BestGamesInPlay()->games[0].score, Value(lines[end - 1], "score"));
+        std::vector<std::string> watched = Watch(0);
+        const uint32_t last = BestGamesInPlay()->games[0].endFrame;
+        ASSERT_EQ(watched.size(), last + 1u);
+        for (size_t i = 0; i <= last; i++)
+            ASSERT_EQ(watched[i], lines[i]) << "frame " << i;
+    }
+}
+
+TEST(BestGames, NothingCountsEarlyWhileInPlayOrWatchingAndNoPointsNeverCount)
+{
+    Start(9);
+    const uint32_t before = BestGamesEnded();
+    PlayFor(40);
+    ASSERT_GT(ship->counter, 0);
+    const int32_t high = highScore;
+    CountGameThatIsOver();  // a game in play
+    EXPECT_TRUE(BestGamesInPlay()->games.empty());
+    EXPECT_EQ(highScore, high);
+
+    Start(9);
+    ShellNewGame();  // no points
+    Tick();
+    CountGameThatIsOver();
+    ASSERT_TRUE(TickUntilEnded(before + 1, 200));
+    EXPECT_TRUE(BestGamesInPlay()->games.empty());
+    EXPECT_EQ(BestGamesLastPlace(), 0);
+
+    PlayFor(150);
+    ASSERT_GT(score, 0);
+    ShellNewGame();
+    ASSERT_TRUE(TickUntilEnded(before + 2, 200));
+    ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
+    std::string replay = BestGamesInPlay()->games[0].replay;
+    char error[256] = "";
+    ASSERT_TRUE(ShellStartReplay(replay.data(), replay.size(), error, sizeof error)) << error;
+    while (ship->counter != 0 && !ShellReplayFinished()) {
+        now += 50;
+        ShellAdvance(now);
+    }
+    ASSERT_EQ(ship->counter, 0);  // the watched game's New Game
+    CountGameThatIsOver();
     EXPECT_EQ(BestGamesInPlay()->games.size(), 1u);
     ShellSetStateLineSink(nullptr, nullptr);
 }

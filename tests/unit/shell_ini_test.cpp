@@ -237,7 +237,8 @@ TEST(ShellIni, LinesAreNumberedAsAnEditorCountsThem)
     EXPECT_EQ(IniBadLines()[2].text, "bad three");
 }
 
-// A text of many thousand values (the largest the file may be) loads whole.
+// A text of many thousand values loads whole, past 1 MiB too; a line past
+// the bound on a line is the only one not understood.
 TEST(ShellIni, AFullSizedTextLoadsEveryValue)
 {
     std::string text = "[Kravolt]\nHiScore=dword:31\n[Many]\n";
@@ -251,14 +252,24 @@ TEST(ShellIni, AFullSizedTextLoadsEveryValue)
     EXPECT_EQ(Value("Many", ("v" + std::to_string(n - 1)).c_str()), std::to_string(n));
     LoadAll();
     EXPECT_EQ(window.highScore, 31);
-    // Past the limit the whole lines before it still count, and the rest is noted.
     std::string longer = text + std::string(64, '#') + "\n" + "[Kravolt]\nDrawDelay=10\n";
-    ASSERT_EQ(Load(longer), INI_SOME_BAD);
-    ASSERT_EQ(IniBadLines().size(), 1u);
-    EXPECT_EQ(Value("Many", "V0"), "1");
+    ASSERT_EQ(Load(longer), INI_LOADED);
     LoadAll();
     EXPECT_EQ(window.highScore, 31);
-    EXPECT_EQ(loaded.frameDelay, 50);
+    EXPECT_EQ(loaded.frameDelay, 10);
+    // One line of 10 MB among them: that line alone is left out.
+    std::string huge = "[Kravolt]\nHiScore=dword:31\nWindowX=" + std::string(10u << 20, '7') +
+                       "\nDrawDelay=10\n";
+    ASSERT_EQ(Load(huge), INI_SOME_BAD);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_EQ(IniBadLines()[0].number, 3u);
+    LoadAll();
+    EXPECT_EQ(window.highScore, 31);
+    EXPECT_EQ(loaded.frameDelay, 10);
+    for (size_t cut : {INI_MAX_LINE, INI_MAX_LINE + 1}) {
+        std::string edge = "[Kravolt]\n;" + std::string(cut - 1, 'x') + "\nDrawDelay=10\n";
+        EXPECT_EQ(Load(edge), cut <= INI_MAX_LINE ? INI_LOADED : INI_SOME_BAD) << cut;
+    }
 }
 
 TEST(ShellIni, NoticeNamesEveryBadLineTheStoreAndTheKeptCopy)
@@ -430,9 +441,9 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
 {
     std::string path = dir + "/kravolt/kravolt.ini";
     std::string text;
-    EXPECT_EQ(ReadSettingsFile(path, &text), FILE_MISSING);
+    EXPECT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_MISSING);
     ASSERT_TRUE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));  // makes the folder
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:1\n");
     // An open descriptor of the old file still reads the old text: the new
     // one was renamed over it, not written into it.
@@ -443,7 +454,7 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
     size_t n = fread(buffer, 1, sizeof buffer - 1, old);
     fclose(old);
     EXPECT_EQ(std::string(buffer, n), "[Kravolt]\nHiScore=dword:1\n");
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:22\n");
     // Nothing left beside it.
     std::string listing = dir + "/kravolt";
@@ -462,18 +473,18 @@ TEST_F(ShellIniFile, FailedSaveLeavesTheOldFile)
     if (geteuid() != 0) {
         EXPECT_FALSE(wrote);
         std::string text;
-        ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+        ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
         EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:9\n");
     }
     // A path whose folder is a file cannot be written either, for anyone.
     EXPECT_FALSE(WriteFileAtomic(path + "/inside.ini", "x", 1));
     std::string text;
-    ASSERT_EQ(ReadSettingsFile(path, &text), FILE_READ);
+    ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
 }
 
 TEST_F(ShellIniFile, DirectoryIsUnreadableAsASettingsFile)
 {
     std::string text = "left over";
-    EXPECT_EQ(ReadSettingsFile(dir, &text), FILE_UNREADABLE);
+    EXPECT_EQ(ReadSettingsFile(dir, INI_MAX_LINE, &text), FILE_UNREADABLE);
     EXPECT_EQ(text, "");
 }
