@@ -70,6 +70,7 @@
   // session's replay run through at once.
   function watch(index) {
     const game = games()[index];
+    call('WebCountGameOver');  // the game just over is kept, not thrown away
     save();
     box().close();
     if (window.kravolt.watchReplay(game.replay))
@@ -111,9 +112,11 @@
       unsaved = true;
       save();
     });
-    // Leaving or hiding the page saves only what is not stored yet: two
-    // pages closed together would each write the table as it last read it.
-    const saveUnsaved = () => unsaved && save();
+    // Leaving or hiding the page saves only what may not be stored yet (a
+    // game over whose save has not run): two pages closed together would
+    // each write the table as it last read it. The settings' save, before
+    // this one, has counted a game that is over.
+    const saveUnsaved = () => (unsaved || call('WebGameOver')) && save();
     window.addEventListener('pagehide', saveUnsaved);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entity.h"
 #include "shell/session/best_games.h"
 #include "shell/session/best_store.h"
 #include "shell/session/session.h"
@@ -192,6 +193,20 @@ EMSCRIPTEN_KEEPALIVE int WebBestMerge()
 EMSCRIPTEN_KEEPALIVE const char* WebBestNotes()
 {
     return notes.c_str();
+}
+
+// Whether the player's game is over (GAME OVER, or New Game's or a size
+// key's message showing): from then on it counts, whatever comes next.
+EMSCRIPTEN_KEEPALIVE int WebGameOver()
+{
+    return !ShellPlayingReplay() && ship->counter == 0 ? 1 : 0;
+}
+
+// The game that is over into the high score and the table now, before
+// the page saves them.
+EMSCRIPTEN_KEEPALIVE void WebCountGameOver()
+{
+    CountGameThatIsOver();
 }
 
 // Games ended since start-up: the table may have changed when it grows.

@@ -106,7 +106,10 @@
   // A text that would not change is not written again, so that pages of
   // the game closed together write as little as they can over each other.
   function saveSettings() {
-    if (!ready || watching || failure || keepStoredText)
+    if (!ready || watching || failure)
+      return;
+    call('WebCountGameOver');  // a game that is over counts, left or not
+    if (keepStoredText)
       return;
     const stored = readStoredSettings();
     let text = savedSettings();
@@ -234,24 +237,26 @@
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
     if (!watching)
-      seeGamesEnded();
+      seeGameOver();
   };
 
-  // A game that has ended is saved at once, the high score with the best
+  // A game is saved as soon as it is over, the high score with the best
   // games, so that a browser killed or a tab closed later loses nothing:
   // the page may get no word before it goes.
-  let gamesEnded = 0;
+  let over = false;
   const gameEnded = [];
-  function seeGamesEnded() {
-    const ended = call('WebBestEnded');
-    if (ended === gamesEnded)
+  function seeGameOver() {
+    const now = call('WebGameOver') !== 0;
+    if (now === over)
       return;
-    gamesEnded = ended;
-    kravoltStorage.exclusive(() => {
-      saveSettings();
-      for (const f of gameEnded)
-        f();
-    });
+    over = now;
+    if (now)
+      kravoltStorage.exclusive(() => {
+        call('WebCountGameOver');
+        saveSettings();
+        for (const f of gameEnded)
+          f();
+      });
   }
 
   // Before the frames of every animation frame: the page's parts (game

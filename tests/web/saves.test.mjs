@@ -1,5 +1,7 @@
-// What the page keeps of the player's when things go wrong, in headless
-// Chromium with the faults made for real: the browser killed with SIGKILL
+// What the page keeps of the player's, in headless Chromium: a game that is
+// over counts whatever the player does next (and one of no points never
+// enters the table); and with the faults made for real: the browser killed
+// with SIGKILL
 // after a game and started again on the same profile; two tabs of the game
 // closed at once, round after round; a tab that read the storage before
 // another saved writing over it; a storage too full to keep a copy of a
@@ -77,6 +79,77 @@ function onDisk(profile, texts) {
     return texts.every((t) => files.some((b) =>
         b.includes(Buffer.from(t, 'latin1')) || b.includes(Buffer.from(t, 'utf16le'))));
 }
+
+// Fires while turning until the game has points, then lets go.
+async function score(page) {
+    await page.keyboard.down('Space');
+    await page.keyboard.down('ArrowLeft');
+    try {
+        return await waitForState(page, (s) => s.score > 0 && s.ship[6] > 0, 'a score');
+    } finally {
+        await page.keyboard.up('ArrowLeft');
+        await page.keyboard.up('Space');
+    }
+}
+
+const overCases = [
+    ['the tab is closed at GAME OVER', true, (page) => page.close()],
+    ['New Game is pressed at GAME OVER', true, (page) => page.click('#new-game')],
+    ['a best game is watched at GAME OVER', true, async (page) => {
+        await page.click('#best-games');
+        await page.click('#best-rows tr:first-child .best-watch');
+    }],
+    ['a size key is pressed at GAME OVER', true, (page) => page.keyboard.press('NumpadAdd')],
+    ['the tab is closed just after New Game', false, async (page) => {
+        await page.click('#new-game');
+        await waitForState(page, (s) => s.ship[6] === 0, 'New Game\'s message');
+        await page.close();
+    }],
+];
+
+for (const [what, toTheEnd, action] of overCases) {
+    test(`a game counts when ${what}`, async () => {
+        const context = await web.browser.createBrowserContext();
+        try {
+            const { page } = await openFresh(web.browser, web.url,
+                { context, settings: SHORT_GAMES, keepNotice: true });
+            let scored = await score(page);
+            if (toTheEnd)
+                scored = await waitForState(page, (s) => s.ship[6] === 0, 'GAME OVER');
+            await action(page);
+            const reader = await context.newPage();
+            await reader.goto(web.url + 'no-game-here', { waitUntil: 'load', timeout: WAIT_MS });
+            // (Shots still in flight may add points after the state read.)
+            const table = await storedItem(reader, 'kravolt.best');
+            const kept = scoresOf(table);
+            assert.ok(kept.some((n) => n >= scored.score), `the game of ${scored.score} in ${table}`);
+            assert.equal(highScoreOf(await storedItem(reader, 'kravolt.ini')), Math.max(...kept),
+                'the high score');
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test('a game of no points never enters the best games', async () => {
+    const context = await web.browser.createBrowserContext();
+    try {
+        const { page } = await openFresh(web.browser, web.url,
+            { context, settings: SHORT_GAMES, keepNotice: true });
+        // No key is pressed (the ship may still ram a few points now and then).
+        await waitForState(page, (s) => s.ship[6] === 0 && s.score === 0, 'GAME OVER of no points');
+        const before = await ended(page);
+        await pollPage(page, (n) => window.kravoltBest.ended() > n, before, 'the game to end');
+        assert.ok((await games(page)).every((g) => g.score > 0));
+        await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+        await waitForGame(page);
+        const table = await storedItem(page, 'kravolt.best');
+        assert.equal(scoresOf(table).length, listed(table).length);
+        assert.ok(scoresOf(table).every((n) => n > 0), `a game of no points in ${table}`);
+    } finally {
+        await context.close();
+    }
+});
 
 test('a browser killed after a game keeps its high score and best game on the same profile', async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-profile-'));
