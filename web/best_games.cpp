@@ -102,26 +102,42 @@ static void RemoveReplay(const std::string& name, void*)
     PageStorageRemove(ReplayKey(name).c_str());
 }
 
+static std::string KeptName(int n)
+{
+    return std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
+}
+
+const int KEPT_NAMES = 99;
+
 // A copy under kravolt.best.bad (or .bad.2, ...): one holding the same
-// text already, else the first free name; never over another copy.
+// text already, else the first free name. When every name is taken the
+// oldest copy goes, the others move up a name and this one takes the
+// last, so that a save is never refused for want of a name.
 static bool KeepTableAside(std::string* where, void*)
 {
     std::string text, held;
     if (Read(TABLE_KEY, &text) != 0)
         return false;
-    for (int n = 1; n < 100; n++) {
-        std::string key = std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
-        int r = Read(key, &held);
+    for (int n = 1; n <= KEPT_NAMES; n++) {
+        int r = Read(KeptName(n), &held);
         if (r == 2)
             return false;
         if (r == 0 && held != text)
             continue;
-        if (r == 1 && !PageStorageWrite(key.c_str(), text.data(), text.size()))
+        if (r == 1 && !PageStorageWrite(KeptName(n).c_str(), text.data(), text.size()))
             return false;
-        *where = "the page's storage under " + key;
+        *where = "the page's storage under " + KeptName(n);
         return true;
     }
-    return false;
+    for (int n = 1; n < KEPT_NAMES; n++)
+        if (Read(KeptName(n + 1), &held) != 0 ||
+            !PageStorageWrite(KeptName(n).c_str(), held.data(), held.size()))
+            return false;
+    PageStorageRemove(KeptName(KEPT_NAMES).c_str());
+    if (!PageStorageWrite(KeptName(KEPT_NAMES).c_str(), text.data(), text.size()))
+        return false;
+    *where = "the page's storage under " + KeptName(KEPT_NAMES);
+    return true;
 }
 
 static const BestStore store = {ReadTable,    ReadReplay,     WriteReplay, WriteTable,

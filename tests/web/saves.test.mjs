@@ -285,3 +285,35 @@ test('a bad settings text too large to copy into a full storage is left as it is
         await context.close();
     }
 });
+
+test('with every kept name taken, the oldest copy makes way and the saves go on', async () => {
+    const context = await web.browser.createBrowserContext();
+    try {
+        const storage = { 'kravolt.ini': `${SHORT_GAMES}HiScore=dword:300\nno equals sign here\n`,
+            'kravolt.best': '[Game 1]\nScore=lots\n' };
+        for (const key of ['kravolt.ini', 'kravolt.best'])
+            for (let n = 1; n <= 99; n++)
+                storage[`${key}.bad${n > 1 ? `.${n}` : ''}`] = `${key} copy ${n}`;
+        const { page } = await openFresh(web.browser, web.url, { context, storage, keepNotice: true });
+        const note = await page.waitForSelector('#note-settings', { timeout: WAIT_MS });
+        assert.match(await note.evaluate((e) => e.textContent), /kept as kravolt\.ini\.bad\.99 /);
+        assert.equal(await page.evaluate(() => window.kravoltBest.save()), '');
+        const kept = await page.evaluate(() => Object.fromEntries(Object.entries(localStorage)
+            .filter(([k]) => /\.bad/.test(k))));
+        for (const key of ['kravolt.ini', 'kravolt.best']) {
+            assert.equal(kept[`${key}.bad`], `${key} copy 2`, 'the oldest copy is gone');
+            assert.equal(kept[`${key}.bad.98`], `${key} copy 99`);
+            assert.equal(kept[`${key}.bad.99`], storage[key], 'the newest copy is kept');
+            assert.equal(Object.keys(kept).filter((k) => k.startsWith(`${key}.bad`)).length, 99);
+        }
+        // The settings' save goes over the text now that a copy is kept.
+        await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+        await waitForGame(page);
+        const ini = await storedItem(page, 'kravolt.ini');
+        assert.doesNotMatch(ini, /no equals sign/);
+        assert.equal(highScoreOf(ini), 300);
+        assert.equal(await page.$('#note-settings'), null);
+    } finally {
+        await context.close();
+    }
+});
