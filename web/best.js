@@ -1,10 +1,9 @@
 // The page's best games, run after the page's script (web/page.js): the
 // Best games button and its table (Watch and Export for each game), the
-// table read at start, saved when a game ends and before a watch (and when
-// the page is left or hidden with a game not yet saved), the games another
-// page of the game stores taken in, and a note when the storage refuses or
-// holds a table that cannot be read whole. window.kravoltBest is the
-// tests' view of it.
+// table read at start and saved (web/saves.js says when; before a watch
+// too), the games another page of the game stores taken in, and a note
+// when the storage refuses or holds a table that cannot be read whole.
+// window.kravoltBest is the tests' view of it.
 (function () {
   'use strict';
 
@@ -108,24 +107,25 @@
     load();
     document.getElementById('best-games').onclick = show;
     box().onclose = () => page().focusGame();
-    page().gameEnded.push(() => {
-      unsaved = true;
-      save();
-    });
-    // Leaving or hiding the page saves only what may not be stored yet (a
-    // game over whose save has not run): two pages closed together would
-    // each write the table as it last read it. The settings' save, before
-    // this one, has counted a game that is over.
-    const saveUnsaved = () => (unsaved || call('WebGameOver')) && save();
-    window.addEventListener('pagehide', saveUnsaved);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden')
-        saveUnsaved();
-    });
     window.addEventListener('storage', (event) => {
       if ((event.key === null || event.key === 'kravolt.best') && call('WebBestMerge'))
         kravoltStorage.exclusive(save);
     });
+  };
+
+  // For web/saves.js: the save when a game is over, and the one when the
+  // page is left or hidden, of only what may not be stored yet (a game over
+  // whose save has not run, one the storage refused): two pages closed
+  // together would each write the table as they last read it.
+  Module.kravoltPage.bestGames = {
+    gameOver() {
+      unsaved = true;
+      save();
+    },
+    leaving() {
+      if (unsaved || call('WebGameOver'))
+        save();
+    },
   };
 
   window.kravoltBest = {

@@ -100,7 +100,8 @@
     return withText(readStoredSettings(), (p, n) => UTF8ToString(call('WebSaveSettings', p, n)));
   }
 
-  // The save at the end of a game and at exit. A replay's high score is
+  // The save when a game is over and when the page is left or hidden
+  // (web/saves.js), and before a watch. A replay's high score is
   // not the player's. Values the settings panel saved for the next start
   // are kept as they are: the game's own FieldSize would write over them.
   // A text that would not change is not written again, so that pages of
@@ -236,28 +237,10 @@
     showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
-    if (!watching)
-      seeGameOver();
+    for (const f of afterFrames)
+      f();
   };
-
-  // A game is saved as soon as it is over, the high score with the best
-  // games, so that a browser killed or a tab closed later loses nothing:
-  // the page may get no word before it goes.
-  let over = false;
-  const gameEnded = [];
-  function seeGameOver() {
-    const now = call('WebGameOver') !== 0;
-    if (now === over)
-      return;
-    over = now;
-    if (now)
-      kravoltStorage.exclusive(() => {
-        call('WebCountGameOver');
-        saveSettings();
-        for (const f of gameEnded)
-          f();
-      });
-  }
+  const afterFrames = [];
 
   // Before the frames of every animation frame: the page's parts (game
   // controllers, focus), and the pause told whenever it changes, whoever
@@ -408,11 +391,6 @@
     });
     // The stage changes size with the bar too (its rows, its texts).
     new ResizeObserver(() => page.relayout()).observe(stage);
-    window.addEventListener('pagehide', saveSettings);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden')
-        saveSettings();
-    });
     ready = true;
     showHighScore();  // the stored one, now that the game has it
     for (const f of page.starts)
@@ -428,7 +406,8 @@
     starts: [],
     beforeFrames,
     watching: () => watching,
-    gameEnded,
+    afterFrames,
+    saveSettings,
     // The panel saved values for the next New Game.
     settingsSaved(text) {
       settingsWaiting = true;
