@@ -234,7 +234,7 @@ def test_size_key_resizes_and_restarts_the_game(field, key, size, size_glyphs):
 
 
 def test_extra_life_when_the_score_passes_100000():
-    # A grown script (sim/grow_script.py, its command in the script's
+    # A grown script (tools/grow_script.py, its command in the script's
     # first line): F12, then play chosen segment by segment for the best
     # score. Every award is a multiple of 25, so a score of exactly 100001
     # cannot be reached by keys; the 100000/100001 edge itself is a unit test

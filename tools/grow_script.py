@@ -8,7 +8,7 @@ kept. The search is deterministic for a given --search-seed, but it only holds
 while the game's rules stay as they are: when a scenario built on a grown script
 stops being reached, grow a new one.
 
-    sim/grow_script.py --sim build/native/kravolt-sim --seed 1 --field 8 \\
+    tools/grow_script.py --sim build/native/kravolt-sim --seed 1 --field 8 \\
         --first F12 --goal-score 100500 --out tests/sim/scripts/extra_life.keys
 """
 import argparse
@@ -80,7 +80,7 @@ def main():
               f"lives {state['ship'][6]}", file=sys.stderr)
         if state["score"] > a.goal_score:
             break
-    heading = (f"# grown by sim/grow_script.py --seed {a.seed} --field {a.field} "
+    heading = (f"# grown by tools/grow_script.py --seed {a.seed} --field {a.field} "
                f"--first {a.first} --goal-score {a.goal_score} --search-seed {a.search_seed}: "
                f"score {state['score']} after {frames} frames\n")
     with open(a.out, "w") as out:
