@@ -3,9 +3,10 @@
 # kravolt.exe (the Windows build, stripped) and README.txt (the player's
 # guide, docs/player-readme.txt with Windows line ends);
 # dist/kravolt-<version>-linux-x86_64.tar.gz holding kravolt-<version>/
-# with kravolt (the native SDL2 build, stripped) and README.txt
+# with kravolt (the native SDL2 build, stripped), kravolt-sim (the headless
+# runner that checks replays, stripped) and README.txt
 # (docs/player-readme-linux.txt); dist/kravolt_<version>-1_amd64.deb, the
-# same program as a Debian package (scripts/make-deb.sh); and
+# same programs as a Debian package (scripts/make-deb.sh); and
 # dist/kravolt-<version>-web.zip, the browser page (index.html and
 # kravolt.js, which also play opened from disk, and the manifest, icons and
 # worker that make it an installable app playing offline) for any static
@@ -64,19 +65,21 @@ zip_files "$out/kravolt-$version-win32.zip" "$stage" kravolt.exe README.txt
 
 # The native Linux program, as a folder to unpack and as a Debian package.
 cmake -S . -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$native_build" --target kravolt >/dev/null
+cmake --build "$native_build" --target kravolt kravolt-sim >/dev/null
 dir="kravolt-$version"
 mkdir -m 755 "$native_stage/$dir"
-strip -o "$native_stage/$dir/kravolt" "$native_build/kravolt"
+for p in kravolt kravolt-sim; do
+  strip -R .comment -o "$native_stage/$dir/$p" "$native_build/$p"
+  chmod 755 "$native_stage/$dir/$p"
+done
 cp docs/player-readme-linux.txt "$native_stage/$dir/README.txt"
-chmod 755 "$native_stage/$dir/kravolt"
 chmod 644 "$native_stage/$dir/README.txt"
 tar_path="$out/kravolt-$version-linux-x86_64.tar.gz"
 rm -f "$tar_path"
 tar -C "$native_stage" --sort=name --owner=0 --group=0 --numeric-owner --format=gnu \
   --mtime="@$SOURCE_DATE_EPOCH" -cf - "$dir" | gzip -n -9 >"$tar_path"
 echo "$tar_path"
-bash scripts/make-deb.sh "$native_stage/$dir/kravolt" "$out"
+bash scripts/make-deb.sh "$native_stage/$dir" "$out"
 
 # The browser page. Debian's emscripten needs Node to find Debian's acorn.
 web_build="${RELEASE_WEB_BUILD_DIR:-$(dirname "$build")/release-web}"

@@ -24,7 +24,9 @@ const char BEST_GAMES_HELP[] =
     "replay in ~/.local/share/kravolt/best: Up and Down choose one, Enter watches it, E "
     "saves its replay in the home folder (kravolt --export-best N FILE does it from a "
     "terminal), and kravolt-sim --replay FILE plays that file to the same state lines. "
-    "Watching ends the game in progress; Ctrl+N plays again.";
+    "Watching ends the game in progress. While a replay plays, WATCHING shows over it "
+    "(REPLAY ENDED at its end), 1, 2 and 4 play it at once, twice or four times the game's "
+    "speed, and Esc or Ctrl+N play again.";
 
 static std::string folder;
 static bool watching;
@@ -123,10 +125,10 @@ const char* BestGamesTitle()
     if (BestScreenShown()) {
         title = "Kravolt  (best games: Enter watches, E exports, Esc goes back)";
     } else if (watching) {
-        title = ShellReplayFinished() ? "Kravolt  (the replay has ended: Ctrl+N plays again)"
-                                      : "Kravolt  (watching best game " +
-                                            std::to_string(watchedPlace) +
-                                            ": Ctrl+N plays again, Esc pauses)";
+        title = ShellReplayFinished()
+                    ? "Kravolt  (the replay has ended: Esc or Ctrl+N plays again)"
+                    : "Kravolt  (watching best game " + std::to_string(watchedPlace) +
+                          ": 1, 2, 4 its speed, Esc or Ctrl+N plays again)";
     } else {
         return nullptr;
     }

@@ -6,8 +6,8 @@
 
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
-#include "game/state.h"
 #include "shell/session/gamepad.h"
+#include "shell/session/session.h"
 
 static const char KEYS[] =
     "The following keys control your ship:\n"
@@ -20,7 +20,7 @@ static const char KEYS[] =
     "\n"
     "The following keys control the game:\n"
     "\n"
-    "    Esc ......................... pause (again to go on)\n"
+    "    Esc ......................... pause (again to go on), or stop a replay\n"
     "    F1-F12 .................... restart game at level 1-12\n"
     "    -,+ ........................... shrink or expand all objects\n"
     "    n, N ........................ restore object size to normal\n"
@@ -114,7 +114,7 @@ std::string NativeAbout()
 {
     char score[HIGH_SCORE_TEXT_SIZE];
     std::string about = "Kravolt\nThe classic game\n\nVersion 1.95\n";
-    if (FormatHighScore(score, highScore))
+    if (FormatHighScore(score, ShellShownHighScore()))
         about += std::string("\n") + score + "\n";
     return about;
 }

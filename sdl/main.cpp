@@ -22,6 +22,7 @@
 #include "sdl/settings_file.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
+#include "shell/picture/status_strip.h"
 #include "shell/session/best_games.h"
 #include "shell/session/keymap.h"
 #include "shell/session/session.h"
@@ -116,11 +117,18 @@ static void SaveSettings()
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
-// screen's density.
+// screen's density, larger on a whole screen, where 16 pixels are tiny.
+static void ViewSize(int* w, int* h, int* scale)
+{
+    DrawableSize(window, w, h, scale);
+    if (IsFullscreen(window))
+        *scale = FullscreenStripScale(*w, *h, *scale);
+}
+
 static void UpdateViewSize()
 {
     int w, h, scale;
-    DrawableSize(window, &w, &h, &scale);
+    ViewSize(&w, &h, &scale);
     ShellSetViewSize(w, h, scale);
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -167,7 +175,7 @@ static void Present()
     SDL_Renderer* over = BeginPresent(window, s);
     if (over) {
         int w, h, scale;
-        DrawableSize(window, &w, &h, &scale);
+        ViewSize(&w, &h, &scale);
         PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
     }
     if (!over || !EndPresent(window))
@@ -196,15 +204,24 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     }
     if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
         return true;
+    // Esc or New Game stops watching: a replay named on the command line
+    // was all the program had to show.
+    bool stop = key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                (ctrl && key.keysym.scancode == SDL_SCANCODE_N);
+    if (stop && options.replayPath) {
+        running = false;
+        return false;
+    }
+    if (stop && WatchingBestGame()) {
+        if (!key.repeat)
+            PlayAgain();
+        return true;
+    }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
         if (key.repeat)
             return true;
-        if (WatchingBestGame()) {
-            PlayAgain();
-        } else {
-            SaveReplayFile();
-            ShellNewGame();
-        }
+        SaveReplayFile();
+        ShellNewGame();
         return true;
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
@@ -289,6 +306,9 @@ int main(int argc, char** argv)
     if (!options.replayPath)
         LoadBestGamesFiles(window);
 
+    // The first frame at once: the window shows the game, not an empty
+    // field for a DrawDelay.
+    ShellStartClockNow(MonotonicMs());
     std::string title = ShellWindowTitle();
     while (running) {
         bool repaint = false;

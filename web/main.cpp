@@ -29,6 +29,8 @@ EM_JS(void, PageBeforeFrames, (), { Module.kravoltBeforeFrames(); });
 // False while the keys are not the game's: a box of the page is open, or
 // the focus is in a text field.
 EM_JS(int, PageGameHasKeys, (), { return Module.kravoltGameHasKeys() ? 1 : 0; });
+// Esc while a replay plays: back to the player's game, as New Game does.
+EM_JS(void, PageStopWatching, (), { Module.kravoltPage.newGame(); });
 
 static bool started;
 static bool repaint;  // something besides a frame changed the picture
@@ -60,6 +62,11 @@ static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*)
     if (BrowserKey(e) || !PageGameHasKeys())
         return EM_FALSE;
     int key = VirtualKeyFromCode(e->code);
+    if (key == VK_ESCAPE_KEY && ShellPlayingReplay()) {
+        if (!e->repeat)
+            PageStopWatching();
+        return EM_TRUE;
+    }
     // The typed character: "+" comes from Shift with "=" or from the keypad,
     // whatever the layout, as WM_CHAR gives it on Windows.
     bool typed = e->key[0] != '\0' && e->key[1] == '\0';

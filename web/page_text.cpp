@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "shell/formats/frame_controls.h"
 #include "shell/session/gamepad.h"
+#include "shell/session/session.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"
@@ -25,7 +26,8 @@ static const char PAGE_CONTROLS_HELP[] =
     "\r\n"
     "The keys reach the game wherever you click on the page. While a box of the page is "
     "open (this help, the settings, the best games, the first notice) the game stands "
-    "still.";
+    "still. While a replay plays (WATCHING shows over it), 1, 2 and 4 set its speed (1x, 2x, "
+    "4x), and Esc or New Game stops it.";
 
 static const char TOUCH_HELP[] =
     "On a touch screen, buttons over the field play; hold as many as you have fingers:\r\n"
@@ -110,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE int WebKeyBinding(int control)
 EMSCRIPTEN_KEEPALIVE const char* WebHighScoreText()
 {
     static char text[HIGH_SCORE_TEXT_SIZE];
-    return FormatHighScore(text, highScore) ? text : "High Score: 0000000";
+    return FormatHighScore(text, ShellShownHighScore()) ? text : "High Score: 0000000";
 }
 
 }  // extern "C"

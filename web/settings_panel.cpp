@@ -61,16 +61,16 @@ EMSCRIPTEN_KEEPALIVE const char* WebSettingsText()
     return ShellSettingsText(nullptr);
 }
 
-// The key the page's event gives, by its KeyboardEvent.code, and back.
+// The key the page's event gives, by its KeyboardEvent.code, and its
+// name for the player.
 EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code)
 {
     return VirtualKeyFromCode(code);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* WebKeyCode(int virtualKey)
+EMSCRIPTEN_KEEPALIVE const char* WebKeyLabel(int virtualKey)
 {
-    const char* code = CodeOfVirtualKey(virtualKey);
-    return code ? code : "";
+    return KeyLabel(virtualKey);
 }
 
 // Why key cannot be control's binding beside the panel's other bindings,

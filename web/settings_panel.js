@@ -52,13 +52,7 @@
       (s, n, t) => page.call('WebSetSettingValue', s, n, t)) !== 0;
   }
 
-  function keyName(vk) {
-    const code = UTF8ToString(page.call('WebKeyCode', vk));
-    if (!code)
-      return vk > 0 ? `key ${vk}` : 'none';
-    return code.replace(/^Key|^Digit/, '').replace(/^Arrow(.*)/, '$1 arrow')
-      .replace(/([a-z])([A-Z0-9])/g, '$1 $2');
-  }
+  const keyName = (vk) => (vk > 0 ? UTF8ToString(page.call('WebKeyLabel', vk)) : 'none');
 
   const hex = (rgb) => '#' + rgb.split(',').map((c) => Number(c).toString(16).padStart(2, '0')).join('');
   const rgb = (h) => [1, 3, 5].map((i) => parseInt(h.substr(i, 2), 16)).join(',');

@@ -114,11 +114,40 @@ int RefreshStatusStrip()
     return count;
 }
 
+// Four rows break the line between its groups, each row ending in the
+// blank after its group, so that no count is split.
+static const int32_t fourRowStarts[STRIP_MOST_ROWS + 1] = {0, 8, 17, 27, STRIP_LINE_CELLS};
+const int32_t FOUR_ROW_CELLS = 10;  // lives and shields
+const int32_t HALF_LINE_WIDTH = 2 * STRIP_MARGIN + STRIP_LINE_CELLS / 2 * STATUS_CELL_SIZE;
+
 StripLayout StripLayoutFor(int32_t width)
 {
     if (width >= STRIP_ROW_WIDTH)
         return StripLayout{1, STRIP_LINE_CELLS};
-    return StripLayout{STRIP_MOST_ROWS, STRIP_LINE_CELLS / STRIP_MOST_ROWS};
+    if (width >= HALF_LINE_WIDTH)
+        return StripLayout{2, STRIP_LINE_CELLS / 2};
+    return StripLayout{STRIP_MOST_ROWS, FOUR_ROW_CELLS};
+}
+
+int32_t FullscreenStripScale(int32_t width, int32_t height, int32_t density)
+{
+    const int32_t ORIGINAL_WIDTH = 640, ORIGINAL_HEIGHT = 480;
+    int32_t across = width / ORIGINAL_WIDTH, down = height / ORIGINAL_HEIGHT;
+    int32_t fit = across < down ? across : down;
+    if (density < 1)
+        density = 1;
+    return fit > density ? fit : density;
+}
+
+int32_t StripRowStart(const StripLayout& layout, int32_t row)
+{
+    if (row <= 0)
+        return 0;
+    if (row >= layout.rows)
+        return STRIP_LINE_CELLS;
+    if (layout.rows == STRIP_MOST_ROWS)
+        return fourRowStarts[row];
+    return row * layout.cellsPerRow;
 }
 
 int32_t StripLayoutHeight(const StripLayout& layout)
@@ -145,10 +174,11 @@ Rgba StripPixelAt(const StripLayout& layout, int32_t x, int32_t y)
     if (top < 0 || left < 0 || top % pitch >= STATUS_CELL_SIZE)
         return STRIP_BACKGROUND;
     int32_t row = top / pitch, place = left / STATUS_CELL_SIZE;
-    if (row >= layout.rows || (row < layout.rows - 1 && place >= layout.cellsPerRow))
+    int32_t start = StripRowStart(layout, row);
+    if (row >= layout.rows ||
+        (row < layout.rows - 1 && start + place >= StripRowStart(layout, row + 1)))
         return STRIP_BACKGROUND;
-    int32_t from = STRIP_MARGIN + (row * layout.cellsPerRow + place) * STATUS_CELL_SIZE +
-                   left % STATUS_CELL_SIZE;
+    int32_t from = STRIP_MARGIN + (start + place) * STATUS_CELL_SIZE + left % STATUS_CELL_SIZE;
     if (from >= statusStrip.width)
         return STRIP_BACKGROUND;
     return statusStrip.pixels[STRIP_MARGIN + top % pitch][from];

@@ -39,24 +39,35 @@ bool DecodeCellBmp(const unsigned char* bytes, size_t size,
 void PaintStripFrame(int32_t width);
 
 // The strip on a view too narrow for the row of cells: the usual line of
-// STRIP_LINE_CELLS cells wraps into rows of cellsPerRow (the last row takes
-// what is left, while it fits), each row STRIP_MARGIN below the one above.
-// Two rows at most, level, size and score above lives, shields and bombs,
-// which every view of 260 pixels and more shows whole; a narrower one cuts
-// them, as the caption band's end does, and keeps a field to play in.
+// STRIP_LINE_CELLS cells wraps into rows (the last row takes what is left,
+// while it fits), each row STRIP_MARGIN below the one above. Two rows, level,
+// size and score above lives, shields and bombs, where the view has 260
+// pixels; on a narrower one four, one for level and size, one for the
+// score, one for lives and shields and one for smartbombs, which every view
+// of 164 pixels and more shows whole. A narrower one cuts them, as the
+// caption band's end does, and keeps a field to play in.
 const int STRIP_LINE_CELLS = 32;
-const int STRIP_MOST_ROWS = 2;
+const int STRIP_MOST_ROWS = 4;
 const int STRIP_ROW_WIDTH = 2 * STRIP_MARGIN + STRIP_LINE_CELLS * STATUS_CELL_SIZE;
 
 struct StripLayout {
-    int32_t rows;
-    int32_t cellsPerRow;
+    int32_t rows;         // 1, 2 or STRIP_MOST_ROWS
+    int32_t cellsPerRow;  // of the widest row but the last
 };
 
 // The layout for a view width in unscaled pixels: one row when the line
-// fits, else two of half the line each.
+// fits, else two of half the line each, else four.
 StripLayout StripLayoutFor(int32_t width);
 int32_t StripLayoutHeight(const StripLayout& layout);  // unscaled pixels
+
+// The place on the line where a row of layout begins, in cells; the line's
+// length (STRIP_LINE_CELLS) for the row after the last.
+int32_t StripRowStart(const StripLayout& layout, int32_t row);
+
+// The strip's whole factor on a whole screen of width x height pixels: the
+// cells as large against it as on the original's 640 x 480 screen, and never
+// below the screen's density (its own whole factor).
+int32_t FullscreenStripScale(int32_t width, int32_t height, int32_t density);
 
 // The width PaintStripFrame needs for a view width: the view's for one
 // row, the whole line's when it wraps.

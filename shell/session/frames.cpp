@@ -8,6 +8,7 @@
 #include "render/status_cells.h"
 #include "shell/formats/state_line.h"
 #include "shell/loop/loop.h"
+#include "shell/loop/sys_timers.h"
 #include "shell/picture/status_strip.h"
 #include "shell/picture/sys_raster.h"
 #include "shell/picture/view_fit.h"
@@ -85,7 +86,11 @@ void ShellStartGameInView(uint32_t seed)
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
 {
     ReplayOptions h;
-    if (!BeginWatching(text, length, &h, error, errorSize))
+    // The player's game starts from the stored high score and only raises
+    // it; watching after watching still shows the player's.
+    int32_t stored = ShellWindowSettings()->highScore;
+    int32_t players = Watching() ? ShellShownHighScore() : highScore > stored ? highScore : stored;
+    if (!BeginWatching(text, length, players, &h, error, errorSize))
         return false;
     // A blank view, and the recorded client fitted into it before the
     // first round draws.
@@ -155,9 +160,17 @@ static int AdvanceFirst(uint64_t nowMs)
         StopClock();  // game speed from where the skip ends
         return ran;
     }
-    if (StartClockIfStopped(frameDelay, nowMs))
+    if (StartClockIfStopped(WatchedPeriod(ClockPeriodFor(frameDelay)), nowMs))
         return 0;
     return -1;
+}
+
+void ShellStartClockNow(uint64_t nowMs)
+{
+    // Started a period back, its first tick is due now.
+    int64_t period = WatchedPeriod(ClockPeriodFor(frameDelay));
+    StopClock();
+    StartClockIfStopped(period, nowMs >= (uint64_t)period ? nowMs - (uint64_t)period : 0);
 }
 
 int ShellAdvance(uint64_t nowMs)

@@ -45,9 +45,16 @@ static void Queue(uint8_t name)
 
 void ShellKeyDown(int virtualKey, bool repeat)
 {
+    // Esc stops a watched replay, which the frontend does.
     if (virtualKey == VK_ESCAPE_KEY) {
-        if (!repeat)
+        if (!repeat && !Watching())
             ShellTogglePause();
+        return;
+    }
+    int32_t pace = WatchSpeed();
+    if (WatchSpeedKey(virtualKey)) {
+        if (WatchSpeed() != pace)
+            StopClock();  // it starts again at the new pace
         return;
     }
     if (virtualKey > 0 && virtualKey < 256)

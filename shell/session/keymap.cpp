@@ -8,58 +8,59 @@ struct KeyName {
     uint16_t usage;
     const char* code;
     uint8_t virtualKey;
+    const char* label;  // as the key cap or a player says it
 };
 
 // The letters, digits and function keys follow in runs and are computed.
 static const KeyName namedKeys[] = {
-    {40, "Enter", 0x0D},
-    {41, "Escape", 0x1B},
-    {42, "Backspace", 0x08},
-    {43, "Tab", 0x09},
-    {44, "Space", 0x20},
-    {45, "Minus", 0xBD},
-    {46, "Equal", 0xBB},
-    {47, "BracketLeft", 0xDB},
-    {48, "BracketRight", 0xDD},
-    {49, "Backslash", 0xDC},
-    {51, "Semicolon", 0xBA},
-    {52, "Quote", 0xDE},
-    {53, "Backquote", 0xC0},
-    {54, "Comma", 0xBC},
-    {55, "Period", 0xBE},
-    {56, "Slash", 0xBF},
-    {57, "CapsLock", 0x14},
-    {70, "PrintScreen", 0x2C},
-    {71, "ScrollLock", 0x91},
-    {72, "Pause", 0x13},
-    {73, "Insert", 0x2D},
-    {74, "Home", 0x24},
-    {75, "PageUp", 0x21},
-    {76, "Delete", 0x2E},
-    {77, "End", 0x23},
-    {78, "PageDown", 0x22},
-    {79, "ArrowRight", 0x27},
-    {80, "ArrowLeft", 0x25},
-    {81, "ArrowDown", 0x28},
-    {82, "ArrowUp", 0x26},
-    {83, "NumLock", 0x90},
-    {84, "NumpadDivide", 0x6F},
-    {85, "NumpadMultiply", 0x6A},
-    {86, "NumpadSubtract", 0x6D},
-    {87, "NumpadAdd", 0x6B},
-    {88, "NumpadEnter", 0x0D},
-    {98, "Numpad0", 0x60},
-    {99, "NumpadDecimal", 0x6E},
-    {100, "IntlBackslash", 0xE2},
-    {101, "ContextMenu", 0x5D},
-    {224, "ControlLeft", 0xA2},
-    {225, "ShiftLeft", 0xA0},
-    {226, "AltLeft", 0xA4},
-    {227, "MetaLeft", 0x5B},
-    {228, "ControlRight", 0xA3},
-    {229, "ShiftRight", 0xA1},
-    {230, "AltRight", 0xA5},
-    {231, "MetaRight", 0x5C},
+    {40, "Enter", 0x0D, "Enter"},
+    {41, "Escape", 0x1B, "Esc"},
+    {42, "Backspace", 0x08, "Backspace"},
+    {43, "Tab", 0x09, "Tab"},
+    {44, "Space", 0x20, "Space"},
+    {45, "Minus", 0xBD, "-"},
+    {46, "Equal", 0xBB, "+"},
+    {47, "BracketLeft", 0xDB, "["},
+    {48, "BracketRight", 0xDD, "]"},
+    {49, "Backslash", 0xDC, "\\"},
+    {51, "Semicolon", 0xBA, ";"},
+    {52, "Quote", 0xDE, "'"},
+    {53, "Backquote", 0xC0, "`"},
+    {54, "Comma", 0xBC, ","},
+    {55, "Period", 0xBE, "."},
+    {56, "Slash", 0xBF, "/"},
+    {57, "CapsLock", 0x14, "Caps Lock"},
+    {70, "PrintScreen", 0x2C, "Print Screen"},
+    {71, "ScrollLock", 0x91, "Scroll Lock"},
+    {72, "Pause", 0x13, "Pause"},
+    {73, "Insert", 0x2D, "Insert"},
+    {74, "Home", 0x24, "Home"},
+    {75, "PageUp", 0x21, "Page Up"},
+    {76, "Delete", 0x2E, "Delete"},
+    {77, "End", 0x23, "End"},
+    {78, "PageDown", 0x22, "Page Down"},
+    {79, "ArrowRight", 0x27, "Right arrow"},
+    {80, "ArrowLeft", 0x25, "Left arrow"},
+    {81, "ArrowDown", 0x28, "Down arrow"},
+    {82, "ArrowUp", 0x26, "Up arrow"},
+    {83, "NumLock", 0x90, "Num Lock"},
+    {84, "NumpadDivide", 0x6F, "Keypad /"},
+    {85, "NumpadMultiply", 0x6A, "Keypad *"},
+    {86, "NumpadSubtract", 0x6D, "Keypad -"},
+    {87, "NumpadAdd", 0x6B, "Keypad +"},
+    {88, "NumpadEnter", 0x0D, "Keypad Enter"},
+    {98, "Numpad0", 0x60, "Keypad 0"},
+    {99, "NumpadDecimal", 0x6E, "Keypad ."},
+    {100, "IntlBackslash", 0xE2, "\\ left of Z"},
+    {101, "ContextMenu", 0x5D, "Menu"},
+    {224, "ControlLeft", 0xA2, "Left Ctrl"},
+    {225, "ShiftLeft", 0xA0, "Left Shift"},
+    {226, "AltLeft", 0xA4, "Left Alt"},
+    {227, "MetaLeft", 0x5B, "Left Windows"},
+    {228, "ControlRight", 0xA3, "Right Ctrl"},
+    {229, "ShiftRight", 0xA1, "Right Shift"},
+    {230, "AltRight", 0xA5, "Right Alt"},
+    {231, "MetaRight", 0x5C, "Right Windows"},
 };
 
 // HID usages of the runs.
@@ -120,6 +121,38 @@ int VirtualKeyFromCode(const char* code)
         if (strcmp(k.code, code) == 0)
             return k.virtualKey;
     return 0;
+}
+
+// Windows' codes for either of two keys: the left or the right Shift, Ctrl, Alt.
+static const KeyName genericModifiers[] = {
+    {0, "", VK_SHIFT_ANY, "Shift"},
+    {0, "", VK_CONTROL_ANY, "Ctrl"},
+    {0, "", VK_MENU_ANY, "Alt"},
+};
+
+const char* KeyLabel(int vk)
+{
+    static char label[16];
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+        snprintf(label, sizeof label, "%c", vk);
+        return label;
+    }
+    if (vk >= 0x61 && vk <= 0x69) {
+        snprintf(label, sizeof label, "Keypad %d", vk - 0x60);
+        return label;
+    }
+    if (vk >= VK_F1_KEY && vk < VK_F1_KEY + 24) {
+        snprintf(label, sizeof label, "F%d", vk - VK_F1_KEY + 1);
+        return label;
+    }
+    for (const KeyName& k : namedKeys)
+        if (k.virtualKey == vk)
+            return k.label;
+    for (const KeyName& k : genericModifiers)
+        if (k.virtualKey == vk)
+            return k.label;
+    snprintf(label, sizeof label, "key %d", vk);
+    return label;
 }
 
 const char* CodeOfVirtualKey(int vk)

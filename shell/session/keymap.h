@@ -13,6 +13,11 @@ int VirtualKeyFromCode(const char* code);
 // that gives virtualKey (the first, where several do), or nullptr.
 const char* CodeOfVirtualKey(int virtualKey);
 
+// The key's name as a player reads it on the key or in the help ("S",
+// "Left arrow", "+", "Keypad 5", "Left Ctrl"), for showing a binding and
+// the reason a key is refused; "key N" for a code no key here gives.
+const char* KeyLabel(int virtualKey);
+
 // A USB HID keyboard usage id (page 7), which is also an SDL scancode; 0
 // when unknown.
 int VirtualKeyFromUsage(uint32_t usage);

@@ -5,10 +5,12 @@
 #include "shell/loop/sys_timers.h"
 #include "shell/session/clock.h"
 #include "shell/session/session.h"
+#include "shell/session/watch.h"
 
 static const char TITLE[] = "Kravolt";
 static const char TITLE_WITH_KEYS[] = "Kravolt  (Ctrl+N new game, Ctrl+H help, Esc pause)";
 static const char TITLE_PAUSED[] = "Kravolt  (paused: Esc to go on)";
+static const char TITLE_WATCHING[] = "Kravolt  (watching a replay: 1, 2, 4 its speed, Esc stops)";
 
 static bool started;
 static bool paused;       // by the player
@@ -69,7 +71,9 @@ const char* ShellWindowTitle()
 {
     if (!started)
         return TITLE;
-    return Stopped() ? TITLE_PAUSED : TITLE_WITH_KEYS;
+    if (Stopped())
+        return TITLE_PAUSED;
+    return Watching() ? TITLE_WATCHING : TITLE_WITH_KEYS;
 }
 
 void StopClock()
@@ -77,11 +81,11 @@ void StopClock()
     clockRunning = false;
 }
 
-bool StartClockIfStopped(int32_t frameDelay, uint64_t nowMs)
+bool StartClockIfStopped(int64_t period, uint64_t nowMs)
 {
     if (clockRunning)
         return false;
-    StartFrameClock(&frameClock, ClockPeriodFor(frameDelay), nowMs);
+    StartFrameClock(&frameClock, period, nowMs);
     clockRunning = true;
     return true;
 }

@@ -17,9 +17,9 @@ void SetPaused(bool byPlayer, bool byFocus);
 // The clock starts again at the next advance (after a skip, a start).
 void StopClock();
 
-// Starts the clock at nowMs when it stands; true when it did (no frame is
-// due at its start).
-bool StartClockIfStopped(int32_t frameDelay, uint64_t nowMs);
+// Starts the clock of period ms at nowMs when it stands; true when it did
+// (no frame is due at its start).
+bool StartClockIfStopped(int64_t period, uint64_t nowMs);
 bool ClockRunning();
 
 bool ClockFrameDue(uint64_t nowMs);

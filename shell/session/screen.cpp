@@ -4,6 +4,7 @@
 
 #include "game/state.h"
 #include "render/status_cells.h"
+#include "shell/loop/loop.h"
 #include "shell/picture/paint_notes.h"
 #include "shell/picture/status_strip.h"
 #include "shell/picture/sys_raster.h"
@@ -11,8 +12,9 @@
 #include "shell/session/session.h"
 #include "shell/session/session_settings.h"
 #include "shell/session/view.h"
+#include "shell/session/watch.h"
 
-// The title's yellow, for the pause notice.
+// The title's yellow, for the pause notice and a watched replay's notes.
 const uint8_t PAUSE_NOTICE_COLOR = 11;
 
 static bool showHighScore;
@@ -48,13 +50,18 @@ static uint32_t PixelOf(Rgba c)
 static void PaintNotes(int32_t strip)
 {
     Picture32 picture = {screenPixels, screen.width, screen.height, screen.pitch};
+    ClipRect field = {0, strip, screen.width, screen.height};
+    uint32_t ink = PixelOf(PaletteTable()[PAUSE_NOTICE_COLOR]);
     if (Stopped() && screen.height > strip)
-        DrawPauseNotice(picture, ClipRect{0, strip, screen.width, screen.height},
-                        PausedByPlayer(), PixelOf(PaletteTable()[PAUSE_NOTICE_COLOR]));
+        DrawPauseNotice(picture, field, PausedByPlayer(), ink);
+    else if (WatchDone() && screen.height > strip)
+        DrawReplayEndedNotice(picture, field, ink);
+    else if (Watching() && screen.height > strip)
+        DrawWatchingNote(picture, field, FramesRun(), WatchedFrames(), WatchSpeed(), ink);
     if (showHighScore && screen.height >= strip)
         DrawHighScoreNote(picture, strip, ViewInUse().scale,
                           (STRIP_MARGIN + STATUS_CELL_SIZE * statusCacheLength) * ViewInUse().scale,
-                          highScore, PixelOf(Rgba{0, 0, 0, 255}));
+                          ShellShownHighScore(), PixelOf(Rgba{0, 0, 0, 255}));
 }
 
 // One row of the field: black beside the frame, the palette's colours in it.

@@ -59,6 +59,8 @@ bool ShellStartReplay(const char* text, size_t length, char* error, size_t error
 
 // Virtual-key codes (shell/session/keymap.h). Controls are polled per frame; F1..F12
 // restart at a level, Esc pauses and hides the field (again to resume).
+// While a replay plays, 1, 2 and 4 set its speed, and Esc is left to the
+// frontend, which stops watching.
 void ShellKeyDown(int virtualKey, bool repeat);
 void ShellKeyUp(int virtualKey);
 
@@ -107,7 +109,8 @@ int32_t ShellStripHeight(int32_t scale);  // one row of cells: a view wide enoug
 
 // The strip's height at a view width: on a view narrower than the row of
 // cells at its scale, the cells wrap onto two rows, so that every one shows
-// from 260 unscaled pixels on. The field is what the strip leaves.
+// from 260 unscaled pixels on, and below that onto four, whole from 164 on.
+// The field is what the strip leaves.
 int32_t ShellStripHeightAt(int32_t width, int32_t scale);
 
 // ---- Time -----------------------------------------------------------------
@@ -116,6 +119,11 @@ int32_t ShellStripHeightAt(int32_t width, int32_t scale);
 // nowMs (monotonic milliseconds): commands, due message timers, the
 // extra-life check and the frame, the status strip. 1 when a frame ran.
 int ShellAdvance(uint64_t nowMs);
+
+// Starts the clock of the game just started at nowMs with its first frame
+// due at once, for a program whose window should show the game as soon as
+// it opens, not a period of empty field (the Windows timer's first tick).
+void ShellStartClockNow(uint64_t nowMs);
 
 // For a frontend woken at the display's beat (the page's animation frames):
 // runs every frame due at nowMs by FramesDueAt (shell/session/clock.h), several when
@@ -148,7 +156,8 @@ const ShellScreen* ShellPaint();
 // room; off unless a frontend asks for it.
 void ShellShowHighScore(bool on);
 
-// The window's caption: the title, and the keys for New Game and Help.
+// The window's caption: the title, and the keys for New Game and Help, or
+// those of a paused game or of a replay watched.
 const char* ShellWindowTitle();
 
 // The first-run notice, with the frontend's sentence on where New Game and
@@ -175,9 +184,15 @@ size_t ShellReplayText(char* out, size_t size);
 // start. State lines come for every frame as usual.
 void ShellSkipTo(uint64_t frame);
 
-// True once a played replay has run all its frames; the game then stands.
+// True once a played replay has run all its frames; the game then stands,
+// REPLAY ENDED over its field. While it plays, WATCHING along the field's top
+// tells its frame, its frames and its speed.
 bool ShellReplayFinished();
 bool ShellPlayingReplay();
+
+// The high score to show: the player's, also while a replay (which plays
+// with its own) is watched.
+int32_t ShellShownHighScore();
 
 // ---- Exit -----------------------------------------------------------------
 

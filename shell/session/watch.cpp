@@ -1,8 +1,10 @@
 // The replay being watched.
 #include "shell/session/watch.h"
 
+#include "game/state.h"
 #include "shell/formats/key_script.h"
 #include "shell/picture/sys_raster.h"
+#include "shell/session/keymap.h"
 #include "shell/session/session.h"
 #include "shell/session/view.h"
 
@@ -12,9 +14,11 @@ static uint32_t playbackFrames;
 static uint64_t skipTo;  // a watched replay's frames run at once up to here
 static KeyScript playbackScript;
 static ScriptPlayer player;
+static int32_t speed = 1;
+static int32_t playersHighScore;  // the game's own is the replay's
 
-bool BeginWatching(const char* text, size_t length, ReplayOptions* h, char* error,
-                   size_t errorSize)
+bool BeginWatching(const char* text, size_t length, int32_t players, ReplayOptions* h,
+                   char* error, size_t errorSize)
 {
     KeyScript script;
     if (!ParseReplay(text, length, h, &script, error, errorSize))
@@ -25,6 +29,8 @@ bool BeginWatching(const char* text, size_t length, ReplayOptions* h, char* erro
     playbackDone = h->frames == 0;
     playbackFrames = h->frames;
     skipTo = 0;
+    speed = 1;
+    playersHighScore = players;
     return true;
 }
 
@@ -42,6 +48,40 @@ bool Watching()
 bool WatchDone()
 {
     return playbackDone;
+}
+
+uint32_t WatchedFrames()
+{
+    return playbackFrames;
+}
+
+bool WatchSpeedKey(int virtualKey)
+{
+    const int VK_NUMPAD0_KEY = 0x60;
+    int digit = virtualKey >= '0' && virtualKey <= '9' ? virtualKey - '0'
+                : virtualKey >= VK_NUMPAD0_KEY && virtualKey <= VK_NUMPAD0_KEY + 9
+                    ? virtualKey - VK_NUMPAD0_KEY
+                    : 0;
+    if (!playback || (digit != 1 && digit != 2 && digit != 4))
+        return false;
+    speed = digit;
+    return true;
+}
+
+int32_t WatchSpeed()
+{
+    return playback ? speed : 1;
+}
+
+int64_t WatchedPeriod(int64_t period)
+{
+    int64_t quick = period / WatchSpeed();
+    return quick > 0 ? quick : 1;
+}
+
+int32_t ShellShownHighScore()
+{
+    return playback ? playersHighScore : highScore;
 }
 
 bool Skipping()

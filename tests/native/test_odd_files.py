@@ -55,7 +55,7 @@ def test_a_lock_that_is_a_link_is_never_followed(game, tmp_path):
         os.symlink(target, link)
     game.start()
     game.type("+")
-    game.wait_line(lambda line: line["fieldSize"] == 9216, LONG, "the larger objects")
+    game.wait_line(lambda line: line["fieldSize"] == 11264, LONG, "the larger objects")
     assert game.quit_key("ctrl+q") == 0
     for link, target in targets.items():
         assert not os.path.lexists(target), target
@@ -86,7 +86,7 @@ def test_an_export_makes_no_folder_and_replaces_no_file(game, tmp_path):
     assert (tmp_path / "new.keys").read_text() == GOOD_REPLAY
 
     # E twice on the table: two files of the same game, neither written over.
-    name = "kravolt-best-777-2024-02-03-0405.keys"
+    name = "kravolt-best-777-20240203-0405.keys"
     (game.workdir / name).write_text("an earlier export\n")
     game.start()
     for _ in range(2):

@@ -37,13 +37,19 @@ def small_disk(path, size="256k"):
 
 def fill(disk):
     """Writes a filler file until the disk is full."""
-    with open(disk / "filler", "wb") as f:
-        try:
-            while True:
-                f.write(b"\0" * 4096)
-                f.flush()
-        except OSError:
+    fd = os.open(disk / "filler", os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    try:
+        while os.write(fd, b"\0" * 4096) > 0:
             pass
+    except OSError:
+        pass
+    finally:
+        os.close(fd)
+    # Not a byte more: a write that still went in would make no full disk.
+    with pytest.raises(OSError):
+        with open(disk / "probe", "wb") as f:
+            f.write(b"\0" * 4096)
+    os.unlink(disk / "probe")
 
 
 @contextlib.contextmanager
@@ -123,7 +129,7 @@ def test_a_settings_file_past_a_megabyte_keeps_every_good_line(game, tesseract, 
             "WindowX=" + "7" * (10 << 20) + "\nFieldSize=2\n")
     folder = game.ini.parent
     folder.mkdir(parents=True, exist_ok=True)
-    with small_disk(folder, "16m"):
+    with small_disk(folder, "32m"):
         game.write_ini(text)
         if full:
             fill(folder)
@@ -154,23 +160,20 @@ def test_a_settings_file_past_a_megabyte_keeps_every_good_line(game, tesseract, 
 
 def test_with_every_kept_name_taken_the_newest_copy_replaces_the_oldest(game):
     folder = game.ini.parent
-    folder.mkdir(parents=True)
     names = ["kravolt.ini.bad"] + ["kravolt.ini.bad.%d" % n for n in range(2, 100)]
     for n, name in enumerate(names, 1):
         (folder / name).write_text("copy %d\n" % n)
         # The fifth is the oldest.
         when = 1000 if n == 5 else 2000 + n
         os.utime(folder / name, (when, when))
-    bad = "[Kravolt]\nLicenseRead=dword:1\nDrawDelay=40\njunk\n"
-    for round in range(2):
-        game.write_ini(bad)
+    for delay in ("40", "30"):
+        game.write_ini("[Kravolt]\nLicenseRead=dword:1\nDrawDelay=%s\njunk\n" % delay)
         game.start()
         game.dismiss(game.message_box("Kravolt settings"))
         assert game.quit_key("ctrl+q") == 0
         # Saved, never refused for want of a name.
-        assert game.read_ini()["Kravolt"]["DrawDelay"] == "40"
+        assert game.read_ini()["Kravolt"]["DrawDelay"] == delay
         assert "junk" not in game.ini.read_text()
-        bad = bad.replace("40", "30")
     assert (folder / "kravolt.ini.bad.5").read_text().endswith("DrawDelay=40\njunk\n")
     assert (folder / "kravolt.ini.bad").read_text().endswith("DrawDelay=30\njunk\n")
     for n, name in enumerate(names, 1):

@@ -1,11 +1,15 @@
 """The native window on a 1280x720 screen, bare and under openbox: a stored
 placement no display shows, or one too large for the screen, opens on it;
 what is saved is where the window opens again; Alt+Enter goes fullscreen
-and back, kept across runs; Ctrl+Q and Alt+F4 quit without a window
+and back, kept across runs, and a large whole screen shows the status
+cells at a whole factor; Ctrl+Q and Alt+F4 quit without a window
 manager."""
 
 import pytest
+from PIL import Image
 
+import native_harness as nh
+from conftest import new_game
 from native_harness import LONG, STARTUP, E2EError, wait_until
 
 SCREEN_W, SCREEN_H = 1280, 720
@@ -145,6 +149,41 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
     wait_until(lambda: game.geometry() == windowed, STARTUP, "the saved window")
     assert game.close() == 0
     assert game.read_ini()["Kravolt"]["Fullscreen"] == "0"
+
+
+@pytest.fixture(scope="module")
+def large_xserver(tmp_path_factory):
+    server = nh.e2e.XServer(tmp_path_factory.mktemp("x-large") / "xvfb.log",
+                            screen="1920x1080x24")
+    server.start()
+    yield server
+    server.stop()
+
+
+def test_a_large_whole_screen_shows_the_status_cells_twice_as_large(program, large_xserver,
+                                                                     xclose, tmp_path):
+    game = new_game(program, large_xserver, xclose, tmp_path)
+    game.write_ini(LICENSE + "Fullscreen=1\n")
+    try:
+        game.start()
+        wait_until(lambda: game.geometry() == (0, 0, 1920, 1080), STARTUP, "fullscreen")
+        # The strip is 40 pixels high: the field is what it leaves.
+        game.wait_line(lambda line: line["halfWidth"] == 1920 * line["halfHeight"] // 1040,
+                       LONG, "the field below a strip at twice the size")
+
+        def doubled():
+            shot = game.screenshot("large")
+            if nh.game_cells().read(shot):
+                raise E2EError("the status cells show at their own size on a 1920 pixel screen")
+            # Each cell pixel a 2 x 2 block: every other pixel is the cell.
+            strip = shot.crop((0, 0, 1920, 40)).resize((960, 20), Image.NEAREST)
+            return nh.game_cells().read(strip)
+        codes = wait_until(doubled, STARTUP, "the status cells at twice their size")
+        assert codes[0] == 52  # LEVEL
+        assert len(codes) >= 32, codes  # the whole line, smartbombs too
+        assert game.close() == 0
+    finally:
+        game.cleanup()
 
 
 @pytest.mark.parametrize("keys", [("ctrl+q",), ("alt+F4",)], ids=["ctrl-q", "alt-f4"])

@@ -33,9 +33,11 @@ PLAYER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
 FILES = {
     "usr/games/kravolt": 0o755,
+    "usr/games/kravolt-sim": 0o755,
     "usr/share/applications/kravolt.desktop": 0o644,
     "usr/share/metainfo/%s.metainfo.xml" % APP_ID: 0o644,
     "usr/share/man/man6/kravolt.6.gz": 0o644,
+    "usr/share/man/man6/kravolt-sim.6.gz": 0o644,
     DOC + "copyright": 0o644,
     DOC + "changelog.Debian.gz": 0o644,
     DOC + "README.txt.gz": 0o644,
@@ -117,9 +119,10 @@ def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoc
     want = {path: "-" + "".join("rwxrwxrwx"[i] if mode & (0o400 >> i) else "-" for i in range(9))
             for path, mode in FILES.items()}
     assert files == want
-    # The program is the one of the Linux package.
+    # The programs are those of the Linux package.
     tar = members(built["tar"])
-    assert members(deb)["data/./usr/games/kravolt"] == tar["kravolt-%s/kravolt" % VERSION]
+    for name in ("kravolt", "kravolt-sim"):
+        assert members(deb)["data/./usr/games/" + name] == tar["kravolt-%s/%s" % (VERSION, name)]
     assert int(field(deb, "Installed-Size")) >= sum(len(tar[n]) for n in tar) // 1024
 
 
@@ -193,14 +196,30 @@ def test_icon_is_the_games_art_at_its_size(tree, size):
     assert icon == (REPO_ROOT / ("resources/generated/icon_game_%d.png" % size)).read_bytes()
 
 
-def test_manual_page_is_clean_and_names_every_option_of_the_program(tree):
+def manual_text(tree, name):
+    """A manual page of the package as man shows it, with no warning."""
     need("man")
-    page = tree / "usr/share/man/man6/kravolt.6.gz"
+    page = tree / ("usr/share/man/man6/%s.6.gz" % name)
     env = dict(os.environ, MANWIDTH="120", MANPAGER="cat", PAGER="cat", LC_ALL="C.UTF-8")
     result = run(["man", "--warnings", "-E", "UTF-8", "-l", str(page)], env=env)
     assert result.returncode == 0 and not result.stderr.strip(), result.stderr
-    text = result.stdout
-    assert text.startswith("KRAVOLT(6)")
+    assert result.stdout.startswith(name.upper() + "(6)")
+    return result.stdout
+
+
+def see_also(text, tree):
+    """The SEE ALSO section's files are in the package, its pages too."""
+    section = text.split("SEE ALSO", 1)[1]
+    files = re.findall(r"/usr/\S+", section)
+    pages = re.findall(r"([a-z-]+)\(6\)", section)
+    assert files and all((tree / f.lstrip("/").rstrip(",.")).is_file() for f in files), files
+    assert all((tree / ("usr/share/man/man6/%s.6.gz" % p)).is_file() for p in pages), pages
+    return pages
+
+
+def test_manual_page_is_clean_and_names_every_option_of_the_program(tree):
+    text = manual_text(tree, "kravolt")
+    assert see_also(text, tree) == ["kravolt-sim"]
     # The options the program itself lists, and --help, which lists them.
     usage = run([str(tree / "usr/games/kravolt"), "--help"], check=True).stdout
     options = set(re.findall(r"--[a-z-]+", usage))
@@ -209,6 +228,18 @@ def test_manual_page_is_clean_and_names_every_option_of_the_program(tree):
     assert documented == options | {"--help"}
     for name in ("kravolt.ini", "XDG_CONFIG_HOME", "Ctrl+N", "Ctrl+H", "F1"):
         assert name in text
+
+
+def test_runner_manual_page_is_clean_and_names_every_option_of_the_runner(tree):
+    text = manual_text(tree, "kravolt-sim")
+    assert see_also(text, tree) == ["kravolt"]
+    # The runner's usage, in its message for an option it does not know.
+    refused = run([str(tree / "usr/games/kravolt-sim"), "--no-such-option"])
+    assert refused.returncode == 2 and "usage: kravolt-sim" in refused.stderr
+    options = set(re.findall(r"--[a-z-]+", refused.stderr)) - {"--no-such-option"}
+    assert {"--replay", "--trace", "--check", "--keys"} <= options
+    documented = set(re.findall(r"^ {7}(--[a-z-]+)", text, re.M))
+    assert documented == options
 
 
 def test_changelog_dates_this_version_at_the_packages_time(tree, deb, epoch):
@@ -271,7 +302,10 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
     try:
         assert result.returncode == 0, result.stdout + result.stderr
         assert installed() == "installed " + DEB_VERSION
-        assert run(["man", "-w", "kravolt"]).stdout.strip() == "/usr/share/man/man6/kravolt.6.gz"
+        for name in ("kravolt", "kravolt-sim"):
+            assert run(["man", "-w", name]).stdout.strip() == "/usr/share/man/man6/%s.6.gz" % name
+        runner = shutil.which("kravolt-sim", path=PLAYER_PATH)
+        assert runner == "/usr/games/kravolt-sim"
         entry = desktop_entry("/usr/share/applications/kravolt.desktop")
         program = shutil.which(shlex.split(entry["Exec"])[0], path=PLAYER_PATH)
         assert program == "/usr/games/kravolt"
@@ -288,6 +322,9 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
         finally:
             game.cleanup()
         assert "[Kravolt]" in game.ini.read_text()
+        # The replay the game saved checks out with the runner installed beside it.
+        played = game.state_lines.read_text().splitlines()
+        nh.assert_same_lines(played, nh.sim_trace(runner, game.replay))
     finally:
         if server:
             server.stop()

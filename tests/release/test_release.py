@@ -1,7 +1,7 @@
 """The release packages: for Windows exactly kravolt.exe and README.txt, the
 program a 32-bit Windows GUI program for i386, the guide the player's
 README; for Linux a folder with the native program, a 64-bit x86 ELF
-executable, and its README; for the browser exactly the page's files, the
+executable, the headless runner that checks replays, and its README; for the browser exactly the page's files, the
 module inside its script. (The Debian package has test_deb.py, the same
 bytes from every build test_reproducible.py.)"""
 
@@ -9,6 +9,7 @@ import base64
 import json
 import re
 import struct
+import subprocess
 import tarfile
 import zipfile
 
@@ -132,9 +133,11 @@ def test_linux_package_holds_the_program_and_its_readme_in_one_folder(linux_pack
     assert linux_package.name == "kravolt-%s-linux-x86_64.tar.gz" % VERSION
     with tarfile.open(linux_package, "r:gz") as t:
         members = {m.name: m for m in t.getmembers()}
-    assert sorted(members) == [LINUX_DIR, LINUX_DIR + "/README.txt", LINUX_DIR + "/kravolt"]
-    program = members[LINUX_DIR + "/kravolt"]
-    assert program.isfile() and program.mode & 0o111 == 0o111
+    assert sorted(members) == [LINUX_DIR, LINUX_DIR + "/README.txt", LINUX_DIR + "/kravolt",
+                               LINUX_DIR + "/kravolt-sim"]
+    for name in ("kravolt", "kravolt-sim"):
+        program = members[LINUX_DIR + "/" + name]
+        assert program.isfile() and program.mode & 0o111 == 0o111, name
     assert members[LINUX_DIR].isdir() and members[LINUX_DIR].mode == 0o755
     assert members[LINUX_DIR + "/README.txt"].isfile()
     assert all(m.uid == 0 and m.gid == 0 for m in members.values())
@@ -154,13 +157,32 @@ def test_linux_program_is_a_64_bit_x86_elf_executable_needing_sdl2(linux_package
     assert b".debug_info" not in exe  # stripped
 
 
+def test_linux_runner_plays_a_game_to_its_golden_state_lines(linux_package, tmp_path):
+    """The runner the folder holds, as a player runs it from there: stripped
+    and built for release, its every state line of a recorded game is the
+    one the project's own build gives."""
+    with tarfile.open(linux_package, "r:gz") as t:
+        exe = t.extractfile(LINUX_DIR + "/kravolt-sim").read()
+    assert exe[:4] == b"\x7fELF" and b".debug_info" not in exe
+    assert b"libSDL2" not in exe  # no window library: it runs where no display is
+    sim = tmp_path / "kravolt-sim"
+    sim.write_bytes(exe)
+    sim.chmod(0o755)
+    golden = REPO_ROOT / "tools" / "bench" / "trace_golden.py"
+    result = subprocess.run(["/usr/bin/python3", str(golden), "--sim", str(sim), "default",
+                             "narrow-small"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            text=True, timeout=600)
+    assert result.returncode == 0, result.stdout
+
+
 def test_linux_readme_is_the_native_guide(linux_package):
     with tarfile.open(linux_package, "r:gz") as t:
         text = t.extractfile(LINUX_DIR + "/README.txt").read()
     assert text == (REPO_ROOT / "docs" / "player-readme-linux.txt").read_bytes()
     for line in (b"Left arrow", b"Space", b"Tab", b"Esc", b"Ctrl+N", b"Ctrl+H", b"F1 ... F12",
                  b"$XDG_CONFIG_HOME/kravolt/kravolt.ini", b"~/.config/kravolt/kravolt.ini",
-                 b"[Palette]", b"[Keys]", b"FieldSize", b"DrawDelay", b"HiScore"):
+                 b"[Palette]", b"[Keys]", b"FieldSize", b"DrawDelay", b"HiScore",
+                 b"kravolt-sim --replay"):
         assert line in text
 
 

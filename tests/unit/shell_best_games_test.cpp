@@ -316,18 +316,21 @@ TEST(BestGames, AGameThatIsOverCountsWhenLeftAndLeavesItsFramesAsTheyWere)
 {
     struct Case {
         const char* how;
-        bool newGame;  // else the last life lost
+        char command;  // 'n' New Game, '+' a size key, else the last life lost
     };
-    for (const Case& c : {Case{"GAME OVER", false}, Case{"New Game", true}}) {
+    for (const Case& c : {Case{"GAME OVER", 0}, Case{"New Game", 'n'}, Case{"a size key", '+'}}) {
         SCOPED_TRACE(c.how);
-        Start(c.newGame ? 5 : 3);
+        Start(c.command ? 5 : 3);
         const uint32_t before = BestGamesEnded();
         const int32_t high = highScore;
         ShellKeyDown(VK_SPACE, false);
         ShellKeyDown(VK_LEFT, false);
-        if (c.newGame) {
+        if (c.command) {
             PlayFor(150);
-            ShellNewGame();
+            if (c.command == 'n')
+                ShellNewGame();
+            else
+                ShellChar('+');
             Tick();
         }
         ASSERT_TRUE(TickUntilOver(100000));

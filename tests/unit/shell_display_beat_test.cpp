@@ -122,20 +122,30 @@ TEST(ShellStripWrap, RowsForTheViewWidth)
     struct Case {
         int32_t width, rows, perRow, height;
     };
-    // Two rows at most: a narrower view than 260 cuts them, and keeps its
+    // Four rows at most: a narrower view than 164 cuts them, and keeps its
     // field.
     const Case cases[] = {{800, 1, 32, 20}, {516, 1, 32, 20}, {515, 2, 16, 38},
                           {400, 2, 16, 38}, {320, 2, 16, 38}, {260, 2, 16, 38},
-                          {259, 2, 16, 38}, {10, 2, 16, 38}, {0, 2, 16, 38}};
+                          {259, 4, 10, 74}, {200, 4, 10, 74}, {164, 4, 10, 74},
+                          {163, 4, 10, 74}, {10, 4, 10, 74},  {0, 4, 10, 74}};
     for (const Case& k : cases) {
         StripLayout l = StripLayoutFor(k.width);
         EXPECT_EQ(l.rows, k.rows) << k.width;
         EXPECT_EQ(l.cellsPerRow, k.perRow) << k.width;
         EXPECT_EQ(StripLayoutHeight(l), k.height) << k.width;
-        EXPECT_EQ(l.rows * l.cellsPerRow, STRIP_LINE_CELLS);
-        // From 260 on, every cell of the line has its place within the width.
-        if (k.width >= 260) {
-            EXPECT_LE(2 * STRIP_MARGIN + l.cellsPerRow * STATUS_CELL_SIZE, k.width);
+        // The rows follow on from each other and cover the line.
+        EXPECT_EQ(StripRowStart(l, 0), 0);
+        EXPECT_EQ(StripRowStart(l, l.rows), STRIP_LINE_CELLS);
+        int32_t widest = 0;
+        for (int32_t r = 0; r < l.rows; r++) {
+            int32_t cells = StripRowStart(l, r + 1) - StripRowStart(l, r);
+            EXPECT_GT(cells, 0) << k.width << " row " << r;
+            widest = cells > widest ? cells : widest;
+        }
+        EXPECT_EQ(widest, l.cellsPerRow) << k.width;
+        // From 164 on, every cell of the line has its place within the width.
+        if (k.width >= 164) {
+            EXPECT_LE(2 * STRIP_MARGIN + widest * STATUS_CELL_SIZE, k.width);
         }
     }
     EXPECT_EQ(ShellStripHeightAt(320, 1), 38);
@@ -196,6 +206,32 @@ TEST(ShellStripWrap, ANarrowViewShowsEveryCellOnTwoRows)
     EXPECT_NE(field[1], 192);
 }
 
+TEST(ShellStripWrap, ATinyViewShowsEveryCellOnFourRowsOfWholeGroups)
+{
+    StartAt(800, 620);
+    std::vector<std::vector<uint8_t>> line;
+    const ShellScreen* wide = ShellPaint();
+    for (int i = 0; i < STRIP_LINE_CELLS; i++)
+        line.push_back(CellOnScreen(wide, 0, i));
+
+    StartAt(200, 120);
+    int32_t w, h;
+    ShellFieldSize(&w, &h);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 120 - 74);
+    const ShellScreen* tiny = ShellPaint();
+    ASSERT_EQ(tiny->width, 200);
+    // Level and size; the score; lives and shields; smartbombs.
+    const struct {
+        int first, last;
+    } rows[] = {{0, 7}, {8, 16}, {17, 26}, {27, 31}};
+    for (int r = 0; r < 4; r++)
+        for (int i = rows[r].first; i <= rows[r].last; i++)
+            EXPECT_EQ(CellOnScreen(tiny, r, i - rows[r].first), line[i]) << "cell " << i;
+    const uint8_t* field = tiny->rgba + (size_t)74 * (size_t)tiny->pitch;
+    EXPECT_NE(field[1], 192);
+}
+
 TEST(ShellStripWrap, NarrowingTheWindowIsASizeCommandForTheFieldLeft)
 {
     StartAt(800, 620);
@@ -209,4 +245,18 @@ TEST(ShellStripWrap, NarrowingTheWindowIsASizeCommandForTheFieldLeft)
     std::string text(n + 1, '\0');
     ShellReplayText(&text[0], text.size());
     EXPECT_NE(text.find("2 Size=400x262"), std::string::npos) << text;
+}
+
+TEST(ShellStripWrap, AWholeScreenScalesTheCellsAsTheOriginalScreenShowedThem)
+{
+    struct Case {
+        int32_t width, height, density, scale;
+    };
+    const Case cases[] = {{640, 480, 1, 1},   {1279, 960, 1, 1},  {1280, 720, 1, 1},
+                          {1920, 1080, 1, 2}, {1920, 1200, 1, 2}, {2560, 1440, 1, 3},
+                          {3840, 2160, 1, 4}, {3840, 2160, 2, 4}, {1280, 800, 2, 2},
+                          {320, 240, 1, 1},   {0, 0, 0, 1},       {800, 600, 3, 3}};
+    for (const Case& k : cases)
+        EXPECT_EQ(FullscreenStripScale(k.width, k.height, k.density), k.scale)
+            << k.width << "x" << k.height << " at " << k.density;
 }

@@ -4,6 +4,9 @@
 
 #include "tests/unit/case_name.h"
 
+#include <set>
+#include <string>
+
 #include "shell/session/keymap.h"
 
 struct KeyCase {
@@ -76,4 +79,31 @@ TEST(ShellKeyMapEdges, EveryVirtualKeyWithACodeGoesBackToIt)
     EXPECT_STREQ(CodeOfVirtualKey(0x0D), "Enter");  // not NumpadEnter
     EXPECT_EQ(CodeOfVirtualKey(0), nullptr);
     EXPECT_EQ(CodeOfVirtualKey(0xFF), nullptr);
+}
+
+TEST(ShellKeyMapEdges, KeysAreNamedAsAPlayerReadsThem)
+{
+    struct Case {
+        int virtualKey;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0xBB, "+"},          {0xBD, "-"},          {0x6B, "Keypad +"},   {0x6D, "Keypad -"},
+        {'S', "S"},           {'7', "7"},           {0x65, "Keypad 5"},   {0x60, "Keypad 0"},
+        {0x25, "Left arrow"}, {0x28, "Down arrow"}, {0x20, "Space"},      {0x09, "Tab"},
+        {0x1B, "Esc"},        {0x0D, "Enter"},      {0x74, "F5"},         {0x87, "F24"},
+        {0xA2, "Left Ctrl"},  {0xA1, "Right Shift"}, {0x11, "Ctrl"},      {0x5B, "Left Windows"},
+        {0x21, "Page Up"},    {0xDC, "\\"},         {0, "key 0"},         {0xFF, "key 255"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(KeyLabel(c.virtualKey), c.label) << c.virtualKey;
+    // Every key the page or the program can give has a name of its own.
+    std::set<std::string> seen;
+    for (int vk = 1; vk < 256; vk++) {
+        if (!CodeOfVirtualKey(vk))
+            continue;
+        std::string label = KeyLabel(vk);
+        EXPECT_NE(label.rfind("key ", 0), 0u) << vk;
+        EXPECT_TRUE(seen.insert(label).second) << label;
+    }
 }

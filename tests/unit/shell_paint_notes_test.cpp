@@ -302,3 +302,83 @@ TEST(HighScoreNote, IsLeftOutWhereTheCellsLeaveNoRoom)
     EXPECT_EQ(Strip(), bare);
     ShellShowHighScore(false);
 }
+
+namespace {
+
+// The rows of a canvas that hold ink: the first and the last.
+std::pair<int32_t, int32_t> InkedRows(const Canvas& c)
+{
+    int32_t first = -1, last = -1;
+    for (auto p : c.inked()) {
+        if (first < 0 || p.second < first)
+            first = p.second;
+        last = p.second > last ? p.second : last;
+    }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(WatchingNote, ShowsAlongTheTopOfTheFieldAndNamesTheSpeed)
+{
+    Canvas plain(800, 620), fast(800, 620);
+    ClipRect field = {0, 20, 800, 620};
+    DrawWatchingNote(plain.picture(), field, 123, 4567, 1, INK);
+    DrawWatchingNote(fast.picture(), field, 123, 4567, 4, INK);
+    ASSERT_FALSE(plain.inked().empty());
+    // Over the field's top tenth, leaving the game below in sight.
+    auto rows = InkedRows(plain);
+    EXPECT_GE(rows.first, field.top);
+    EXPECT_LT(rows.second, field.top + 60);
+    // Its text grows by " AT 4X", and the digits shown are the frames.
+    EXPECT_GT(fast.inked().size(), plain.inked().size() + 20);
+    Canvas later(800, 620);
+    DrawWatchingNote(later.picture(), field, 4567, 4567, 1, INK);
+    EXPECT_NE(later.inked(), plain.inked());
+    // Nothing of it outside the field.
+    for (auto p : fast.inked())
+        EXPECT_GE(p.second, field.top);
+}
+
+TEST(WatchingNote, FitsAnyFieldAndATinyOneShowsNothing)
+{
+    for (int32_t w : {64, 200, 800, 1920}) {
+        for (int32_t h : {40, 240, 1080}) {
+            Canvas c(w, h);
+            ClipRect field = {0, 0, w, h};
+            DrawWatchingNote(c.picture(), field, 99999, 99999, 2, INK);
+            auto inked = c.inked();
+            if (h >= 240 && w >= 200) {
+                EXPECT_FALSE(inked.empty()) << w << "x" << h;
+            }
+            if (h < 240) {
+                EXPECT_TRUE(inked.empty()) << w << "x" << h;
+            }
+            // Never cut at the sides: the text is made to fit.
+            for (auto p : inked) {
+                EXPECT_GT(p.first, 0) << w << "x" << h;
+                EXPECT_LT(p.first, w - 1) << w << "x" << h;
+            }
+        }
+    }
+}
+
+TEST(ReplayEndedNotice, ShowsInTheMiddleOfTheFieldWithHowToPlay)
+{
+    Canvas c(800, 620);
+    ClipRect field = {0, 20, 800, 620};
+    DrawReplayEndedNotice(c.picture(), field, INK);
+    auto rows = InkedRows(c);
+    ASSERT_GE(rows.first, 0);
+    EXPECT_GT(rows.first, 20 + 600 / 4);
+    EXPECT_LT(rows.second, 20 + 600 * 3 / 4);
+    int32_t left = 800, right = 0;
+    for (auto p : c.inked()) {
+        left = p.first < left ? p.first : left;
+        right = p.first > right ? p.first : right;
+    }
+    EXPECT_NEAR((left + right) / 2, 400, 8);
+    Canvas tiny(20, 20);
+    DrawReplayEndedNotice(tiny.picture(), ClipRect{0, 0, 20, 20}, INK);
+    EXPECT_TRUE(tiny.inked().empty());
+}

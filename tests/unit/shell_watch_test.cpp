@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture/paint_notes.h"
 #include "shell/picture/sys_raster.h"
 #include "shell/picture/view_fit.h"
 #include "shell/session/session.h"
@@ -92,16 +93,33 @@ const char PLAYED[] =
     "260 Size=300x900\n"
     "300-400 Fire,CtrClockwise\n";
 
+// The pixels the watch's note (WATCHING, or REPLAY ENDED at the end) puts
+// over the view's field, drawn alone: 1 where it inks.
+std::vector<uint32_t> NotePixels(const ShellScreen* s, uint64_t frames)
+{
+    std::vector<uint32_t> note((size_t)s->width * s->height, 0);
+    Picture32 p = {(uint8_t*)note.data(), s->width, s->height, s->width * 4};
+    ClipRect field = {0, ShellStripHeightAt(s->width, 1), s->width, s->height};
+    if (ShellReplayFinished())
+        DrawReplayEndedNotice(p, field, 1);
+    else
+        DrawWatchingNote(p, field, ShellFrameCount(), frames, 1, 1);
+    return note;
+}
+
 // Pixels of the field (below the strip, which wraps on a narrow view) that
-// are not black, in the columns [x0, x1) and rows [y0, y1) of the field.
-int Lit(const ShellScreen* s, int x0, int x1, int y0, int y1)
+// are not black, in the columns [x0, x1) and rows [y0, y1) of the field;
+// the watch's note, drawn over the whole view at paint time, left aside.
+int Lit(const ShellScreen* s, int x0, int x1, int y0, int y1, uint64_t frames)
 {
     int lit = 0;
     const int32_t strip = ShellStripHeightAt(s->width, 1);
+    std::vector<uint32_t> note = NotePixels(s, frames);
     for (int y = y0; y < y1; y++) {
         const uint8_t* row = s->rgba + (size_t)(y + strip) * s->pitch;
         for (int x = x0; x < x1; x++)
-            lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+            lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0 &&
+                   !note[(size_t)(y + strip) * s->width + x];
     }
     return lit;
 }
@@ -139,9 +157,9 @@ TEST(ShellWatch, AHugeReplaysPictureIsTheViewsWithItsFieldFittedIn)
     ASSERT_EQ(s->width, 320);
     ASSERT_EQ(s->height, 240 + strip);
     // The square field in the middle, black bars either side.
-    EXPECT_GT(Lit(s, 40, 280, 0, 240), 20);
-    EXPECT_EQ(Lit(s, 0, 40, 0, 240), 0);
-    EXPECT_EQ(Lit(s, 280, 320, 0, 240), 0);
+    EXPECT_GT(Lit(s, 40, 280, 0, 240, 60), 20);
+    EXPECT_EQ(Lit(s, 0, 40, 0, 240, 60), 0);
+    EXPECT_EQ(Lit(s, 280, 320, 0, 240, 60), 0);
 }
 
 TEST(ShellWatch, SizeCommandsAndViewChangesRefitTheField)
@@ -180,8 +198,8 @@ TEST(ShellWatch, SizeCommandsAndViewChangesRefitTheField)
     EXPECT_EQ(fw, 400);
     EXPECT_EQ(fh, 100);
     const ShellScreen* s = ShellPaint();
-    EXPECT_EQ(Lit(s, 0, 200, 0, 125), 0);
-    EXPECT_EQ(Lit(s, 0, 200, 175, 300), 0);
+    EXPECT_EQ(Lit(s, 0, 200, 0, 125, 40), 0);
+    EXPECT_EQ(Lit(s, 0, 200, 175, 300, 40), 0);
     // A new game of the player's own fills the view again.
     ShellStartGame(1, 200, 300);
     EXPECT_EQ(fieldFrame.left, 0);

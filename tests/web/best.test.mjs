@@ -1,5 +1,6 @@
 // The page's best games in headless Chromium: games played firing while
-// turning go into the table (a game of no points never does); the Best games dialog lists them, Export downloads a
+// turning go into the table (a game of no points never does); the Best
+// games dialog lists them, Export downloads a
 // replay that kravolt-sim plays to the page's own state lines, Watch plays
 // a later game of the session from its start; the table outlives a reload
 // and its top is the stored high score; a stored table with a bad entry is

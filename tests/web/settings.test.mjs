@@ -50,9 +50,12 @@ test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys 
     try {
         await openPanel(page);
         assert.equal(await shownKey(page, 'Fire'), 'Space');
-        for (const [key, reason] of [['F5', /F1 to F12/], ['KeyS', /already the Bomb key/],
-            ['Equal', /\+, - and n/], ['KeyN', /\+, - and n/], ['NumpadSubtract', /\+, - and n/],
-            ['ControlLeft', /browser/], ['ArrowLeft', /already the Clockwise key/]]) {
+        // Each key is named as the player reads it, not by the browser's code.
+        for (const [key, reason] of [['F5', /not F5, as F1 to F12/],
+            ['KeyS', /not S, as it is already the Bomb key/],
+            ['Equal', /not \+, as \+, - and n/], ['KeyN', /not N, as \+, - and n/],
+            ['NumpadSubtract', /not Keypad -, as \+, - and n/],
+            ['ControlLeft', /browser/], ['ArrowLeft', /not Left arrow, as it is already the Clockwise key/]]) {
             await bind(page, 'Fire', key);
             assert.match(await why(page), reason, key);
             assert.equal(await shownKey(page, 'Fire'), 'Space', `${key} was bound`);

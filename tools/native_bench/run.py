@@ -12,6 +12,11 @@ time, since the state lines' drawing tally would weigh on the first.
     /usr/bin/python3 tools/native_bench/run.py [--program build/native/kravolt]
         [--seconds 30] [--warmup 5] [--screen 1280x720x24] [--window-manager]
         [--setting Fullscreen=1]...
+
+With --first-frame N it measures the start-up instead: N starts, each timed
+from the program's start to the state line of its first frame (the frame is
+shown in the same turn of the loop), as the median and the range, with the
+settings given (e.g. --setting DrawDelay=200).
 """
 
 import argparse
@@ -99,6 +104,41 @@ def run_once(args, display, work, state_lines):
             "rss": rss / 1024.0, "fps": (frames1 - frames0) / (wall1 - wall0)}
 
 
+def first_frame_ms(args, display, work):
+    """Milliseconds from the program's start to its game's start (state line
+    0, the window open) and to its first frame's state line."""
+    config = work / "config"
+    (config / "kravolt").mkdir(parents=True, exist_ok=True)
+    (config / "kravolt" / "kravolt.ini").write_text(
+        "[Kravolt]\nLicenseRead=dword:1\n" + "".join(v + "\n" for v in args.setting))
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=str(config), HOME=str(work),
+               SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    lines = work / "lines.jsonl"
+    if lines.exists():
+        lines.unlink()
+    with open(work / "program.log", "ab") as log:
+        start = time.monotonic()
+        proc = subprocess.Popen([str(args.program), "--state-lines", str(lines)], env=env,
+                                stdout=log, stderr=log, start_new_session=True)
+    try:
+        deadline = start + 60
+        opened = None
+        while time.monotonic() < deadline:
+            count = lines.read_text().count("\n") if lines.exists() else 0
+            if count >= 1 and opened is None:
+                opened = (time.monotonic() - start) * 1000.0
+            if count >= 2:  # frames 0 and 1
+                return opened, (time.monotonic() - start) * 1000.0
+            if proc.poll() is not None:
+                sys.exit("native_bench: the program exited with %d" % proc.returncode)
+            time.sleep(0.0005)
+        sys.exit("native_bench: no first frame within 60 s")
+    finally:
+        os.killpg(proc.pid, signal.SIGTERM)
+        proc.wait(30)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", type=Path, default=REPO / "build/native/kravolt")
@@ -108,6 +148,8 @@ def main():
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("--setting", action="append", default=[], metavar="NAME=VALUE",
                         help="a value of the settings file's [Kravolt] section, e.g. Fullscreen=1")
+    parser.add_argument("--first-frame", type=int, default=0, metavar="N",
+                        help="time N starts to the first frame instead")
     args = parser.parse_args()
     if not args.program.is_file():
         sys.exit("native_bench: no program at %s: run scripts/build.sh native" % args.program)
@@ -124,14 +166,29 @@ def main():
                                   env=dict(os.environ, DISPLAY=display), stdout=log, stderr=log,
                                   start_new_session=True)
             time.sleep(2)
-        cost = run_once(args, display, work / "cost", False)
-        pace = run_once(args, display, work / "pace", True)
+        if args.first_frame > 0:
+            starts = [first_frame_ms(args, display, work / "first")
+                      for _ in range(args.first_frame)]
+        else:
+            cost = run_once(args, display, work / "cost", False)
+            pace = run_once(args, display, work / "pace", True)
     finally:
         for proc in (wm, server):
             if proc and proc.poll() is None:
                 proc.terminate()
                 proc.wait(10)
         log.close()
+    if args.first_frame > 0:
+        print("program   %s" % args.program)
+        print("screen    %s%s%s" % (args.screen, " under openbox" if args.window_manager
+                                     else " (bare X server)",
+                                     "".join(", " + v for v in args.setting)))
+        for i, what in ((0, "the game's start (line 0)"), (1, "the first frame")):
+            times = sorted(t[i] for t in starts)
+            print("first     %.1f ms to %s (median of %d starts, %.1f to %.1f)"
+                  % (times[len(times) // 2], what, len(times), times[0], times[-1]))
+        shutil.rmtree(work, ignore_errors=True)
+        return
     print("program   %s" % args.program)
     print("screen    %s%s, at the title, %.0f s after %.0f s%s" % (
         args.screen, " under openbox" if args.window_manager else " (bare X server)",
