@@ -11,14 +11,8 @@
     return UTF8ToString(page.call('WebPageHelp', which)).replace(/\r/g, '');
   }
 
-  // A key as the player reads it, by the KeyboardEvent.code that gives it.
-  function keyName(vk) {
-    const code = UTF8ToString(page.call('WebKeyCode', vk));
-    if (!code)
-      return vk > 0 ? `key ${vk}` : 'no key';
-    return code.replace(/^Key|^Digit/, '').replace(/^Arrow(.*)/, '$1 arrow')
-      .replace(/([a-z])([A-Z0-9])/g, '$1 $2');
-  }
+  // A key as the player reads it, as the settings panel names it.
+  const keyName = (vk) => (vk > 0 ? UTF8ToString(page.call('WebKeyLabel', vk)) : 'no key');
 
   // The KeyBindings order: shield, clockwise, counter-clockwise, thrust,
   // reverse thrust, fire, smartbomb.

@@ -214,10 +214,26 @@ test('two tabs of the game closed at once keep the games of both, round after ro
             await b.bringToFront();
             await scoreAndLose(b);
             const played = [...await games(a), ...await games(b)];
-            await Promise.all([a.close(), b.close()]);
-
-            // Read the storage where no game runs to save anything.
+            // A page where no game runs hears every write of the table.
             await reader.goto(web.url + 'no-game-here', { waitUntil: 'load', timeout: WAIT_MS });
+            await reader.evaluate(() => {
+                window.heard = { table: 0, marker: false };
+                window.addEventListener('storage', (e) => {
+                    if (e.key === 'kravolt.best')
+                        window.heard.table++;
+                    window.heard.marker ||= e.key === 'marker';
+                });
+            });
+            await Promise.all([a.close(), b.close()]);
+            // A write made after both have gone, heard after any of theirs.
+            const marker = await context.newPage();
+            await marker.goto(web.url + 'no-game-here', { waitUntil: 'load', timeout: WAIT_MS });
+            await marker.evaluate((r) => localStorage.setItem('marker', String(r)), round);
+            await marker.close();
+            await reader.waitForFunction(() => window.heard.marker, { timeout: WAIT_MS });
+            assert.equal(await reader.evaluate(() => window.heard.table), 0,
+                `round ${round}: a tab closed wrote the table as it last read it`);
+
             const table = await storedItem(reader, 'kravolt.best');
             const names = listed(table), scores = scoresOf(table);
             const lowest = names.length < 10 ? -1 : Math.min(...scores);
