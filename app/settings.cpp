@@ -5,15 +5,8 @@
 
 #include "app/registry.h"
 #include "app/settings_text.h"
-#include "core/motion.h"
-#include "game/ship.h"
-#include "game/state.h"
 
-const char MAIN_KEY[] = "SOFTWARE\\Games\\Kravolt\\";
-const char PALETTE_KEY[] = "SOFTWARE\\Games\\Kravolt\\Palette\\";
-const char KEYS_KEY[] = "SOFTWARE\\Games\\Kravolt\\Keys\\";
-
-static const uint32_t TEXT_SIZE = 32;    // a text value's buffer, terminator included
+static const uint32_t TEXT_SIZE = SETTING_TEXT_SIZE;  // a text value's buffer, terminator included
 static const uint32_t NUMBER_SIZE = 4;   // HiScore and LicenseRead
 
 // A text value as read: at most TEXT_SIZE bytes, and its length up to the
@@ -76,6 +69,7 @@ static void CloseReadKey(ReadKey* k)
         RegistryClose(k->user);
     if (k->machine)
         RegistryClose(k->machine);
+    k->user = k->machine = nullptr;
 }
 
 static bool ReadText(const ReadKey* k, const char* name, SettingText* out)
@@ -88,18 +82,37 @@ static bool ReadNumber(const ReadKey* k, const char* name, int32_t* out)
     return QueryNumber(k->user, name, out) || QueryNumber(k->machine, name, out);
 }
 
-static int32_t ReadDecimal(const ReadKey* k, const char* name, int32_t fallback)
+// One row's value, when the key holds it; else it keeps what it had.
+static void ReadRow(const ReadKey* k, const SettingRow& row, SettingValues* values)
 {
+    if (row.dword) {
+        int32_t n = 0;
+        if (ReadNumber(k, row.name, &n))
+            SettingFromStoredNumber(row, n, values);
+        return;
+    }
     SettingText t;
-    if (!ReadText(k, name, &t))
-        return fallback;
-    return DecimalFromText(t.bytes, t.length);
+    if (ReadText(k, row.name, &t))
+        SettingFromStoredText(row, t.bytes, t.length, values);
 }
 
-static bool ReadFlag(const ReadKey* k, const char* name)
+void LoadSettingRows(SettingReader reader, SettingValues* values)
 {
-    SettingText t;
-    return ReadText(k, name, &t) && t.bytes[0] == '1';
+    // A key is open while its rows come one after another: the main key is
+    // closed before the keys key opens.
+    ReadKey k = {nullptr, nullptr};
+    int open = -1;
+    for (const SettingRow& row : settingRows) {
+        if (row.reader != reader)
+            continue;
+        if (row.section != open) {
+            CloseReadKey(&k);
+            k = OpenForReading(SettingKeyPath(row.section));
+            open = row.section;
+        }
+        ReadRow(&k, row, values);
+    }
+    CloseReadKey(&k);
 }
 
 // A settings key opened for writing: under HKEY_LOCAL_MACHINE when it
@@ -129,6 +142,7 @@ static void CloseWriteKey(WriteKey* k)
         RegistryClose(k->target);
     if (k->userCopy)
         RegistryClose(k->userCopy);
+    k->target = k->userCopy = nullptr;
 }
 
 // The text is written with its terminator, the size counting both.
@@ -139,13 +153,6 @@ static void WriteText(const WriteKey* k, const char* name, const char* text)
     SettingText shadow;
     if (QueryText(k->userCopy, name, &shadow))
         RegistrySet(k->userCopy, name, REGISTRY_TEXT, text, size);
-}
-
-static void WriteDecimal(const WriteKey* k, const char* name, int32_t value)
-{
-    char text[12];
-    FormatDecimal(value, text, sizeof text);
-    WriteText(k, name, text);
 }
 
 static void WriteNumber(const WriteKey* k, const char* name, int32_t value)
@@ -161,60 +168,26 @@ static void WriteNumber(const WriteKey* k, const char* name, int32_t value)
 
 void LoadPaletteSettings(PaletteSettings* out)
 {
-    ReadKey k = OpenForReading(PALETTE_KEY);
-    out->mono = ReadFlag(&k, "Mono");
-    for (int i = 0; i < COLOR_COUNT; i++) {
-        SettingText t;
-        if (ReadText(&k, colorNames[i], &t))
-            out->colors[i] = ColorFromText(t.bytes, t.length);
-        else
-            out->colors[i] = defaultColors[i];
-    }
-    CloseReadKey(&k);
+    SettingValues v;
+    SetSettingDefaults(&v);
+    LoadSettingRows(READ_BY_PALETTE, &v);
+    *out = v.palette;
 }
 
 void LoadSettings(GameSettings* out)
 {
-    ReadKey k = OpenForReading(MAIN_KEY);
-    out->frameDelay = ReadDecimal(&k, "DrawDelay", 50);
-    // The timer takes its period unsigned: a negative delay would be a
-    // frame every 24 days or so, a game frozen at its first frame.
-    if (out->frameDelay < 0)
-        out->frameDelay = 50;
-    SettingText t;
-    if (ReadText(&k, "FieldSize", &t))
-        out->fieldSize = FieldSizeFromNumber(DecimalFromText(t.bytes, t.length));
-    else
-        out->fieldSize = FIELD_SIZE_NORMAL;
-    CloseReadKey(&k);
-
-    k = OpenForReading(KEYS_KEY);
-    const KeyBindings& d = defaultKeyBindings;
-    KeyBindings& keys = out->keys;
-    keys.shield = ReadDecimal(&k, "Shield", d.shield);
-    keys.clockwise = ReadDecimal(&k, "Clockwise", d.clockwise);
-    keys.ctrClockwise = ReadDecimal(&k, "CtrClockwise", d.ctrClockwise);
-    keys.thrust = ReadDecimal(&k, "Thrust", d.thrust);
-    keys.revThrust = ReadDecimal(&k, "RevThrust", d.revThrust);
-    keys.fire = ReadDecimal(&k, "Fire", d.fire);
-    keys.bomb = ReadDecimal(&k, "Bomb", d.bomb);
-    CloseReadKey(&k);
+    SettingValues v;
+    SetSettingDefaults(&v);
+    LoadSettingRows(READ_BY_SETTINGS, &v);
+    *out = v.game;
 }
 
 void LoadWindowSettings(WindowSettings* out)
 {
-    ReadKey k = OpenForReading(MAIN_KEY);
-    int32_t stored = 0;
-    out->highScore = ReadNumber(&k, "HiScore", &stored) && stored > 0 ? stored : 0;
-    out->x = ReadDecimal(&k, "WindowX", PLACEMENT_DEFAULT);
-    out->y = ReadDecimal(&k, "WindowY", PLACEMENT_DEFAULT);
-    out->width = ReadDecimal(&k, "WindowW", PLACEMENT_DEFAULT);
-    out->height = ReadDecimal(&k, "WindowH", PLACEMENT_DEFAULT);
-    out->maximized = ReadFlag(&k, "Maximized");
-    int32_t license = 0;
-    out->licenseRead = ReadNumber(&k, "LicenseRead", &license) && license == 1;
-    CloseReadKey(&k);
-
+    SettingValues v;
+    SetSettingDefaults(&v);
+    LoadSettingRows(READ_BY_WINDOW, &v);
+    *out = v.window;
     // A position or size with only one half given would put the window
     // (or its bottom edge) two thousand million pixels away: let the system
     // choose the pair instead.
@@ -224,28 +197,52 @@ void LoadWindowSettings(WindowSettings* out)
         out->width = out->height = PLACEMENT_DEFAULT;
 }
 
+// One row's value as the table keeps it: a number, or its text.
+static void WriteRow(const WriteKey* k, SettingId id, const SettingValues& values)
+{
+    const SettingRow& row = settingRows[id];
+    if (row.dword) {
+        WriteNumber(k, row.name, SettingNumber(row, values));
+        return;
+    }
+    char text[SETTING_TEXT_SIZE];
+    SettingToText(row, values, text, sizeof text);
+    WriteText(k, row.name, text);
+}
+
 void StoreLicenseRead()
 {
     WriteKey k = OpenForWriting(MAIN_KEY, REGISTRY_SET_VALUE);
-    if (k.target)
-        WriteNumber(&k, "LicenseRead", 1);
+    if (k.target) {
+        SettingValues v;
+        SetSettingDefaults(&v);
+        v.window.licenseRead = true;
+        WriteRow(&k, SETTING_LICENSE_READ, v);
+    }
     CloseWriteKey(&k);
 }
 
 static void WritePlacement(const WriteKey* k, const WindowPlacement* window)
 {
-    if (window->state == WINDOW_MAXIMIZED) {
-        WriteText(k, "Maximized", "1");
-    } else if (window->state == WINDOW_NORMAL) {
-        WriteText(k, "Maximized", "0");
-        WriteDecimal(k, "WindowX", window->left);
-        WriteDecimal(k, "WindowY", window->top);
-        WriteDecimal(k, "WindowW", window->right - window->left);
-        WriteDecimal(k, "WindowH", window->bottom - window->top);
-    }
+    if (window->state == WINDOW_MINIMIZED)
+        return;
+    SettingValues v;
+    SetSettingDefaults(&v);
+    v.window.maximized = window->state == WINDOW_MAXIMIZED;
+    WriteRow(k, SETTING_MAXIMIZED, v);
+    if (window->state != WINDOW_NORMAL)
+        return;
+    v.window.x = window->left;
+    v.window.y = window->top;
+    v.window.width = window->right - window->left;
+    v.window.height = window->bottom - window->top;
+    WriteRow(k, SETTING_WINDOW_X, v);
+    WriteRow(k, SETTING_WINDOW_Y, v);
+    WriteRow(k, SETTING_WINDOW_W, v);
+    WriteRow(k, SETTING_WINDOW_H, v);
 }
 
-void SaveSettings(const WindowPlacement* window)
+void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* window)
 {
     WriteKey k = OpenForWriting(MAIN_KEY, REGISTRY_WRITE);
     if (!k.target) {
@@ -256,14 +253,38 @@ void SaveSettings(const WindowPlacement* window)
     // read its own: the save keeps the higher of the two.
     ReadKey stored = OpenForReading(MAIN_KEY);
     int32_t best = 0;
-    if (!ReadNumber(&stored, "HiScore", &best) || best < 0)
+    if (!ReadNumber(&stored, settingRows[SETTING_HI_SCORE].name, &best) || best < 0)
         best = 0;
     CloseReadKey(&stored);
+    SettingValues v;
+    SetSettingDefaults(&v);
+    v.window.highScore = highScore;
+    v.window.licenseRead = true;
+    v.game.fieldSize = fieldSize;
     if (highScore != 0 && highScore > best)
-        WriteNumber(&k, "HiScore", highScore);
-    WriteNumber(&k, "LicenseRead", 1);
-    WriteDecimal(&k, "FieldSize", FieldSizeToNumber(fieldSize));
+        WriteRow(&k, SETTING_HI_SCORE, v);
+    WriteRow(&k, SETTING_LICENSE_READ, v);
+    WriteRow(&k, SETTING_FIELD_SIZE, v);
     WritePlacement(&k, window);
+    CloseWriteKey(&k);
+}
+
+void SaveSettingRows(SettingReader reader, const SettingValues& values)
+{
+    WriteKey k = {nullptr, nullptr};
+    int open = -1;
+    for (int id = 0; id < SETTING_COUNT; id++) {
+        const SettingRow& row = settingRows[id];
+        if (row.reader != reader)
+            continue;
+        if (row.section != open) {
+            CloseWriteKey(&k);
+            k = OpenForWriting(SettingKeyPath(row.section), REGISTRY_WRITE);
+            open = row.section;
+        }
+        if (k.target)
+            WriteRow(&k, (SettingId)id, values);
+    }
     CloseWriteKey(&k);
 }
 

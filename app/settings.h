@@ -11,11 +11,9 @@
 
 #include <stdint.h>
 
+#include "app/setting_table.h"
 #include "game/reset.h"
 #include "render/colors.h"
-
-// The placement value that lets the system choose (CW_USEDEFAULT).
-const int32_t PLACEMENT_DEFAULT = INT32_MIN;
 
 // The Palette key's values, read first of all, for BuildPalette. Deciding
 // monochrome from the display and applying it is the palette's business.
@@ -24,15 +22,12 @@ void LoadPaletteSettings(PaletteSettings* out);
 // DrawDelay, FieldSize and the seven bindings, for the reset at start-up.
 void LoadSettings(GameSettings* out);
 
-struct WindowSettings {
-    int32_t x, y, width, height;  // outer placement; PLACEMENT_DEFAULT where absent
-    bool maximized;               // Maximized starts with "1"
-    bool licenseRead;             // LicenseRead is 1: no first-run notice
-    int32_t highScore;            // HiScore; 0 where absent or not above 0
-};
-
 // CreateMainWindow's reads.
 void LoadWindowSettings(WindowSettings* out);
+
+// Every row of that reader, in the table's order, into values; a value
+// the store does not hold keeps what values had.
+void LoadSettingRows(SettingReader reader, SettingValues* values);
 
 // LicenseRead = 1, once the first-run notice has been dismissed.
 void StoreLicenseRead();
@@ -43,11 +38,6 @@ enum WindowShowState {
     WINDOW_MAXIMIZED,
 };
 
-// The registry keys the settings live under.
-extern const char MAIN_KEY[];     // the game's own values
-extern const char PALETTE_KEY[];  // the colours
-extern const char KEYS_KEY[];     // the control keys
-
 struct WindowPlacement {
     WindowShowState state;
     int32_t left, top, right, bottom;  // outer rectangle, screen coordinates
@@ -55,9 +45,13 @@ struct WindowPlacement {
 
 // At exit, from WM_DESTROY after the timers are stopped: HiScore (unless
 // 0, and unless the stored one is as high: another copy of the game may
-// have saved a better score meanwhile), LicenseRead, FieldSize, and
-// Maximized with the placement as the window's state allows.
-void SaveSettings(const WindowPlacement* window);
+// have saved a better score meanwhile), LicenseRead, FieldSize (the
+// field's half-height, stored as its -8..8), and Maximized with the
+// placement as the window's state allows.
+void SaveSettings(int32_t highScore, int32_t fieldSize, const WindowPlacement* window);
+
+// Every row of that reader from values, in the table's order.
+void SaveSettingRows(SettingReader reader, const SettingValues& values);
 
 // Maximized and the placement alone, as SaveSettings writes them.
 void SavePlacement(const WindowPlacement* window);

@@ -70,6 +70,7 @@ foreach(seed 1 2 3 4 5 6 7 8)
     COMMAND kravolt-sim --check --random-keys ${seed} --frames 50000)
   set_tests_properties(kravolt_sim_soak_${seed} PROPERTIES LABELS soak)
 endforeach()
+include(cmake/board.cmake)
 include(cmake/tools.cmake)
 
 # The portable shell's unit tests: a program of their own, since the shell

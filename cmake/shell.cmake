@@ -24,6 +24,7 @@ add_library(kravolt_shell STATIC
   shell/formats/ini_value.cpp
   shell/formats/key_script.cpp
   shell/formats/replay.cpp
+  shell/formats/setting_lines.cpp
   shell/formats/state_line.cpp
   shell/loop/loop.cpp
   shell/picture/paint_notes.cpp

@@ -101,8 +101,8 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-settings-text
     tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
   kravolt_fuzz_target(kravolt-fuzz-registry
-    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/settings_text.cpp app/registry_memory.cpp
-    render/colors.cpp)
+    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/setting_table.cpp app/settings_text.cpp
+    app/registry_memory.cpp render/colors.cpp)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
   kravolt_fuzz_target(kravolt-fuzz-key-script
@@ -111,7 +111,8 @@ if(KRAVOLT_FUZZ)
 
   kravolt_fuzz_target(kravolt-fuzz-ini
     tools/fuzz/ini_fuzz.cpp shell/formats/ini_store.cpp shell/formats/ini_value.cpp
-    app/settings.cpp app/settings_text.cpp render/colors.cpp)
+    shell/formats/setting_lines.cpp app/settings.cpp app/setting_table.cpp app/settings_text.cpp
+    render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
   # Whole replays through the shell's start and first frames: the game, the
@@ -129,9 +130,24 @@ if(KRAVOLT_FUZZ)
     tools/fuzz/best_table_fuzz.cpp shell/session/best_store.cpp shell/formats/best_table.cpp
     shell/formats/key_script.cpp shell/formats/replay.cpp app/settings_text.cpp)
 
+  # The board's submission path: its JSON, the replay's reader and the
+  # re-play of a short game, the game and the loop instrumented with it.
+  set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp app/registry_memory.cpp
+    shell/loop/loop.cpp shell/formats/frame_controls.cpp shell/formats/key_script.cpp
+    shell/formats/replay.cpp shell/formats/state_line.cpp)
+  foreach(lib kravolt_sim kravolt_draw_tally kravolt_app kravolt_render kravolt_loop_seam
+              kravolt_record_draw kravolt_board)
+    get_target_property(libSources ${lib} SOURCES)
+    list(APPEND boardFuzzSources ${libSources})
+  endforeach()
+  list(FILTER boardFuzzSources EXCLUDE REGEX "board/(routes|audit|board_page)\\.cpp$")
+  kravolt_fuzz_target(kravolt-fuzz-board-submit ${boardFuzzSources})
+  target_link_libraries(kravolt-fuzz-board-submit PRIVATE PkgConfig::KRAVOLT_BOARD_LIBS
+    nlohmann_json::nlohmann_json)
+
   add_custom_target(kravolt-fuzz DEPENDS
     kravolt-fuzz-settings-text kravolt-fuzz-registry kravolt-fuzz-key-script kravolt-fuzz-ini
-    kravolt-fuzz-replay kravolt-fuzz-best-table)
+    kravolt-fuzz-replay kravolt-fuzz-best-table kravolt-fuzz-board-submit)
 endif()
 
 # The release packages, built by scripts/release.sh with its own builds

@@ -20,7 +20,7 @@ int32_t level;
 int32_t enemyCount;
 int32_t extraLifeMark;
 
-int32_t frameDelay = 50;
+int32_t frameDelay = FRAME_DELAY_NORMAL;
 
 void BeginRound()
 {

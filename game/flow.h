@@ -8,6 +8,7 @@ const int32_t EXTRA_LIFE_POINTS = 100000;
 // The frame timer's period in milliseconds (the DrawDelay setting): every
 // shell ticks the game by it.
 extern int32_t frameDelay;
+const int32_t FRAME_DELAY_NORMAL = 50;  // ms: 20 frames a second
 
 // The game's title, shown when a new game starts. The Windows program loads
 // string resource 100 into it at start-up; at most 31 characters.

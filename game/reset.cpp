@@ -14,7 +14,7 @@
 #include "game/splitters.h"
 #include "game/state.h"
 
-const GameSettings defaultGameSettings = {50, FIELD_SIZE_NORMAL, defaultKeyBindings};
+const GameSettings defaultGameSettings = {FRAME_DELAY_NORMAL, FIELD_SIZE_NORMAL, defaultKeyBindings};
 
 void ResetToStartup(uint32_t seed, const GameSettings& settings)
 {

@@ -14,8 +14,6 @@ int32_t shieldsLeft;
 int32_t shieldFrames;
 int32_t fireCooldown;
 
-// Tab, Left, Right, Down, Up, Space and S.
-const KeyBindings defaultKeyBindings = {9, 0x25, 0x27, 0x28, 0x26, 0x20, 83};
 KeyBindings keyBindings = defaultKeyBindings;
 
 static int32_t LivesColor(int32_t lives)

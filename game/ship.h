@@ -19,7 +19,8 @@ struct KeyBindings {
 };
 
 extern KeyBindings keyBindings;
-extern const KeyBindings defaultKeyBindings;
+// Tab, Left, Right, Down, Up, Space and S.
+inline constexpr KeyBindings defaultKeyBindings = {9, 0x25, 0x27, 0x28, 0x26, 0x20, 83};
 
 void UpdateShip(FieldDC dc);
 

@@ -1,18 +1,6 @@
 // Colour names, defaults and the monochrome rule.
 #include "render/colors.h"
 
-const char* const colorNames[COLOR_COUNT] = {
-    "Black", "DkGrey",   "Grey",   "White",  "DkRed",  "Red",       "DkGreen", "Green",
-    "DkBlue", "Blue",    "DkYellow", "Yellow", "DkCyan", "Cyan", "DkMagenta", "Magenta",
-};
-
-const Rgb defaultColors[COLOR_COUNT] = {
-    {0, 0, 0},     {128, 128, 128}, {192, 192, 192}, {255, 255, 255},
-    {128, 0, 0},   {255, 0, 0},     {0, 128, 0},     {0, 255, 0},
-    {0, 0, 128},   {0, 0, 255},     {128, 128, 0},   {255, 255, 0},
-    {0, 128, 128}, {0, 255, 255},   {128, 0, 128},   {255, 0, 255},
-};
-
 // Monochrome keeps black black and turns every other colour white.
 static Rgb MonochromeOf(Rgb c)
 {

@@ -16,8 +16,16 @@ struct PaletteSettings {
     Rgb colors[COLOR_COUNT];  // the stored colours, the defaults where absent
 };
 
-extern const char* const colorNames[COLOR_COUNT];
-extern const Rgb defaultColors[COLOR_COUNT];
+inline constexpr const char* colorNames[COLOR_COUNT] = {
+    "Black", "DkGrey",   "Grey",   "White",  "DkRed",  "Red",       "DkGreen", "Green",
+    "DkBlue", "Blue",    "DkYellow", "Yellow", "DkCyan", "Cyan", "DkMagenta", "Magenta",
+};
+inline constexpr Rgb defaultColors[COLOR_COUNT] = {
+    {0, 0, 0},     {128, 128, 128}, {192, 192, 192}, {255, 255, 255},
+    {128, 0, 0},   {255, 0, 0},     {0, 128, 0},     {0, 255, 0},
+    {0, 0, 128},   {0, 0, 255},     {128, 128, 0},   {255, 255, 0},
+    {0, 128, 128}, {0, 255, 255},   {128, 0, 128},   {255, 0, 255},
+};
 
 // numColors is the display's NUMCOLORS answer: -1 means more than 8 bits
 // per pixel; anything else below 8 cannot show the sixteen colours apart.

@@ -17,7 +17,7 @@ cmake --build "$build" --target kravolt-fuzz
 
 mkdir -p "$build/artifacts"
 status=0
-for target in settings-text registry key-script ini replay best-table; do
+for target in settings-text registry key-script ini replay best-table board-submit; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "fuzz.sh: kravolt-fuzz-$target for ${seconds}s"

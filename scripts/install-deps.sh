@@ -25,6 +25,7 @@ packages=(
   file zip unzip tzdata
   dpkg-dev lintian desktop-file-utils appstream man-db
   emscripten chromium
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
 )
 
 missing=()

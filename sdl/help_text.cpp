@@ -6,6 +6,8 @@
 
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
+#include "app/settings_help.h"
+#include "shell/formats/frame_controls.h"
 #include "shell/session/gamepad.h"
 #include "shell/session/session.h"
 
@@ -44,28 +46,9 @@ static const char SETTINGS[] =
     "to go back to the defaults, delete the lines you changed (deleting the "
     "whole file forgets the high score too).\n"
     "\n"
-    "In [Kravolt]:\n"
-    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\n"
-    "     DrawDelay = <ms> ; milliseconds a frame, 50 by default\n"
-    "     PauseOnFocusLoss = <0/1> ; 1: pause while another window is active\n"
-    "     Fullscreen = <0/1>, Maximized = <0/1>\n"
-    "     {WindowX,WindowY,WindowW,WindowH} = <n> ; the window, in pixels\n"
-    "     HiScore = dword:<n> ; the high score";
+    "In [Kravolt]:\n";
 
-static const char SETTINGS_MORE[] =
-    "In [Palette], the colours of the field:\n"
-    "     Mono = <0/1> ; 1: every colour but black shows white\n"
-    "     {Black,DkGrey,Grey,White,\n"
-    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\n"
-    "      DkYellow,Yellow,DkCyan,Cyan,\n"
-    "      DkMagenta,Magenta} = <r,g,b> ; 0-255 each, as Cyan = 0,255,255\n"
-    "\n"
-    "In [Keys], the ship's controls:\n"
-    "     {Shield,Clockwise,CtrClockwise,\n"
-    "      Thrust,RevThrust,Fire,Bomb} = <key code>\n"
-    "     by default 9, 37, 39, 40, 38, 32 and 83:\n"
-    "     Tab, Left, Right, Down, Up, Space and S\n"
-    "\n"
+static const char KEY_CODES[] =
     "Key codes: A-Z 65-90, 0-9 48-57, Space 32, Tab 9, Enter 13, Backspace 8, "
     "Shift 16, Ctrl 17, Alt 18 (either side; the left and the right one alone "
     "160 and 161, 162 and 163, 164 and 165), Left 37, Up 38, Right 39, Down 40, "
@@ -134,6 +117,7 @@ std::string NativeSettingsHelp(const std::string& path)
     std::string where = path.empty() ? "(none: neither XDG_CONFIG_HOME nor HOME is set)" : path;
     std::string text(sizeof SETTINGS + where.size(), '\0');
     text.resize((size_t)snprintf(&text[0], text.size(), SETTINGS, where.c_str()));
+    text += SettingsHelpLines(SECTION_MAIN, IN_NATIVE, true);
     return PlainLines(text.c_str());
 }
 
@@ -142,7 +126,23 @@ std::string NativeKeysHelp()
     return PlainLines(KEYS);
 }
 
+// The keys' defaults from the table, "9, 37, ... and 83".
+static std::string DefaultKeyCodes()
+{
+    std::string codes;
+    for (int c = 0; c < CONTROL_COUNT; c++) {
+        const char* gap = c == 0 ? "" : c + 1 == CONTROL_COUNT ? " and " : ", ";
+        codes += gap + std::to_string(settingRows[SETTING_FIRST_KEY + c].byDefault);
+    }
+    return codes;
+}
+
 std::string NativeSettingsHelpMore()
 {
-    return PlainLines(SETTINGS_MORE);
+    std::string text = "In [Palette], the colours of the field:\n" +
+                       SettingsHelpLines(SECTION_PALETTE, IN_NATIVE, true) +
+                       "\n\nIn [Keys], the ship's controls, by default " + DefaultKeyCodes() +
+                       ":\n" + SettingsHelpLines(SECTION_KEYS, IN_NATIVE, true) + "\n\n" +
+                       KEY_CODES;
+    return PlainLines(text.c_str());
 }

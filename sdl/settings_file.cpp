@@ -51,6 +51,10 @@ std::string LoadSettingsFile()
         fprintf(stderr, "kravolt: %s: lines not understood (%s); %s%s\n", path.c_str(),
                 ShellSettingsError(), kept.empty() ? "no copy could be kept" : "kept as ",
                 kept.c_str());
+    } else if (!unreadable) {
+        // Names the game does not know are kept in the file: no copy.
+        std::string where = "the settings file " + path;
+        notice = SettingsNotice(where.c_str(), nullptr);
     }
     return notice;
 }

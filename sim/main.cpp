@@ -63,18 +63,19 @@ static bool ReadScriptText(const char* path, const char* what, std::vector<char>
     return ok;
 }
 
-static bool SaveScript(const SimOptions& o, const KeyScript& script, char* error,
-                       size_t errorSize)
+// replayed: the heading read, when the run came from --replay.
+static bool SaveScript(const SimOptions& o, const ReplayOptions& replayed,
+                       const KeyScript& script, char* error, size_t errorSize)
 {
     // The heading is a comment line of the saved script: a line break in a
     // file name would end the comment and start a line of keys.
     char heading[REPLAY_HEADING_SIZE + PATH_SHOWN];
     char quoted[PATH_SHOWN + 4];
     if (o.replayPath) {
-        // Saved from a replay, it is a replay again.
-        const ReplayOptions r = {o.seed, o.frames, o.width, o.height, o.field, o.drawDelay,
-                                 o.hiscore};
-        FormatReplayHeading(r, heading);
+        // Saved from a replay, it is a replay again, of the same ticket.
+        ReplayOptions h = replayed;
+        h.hiscore = o.hiscore;  // as the run took it
+        FormatReplayHeading(h, heading);
     } else if (o.randomKeys) {
         snprintf(heading, sizeof heading, "kravolt-sim key script: --random-keys %u, %u frames",
                  (unsigned)o.randomKeysSeed, (unsigned)o.frames);
@@ -106,12 +107,12 @@ int main(int argc, char** argv)
         return Refuse(error);
 
     KeyScript script;
+    ReplayOptions r;
     try {
         if (options.replayPath) {
             std::vector<char> text;
             if (!ReadScriptText(options.replayPath, "replay", &text, error, sizeof error))
                 return Refuse(error);
-            ReplayOptions r;
             if (!ParseReplay(text.data(), text.size(), &r, &script, error, sizeof error))
                 return Refuse(error);
             options.seed = r.seed;
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
         } else if (options.randomKeys) {
             GenerateRandomKeys(options.randomKeysSeed, options.frames, &script);
         }
-        if (options.saveKeysPath && !SaveScript(options, script, error, sizeof error))
+        if (options.saveKeysPath && !SaveScript(options, r, script, error, sizeof error))
             return Refuse(error);
         return RunSimulation(options, script, stdout);
     } catch (const std::bad_alloc&) {

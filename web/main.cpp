@@ -151,9 +151,10 @@ EMSCRIPTEN_KEEPALIVE void WebLoadSettings(const char* text, int length)
     KeepBestGames();
 }
 
-// Whether the last WebLoadSettings understood every line, and when not,
-// the player's notice of the lines it left out; keptAs names where the
-// text as it was is kept, or is empty when it could not be.
+// Whether the last WebLoadSettings understood every line, and the
+// player's notice of the lines it left out and the names it does not know
+// (empty when there are none); keptAs names where the text as it was is
+// kept, or is empty when it could not be or need not be.
 EMSCRIPTEN_KEEPALIVE int WebSettingsGood()
 {
     return ShellSettingsGood() ? 1 : 0;

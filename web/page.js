@@ -69,12 +69,13 @@
     const stored = readStoredSettings();
     kravoltStorage.probe();
     withText(stored, (p, n) => call('WebLoadSettings', p, n));
-    if (!call('WebSettingsGood')) {
-      const kept = kravoltStorage.keep(stored);
-      keepStoredText = kept === '';
-      const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    // Names the game does not know are told too, and kept as they are.
+    const good = call('WebSettingsGood') !== 0;
+    const kept = good ? '' : kravoltStorage.keep(stored);
+    keepStoredText = !good && kept === '';
+    const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
+    if (notice)
       kravoltNotes.show('settings', notice);
-    }
     tellRefusedStorage();
   }
 
@@ -101,11 +102,11 @@
   }
 
   // The save when a game is over and when the page is left or hidden
-  // (web/saves.js), and before a watch. A replay's high score is
-  // not the player's. Values the settings panel saved for the next start
-  // are kept as they are: the game's own FieldSize would write over them.
-  // A text that would not change is not written again, so that pages of
-  // the game closed together write as little as they can over each other.
+  // (web/saves.js), and before a watch. A replay's high score is not the
+  // player's. Values the settings panel saved for the next start are kept
+  // as they are: the game's own field size would write over them. A text
+  // that would not change is not written again, so that pages of the game
+  // closed together write as little as they can over each other.
   function saveSettings() {
     if (!ready || watching || failure)
       return;
@@ -114,8 +115,11 @@
       return;
     const stored = readStoredSettings();
     let text = savedSettings();
-    if (settingsWaiting && page.keepPanelValues)
-      text = page.keepPanelValues(stored, text);
+    if (settingsWaiting) {
+      const saved = text;
+      text = withText(stored, (p, n) => withText(saved,
+        (q, m) => UTF8ToString(call('WebKeepPanelValues', p, n, q, m))));
+    }
     if (text !== stored)
       storeSettings(text);
   }
@@ -422,7 +426,6 @@
       shown = view;
       resize(view);
     },
-    keepPanelValues: null,
   };
 
   // What the tests see and do; the buttons do the same.

@@ -5,8 +5,11 @@
 #include <emscripten.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
+#include "app/settings_help.h"
 #include "game/ship.h"
 #include "game/state.h"
 #include "shell/formats/frame_controls.h"
@@ -42,7 +45,7 @@ static const char TOUCH_HELP[] =
     "\r\n"
     "On a small screen, + brings everything up close; the size is kept for the next visit.";
 
-static const char PAGE_SETTINGS_HELP[] =
+static const char PAGE_SETTINGS_INTRO[] =
     "The page keeps its settings and the high score in the browser's local storage of this "
     "site, under the key kravolt.ini, as the text of an INI file with three sections:\r\n"
     "\r\n"
@@ -52,29 +55,26 @@ static const char PAGE_SETTINGS_HELP[] =
     "\r\n"
     "Change them with the Settings button above the game. It writes the same values under "
     "the same names as the Windows program keeps in the registry. They take effect at the "
-    "next New Game, or when the page is loaded again; PauseOnFocusLoss at once.\r\n"
-    "\r\n"
-    "Under [Kravolt]:\r\n"
-    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n"
-    "     DrawDelay = <ms> ; milliseconds a frame (50: 20 frames a second)\r\n"
-    "     PauseOnFocusLoss = <0/1> ; pause while the page is not in front\r\n"
-    "\r\n"
-    "Under [Palette]:\r\n"
-    "     Mono = <0/1>\r\n"
-    "     {Black,DkGrey,Grey,White,\r\n"
-    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n"
-    "      DkYellow,Yellow,DkCyan,Cyan,\r\n"
-    "      DkMagenta,Magenta} = <r,g,b>\r\n"
-    "\r\n"
-    "Under [Keys]:\r\n"
-    "     {Shield,Clockwise,CtrClockwise,\r\n"
-    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n"
-    "\r\n"
-    "The panel sets a key's Windows virtual keycode when you press the key. It refuses the "
-    "keys the game and the browser use: Esc, F1-F12, +, -, n, Ctrl, Alt and the Windows "
-    "keys. The game keeps HiScore and LicenseRead there itself. Reset to defaults in the "
-    "panel sets every value back but the high score; clearing the site's data in the "
-    "browser forgets that too.";
+    "next New Game, or when the page is loaded again; PauseOnFocusLoss at once.";
+
+// The lists come from the table of settings, so that they name what the
+// panel sets.
+static const std::string& PageSettingsHelp()
+{
+    static std::string text;
+    if (!text.empty())
+        return text;
+    text = std::string(PAGE_SETTINGS_INTRO) + "\r\n\r\nUnder [Kravolt]:\r\n" +
+           SettingsHelpLines(SECTION_MAIN, IN_PAGE, false) + "\r\n\r\nUnder [Palette]:\r\n" +
+           SettingsHelpLines(SECTION_PALETTE, IN_PAGE, false) + "\r\n\r\nUnder [Keys]:\r\n" +
+           SettingsHelpLines(SECTION_KEYS, IN_PAGE, false) +
+           "\r\n\r\nThe panel sets a key's Windows virtual keycode when you press the key. It "
+           "refuses the keys the game and the browser use: Esc, F1-F12, +, -, n, Ctrl, Alt and "
+           "the Windows keys. The game keeps " + KeptSettingNames(IN_PAGE) +
+           " there itself. Reset to defaults in the panel sets every value back but the high "
+           "score; clearing the site's data in the browser forgets that too.";
+    return text;
+}
 
 extern "C" {
 
@@ -97,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
     case 5:
         return SETTINGS_HELP_CAPTION;
     default:
-        return PAGE_SETTINGS_HELP;
+        return PageSettingsHelp().c_str();
     }
 }
 

@@ -1,9 +1,13 @@
 // The settings panel's side in the module (web/settings_panel.js): the
-// stored settings text loaded, values read and set one at a time through
-// the settings store (shell/session/setting_values.h), the text to store back.
+// panel's rows from the table of settings, the stored settings text
+// loaded, values read and set one at a time through the settings store
+// (shell/session/setting_values.h), the text to store back.
 #include <emscripten.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 #include "app/settings.h"
 #include "shell/formats/ini_store.h"
@@ -12,7 +16,31 @@
 #include "shell/session/session.h"
 #include "shell/session/setting_values.h"
 
+static const char* const KIND_NAMES[] = {"number", "text", "colour", "binding", "flag"};
+
 extern "C" {
+
+// The rows the panel shows, in the table's order, one a line:
+// section, name, kind, label, the lowest and highest number, the default,
+// each after a tab.
+EMSCRIPTEN_KEEPALIVE const char* WebSettingRows()
+{
+    static std::string rows;
+    if (!rows.empty())
+        return rows.c_str();
+    SettingValues defaults;
+    SetSettingDefaults(&defaults);
+    for (const SettingRow& row : settingRows) {
+        if (!(row.builds & IN_PAGE) || !SettingIsEdited(row))
+            continue;
+        char byDefault[SETTING_TEXT_SIZE], range[40];
+        SettingToText(row, defaults, byDefault, sizeof byDefault);
+        snprintf(range, sizeof range, "%d\t%d", (int)row.low, (int)row.high);
+        rows += std::string(SettingSectionName(row.section)) + "\t" + row.name + "\t" +
+                KIND_NAMES[row.kind] + "\t" + row.label + "\t" + range + "\t" + byDefault + "\n";
+    }
+    return rows.c_str();
+}
 
 // The storage's text as it is now, which the values are read from and set
 // over. 0 when some of its lines are not understood: they are left out, as
@@ -34,12 +62,15 @@ EMSCRIPTEN_KEEPALIVE const char* WebSettingValue(const char* section, const char
 }
 
 // The panel's working copy is the document: each change is set there at
-// once (0 when the value is refused; nothing is set then), and stored only
-// when the panel is saved.
-EMSCRIPTEN_KEEPALIVE int WebSetSettingValue(const char* section, const char* name,
-                                            const char* text)
+// once, and stored only when the panel is saved. Why the value is refused
+// (nothing is set then), or an empty text.
+EMSCRIPTEN_KEEPALIVE const char* WebSetSettingValue(const char* section, const char* name,
+                                                    const char* text)
 {
-    return WriteSettingValue(section, name, text) ? 1 : 0;
+    const char* why = nullptr;
+    if (WriteSettingValue(section, name, text, &why))
+        return "";
+    return why ? why : "the settings could not be changed";
 }
 
 EMSCRIPTEN_KEEPALIVE void WebResetSettings()
@@ -71,6 +102,22 @@ EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code)
 EMSCRIPTEN_KEEPALIVE const char* WebKeyLabel(int virtualKey)
 {
     return KeyLabel(virtualKey);
+}
+
+// The text to store at exit (text) keeping the field size that the panel
+// saved for the next start (panelSaved): the game's own would write over it.
+EMSCRIPTEN_KEEPALIVE const char* WebKeepPanelValues(const char* panelSaved, int savedLength,
+                                                    const char* text, int length)
+{
+    static std::string kept;
+    const SettingRow& size = settingRows[SETTING_FIELD_SIZE];
+    LoadIniText(panelSaved, savedLength > 0 ? (size_t)savedLength : 0);
+    char value[SETTING_TEXT_SIZE];
+    ReadSettingValue(SettingSectionName(size.section), size.name, value, sizeof value);
+    LoadIniText(text, length > 0 ? (size_t)length : 0);
+    WriteSettingValue(SettingSectionName(size.section), size.name, value);
+    kept = IniText();
+    return kept.c_str();
 }
 
 // Why key cannot be control's binding beside the panel's other bindings,

@@ -1,27 +1,24 @@
-// The settings panel: the seven keys (press the key to bind), the field
-// size, the frame delay, the sixteen colours and monochrome, the focus
-// pause, and reset to defaults. Every value is read and set by the module
-// through the settings store, so the stored text has the same names and
-// conversions as the registry's; the page only shows them. A save stores
-// the text; the game starts from it at the next New Game or load.
+// The settings panel: a field for each row the module's table of settings
+// gives the page (a key is bound by pressing it), and reset to defaults.
+// Every value is read, checked and set by the module through the settings
+// store, so the stored text has the same names and conversions as the
+// registry's; the page only shows them, and says in its own words what a
+// field refuses. A save stores the text; the game starts from it at the
+// next New Game or load. Cancel always leaves the panel, storing nothing.
 (function () {
   'use strict';
 
   const page = Module.kravoltPage;
 
-  // The KeyBindings order (shell/formats/frame_controls.h), with what each does.
-  const CONTROLS = [
-    ['Shield', 'Shields'], ['Clockwise', 'Spin left'], ['CtrClockwise', 'Spin right'],
-    ['Thrust', 'Forward thrust'], ['RevThrust', 'Reverse thrust'], ['Fire', 'Fire'],
-    ['Bomb', 'Smartbomb'],
-  ];
-  const COLOURS = ['Black', 'DkGrey', 'Grey', 'White', 'DkRed', 'Red', 'DkGreen', 'Green',
-    'DkBlue', 'Blue', 'DkYellow', 'Yellow', 'DkCyan', 'Cyan', 'DkMagenta', 'Magenta'];
+  // The sections' fieldsets, in the panel's order.
+  const SECTIONS = [['Keys', 'Keys'], ['Kravolt', 'Game'], ['Palette', 'Colours']];
   const WHEN = 'Saved settings take effect at the next New Game, or when the page is loaded ' +
     'again; the pause when the page is not in front at once.';
 
-  let box, why, keyButtons = [], binding = -1;
-  let working = '';  // the panel's copy of the settings text, saved or not
+  let box, why, binding = -1;
+  let rows = [];         // the table's rows for the panel
+  let keyButtons = [];   // one a binding row, in the rows' order
+  let working = '';      // the panel's copy of the settings text, saved or not
 
   // The module's settings document holds the working copy only during f,
   // and what the storage holds otherwise, as the exit save expects.
@@ -47,10 +44,23 @@
     return withStrings([section, name], (s, n) => UTF8ToString(page.call('WebSettingValue', s, n)));
   }
 
+  // Why the module refuses the text, or '' when it is set.
   function setValue(section, name, text) {
     return withStrings([section, name, text],
-      (s, n, t) => page.call('WebSetSettingValue', s, n, t)) !== 0;
+      (s, n, t) => UTF8ToString(page.call('WebSetSettingValue', s, n, t)));
   }
+
+  // Section, name, kind, label, range and default of each row, a tab apart.
+  function readRows() {
+    return UTF8ToString(page.call('WebSettingRows')).split('\n').filter((line) => line)
+      .map((line) => {
+        const [section, name, kind, label, low, high, byDefault] = line.split('\t');
+        return { section, name, kind, label, low: Number(low), high: Number(high), byDefault };
+      });
+  }
+
+  const bindings = () => rows.filter((r) => r.kind === 'binding');
+  const fieldOf = (row) => box.querySelector(`#setting-${row.name}`);
 
   const keyName = (vk) => (vk > 0 ? UTF8ToString(page.call('WebKeyLabel', vk)) : 'none');
 
@@ -75,15 +85,18 @@
   }
 
   function fillFromDocument() {
-    CONTROLS.forEach(([name], i) => {
-      keyButtons[i].textContent = keyName(Number(value('Keys', name)));
+    bindings().forEach((row, i) => {
+      keyButtons[i].textContent = keyName(Number(value(row.section, row.name)));
     });
-    box.querySelector('#setting-FieldSize').value = value('Kravolt', 'FieldSize');
-    box.querySelector('#setting-DrawDelay').value = value('Kravolt', 'DrawDelay');
-    box.querySelector('#setting-PauseOnFocusLoss').checked = value('Kravolt', 'PauseOnFocusLoss') === '1';
-    box.querySelector('#setting-Mono').checked = value('Palette', 'Mono') === '1';
-    for (const c of COLOURS)
-      box.querySelector(`#setting-${c}`).value = hex(value('Palette', c));
+    for (const row of rows) {
+      const shown = value(row.section, row.name);
+      if (row.kind === 'flag')
+        fieldOf(row).checked = shown === '1';
+      else if (row.kind === 'colour')
+        fieldOf(row).value = hex(shown);
+      else if (row.kind !== 'binding')
+        fieldOf(row).value = shown;
+    }
   }
 
   // The working copy starts as the storage's text as it is now.
@@ -110,7 +123,7 @@
     event.preventDefault();
     event.stopPropagation();
     const control = binding;
-    const [name, does] = CONTROLS[control];
+    const { section, name, label: does } = bindings()[control];
     stopBinding();
     if (event.code === 'Escape') {
       say('');
@@ -127,50 +140,82 @@
     if (refusal) {
       say(`${does}: not ${keyName(vk)}, as ${refusal}.`);
     } else {
-      withWorking(() => setValue('Keys', name, String(vk)));
+      withWorking(() => setValue(section, name, String(vk)));
       say('');
     }
     fill();
   }
 
+  // A number of a few values is chosen from a list; any other is typed,
+  // and the module says what it refuses.
+  function numberField(row) {
+    const id = `setting-${row.name}`;
+    if (row.high - row.low <= 16) {
+      const list = element('select', { id });
+      for (let v = row.low; v <= row.high; v++) {
+        const sign = v > 0 && row.low < 0 ? '+' : '';
+        const mark = String(v) === row.byDefault ? ' (default)' : '';
+        list.append(element('option', { value: String(v), textContent: `${sign}${v}${mark}` }));
+      }
+      return list;
+    }
+    return element('input', { id, type: 'text', inputMode: 'numeric', size: 6,
+      placeholder: `${row.low}-${row.high}` });
+  }
+
+  function keyButton(row) {
+    const b = element('button', { type: 'button', id: `setting-key-${row.name}` });
+    b.setAttribute('aria-label', `${row.label} key`);
+    b.onclick = () => {
+      stopBinding();
+      binding = keyButtons.indexOf(b);
+      b.textContent = 'press a key';
+      b.classList.add('binding');
+      say(`${row.label}: press the key for it (Esc keeps the one it has).`);
+    };
+    keyButtons.push(b);
+    return b;
+  }
+
+  function field(row) {
+    const id = `setting-${row.name}`;
+    const caption = `${row.label} (${row.name})`;
+    const beside = (control, text) => element('label', { className: 'row' },
+      element('span', { textContent: text }), control);
+    switch (row.kind) {
+    case 'binding':
+      return beside(keyButton(row), row.label);
+    case 'flag':
+      return element('label', {}, element('input', { id, type: 'checkbox' }), ` ${caption}`);
+    case 'colour':
+      return element('label', {}, element('input', { id, type: 'color' }), ` ${row.label}`);
+    case 'number':
+      return beside(numberField(row), caption);
+    default:
+      return beside(element('input', { id, type: 'text' }), caption);
+    }
+  }
+
+  // A section's fieldset: colours in a grid, flags after the other fields.
+  function fieldset(section, legend) {
+    const mine = rows.filter((r) => r.section === section);
+    const grid = mine.some((r) => r.kind === 'colour') ? { className: 'colours' } : {};
+    const set = element('fieldset', grid, element('legend', { textContent: legend }));
+    const flags = mine.filter((r) => r.kind === 'flag');
+    for (const row of mine.filter((r) => r.kind !== 'flag').concat(flags))
+      set.append(field(row));
+    return set;
+  }
+
   function build() {
+    rows = readRows();
     why = element('p', { id: 'settings-why', role: 'alert' });
-    const keys = element('fieldset', {}, element('legend', { textContent: 'Keys' }));
-    CONTROLS.forEach(([name, does], i) => {
-      const b = element('button', { type: 'button', id: `setting-key-${name}` });
-      b.setAttribute('aria-label', `${does} key`);
-      b.onclick = () => {
-        stopBinding();
-        binding = i;
-        b.textContent = 'press a key';
-        b.classList.add('binding');
-        say(`${does}: press the key for it (Esc keeps the one it has).`);
-      };
-      keyButtons.push(b);
-      keys.append(element('label', { className: 'row' }, element('span', { textContent: does }), b));
-    });
-
-    const sizes = element('select', { id: 'setting-FieldSize' });
-    for (let v = -8; v <= 8; v++)
-      sizes.append(element('option', { value: String(v),
-        textContent: v === 0 ? '0 (normal)' : v < 0 ? `${v} (smaller)` : `+${v} (larger)` }));
-    const delay = element('input', { id: 'setting-DrawDelay', type: 'number', min: '0', max: '1000', step: '1' });
-    const focusPause = element('input', { id: 'setting-PauseOnFocusLoss', type: 'checkbox' });
-    const game = element('fieldset', {}, element('legend', { textContent: 'Game' }),
-      element('label', { className: 'row' }, element('span', { textContent: 'Field size (FieldSize)' }), sizes),
-      element('label', { className: 'row' }, element('span', { textContent: 'Frame delay, ms (DrawDelay)' }), delay),
-      element('label', {}, focusPause, ' Pause while the page is not in front (PauseOnFocusLoss)'));
-
-    const colours = element('fieldset', { className: 'colours' }, element('legend', { textContent: 'Colours' }));
-    for (const c of COLOURS)
-      colours.append(element('label', {}, element('input', { id: `setting-${c}`, type: 'color' }), ` ${c}`));
-    colours.append(element('label', {}, element('input', { id: 'setting-Mono', type: 'checkbox' }),
-      ' Monochrome (Mono)'));
-
+    const sets = SECTIONS.map(([section, legend]) => fieldset(section, legend));
     const reset = element('button', { type: 'button', id: 'settings-reset', textContent: 'Reset to defaults' });
     const save = element('button', { type: 'submit', id: 'settings-save', value: 'save', textContent: 'Save' });
-    const cancel = element('button', { type: 'submit', id: 'settings-cancel', value: 'cancel', textContent: 'Cancel' });
-    const form = element('form', { method: 'dialog' }, keys, game, colours, why,
+    // Cancel submits nothing, so that no field can hold the panel open.
+    const cancel = element('button', { type: 'button', id: 'settings-cancel', textContent: 'Cancel' });
+    const form = element('form', { method: 'dialog', noValidate: true }, ...sets, why,
       element('p', { className: 'buttons' }, reset, ' ', save, ' ', cancel));
     box = element('dialog', { id: 'settings-box' },
       element('h3', { id: 'settings-caption', textContent: 'Settings' }),
@@ -178,19 +223,23 @@
     box.setAttribute('aria-labelledby', 'settings-caption');
     document.body.append(box);
 
-    // A change is set in the working copy at once, and shown back as the
-    // game will read it (a clamp, a refusal).
+    // A change is set in the working copy at once and shown back as the
+    // game will read it (a clamp); a refusal says why, and the field shows
+    // what the working copy kept.
     form.addEventListener('change', (event) => {
       const t = event.target;
-      if (!t.id || !t.id.startsWith('setting-') || t.id.startsWith('setting-key-'))
+      const row = rows.find((r) => r.kind !== 'binding' && t.id === `setting-${r.name}`);
+      if (!row)
         return;
-      const name = t.id.slice('setting-'.length);
-      const section = COLOURS.includes(name) || name === 'Mono' ? 'Palette' : 'Kravolt';
       const text = t.type === 'checkbox' ? (t.checked ? '1' : '0') : t.type === 'color' ? rgb(t.value) : t.value;
-      const set = withWorking(() => setValue(section, name, text));
-      say(set ? '' : `${name}: not ${text || 'empty'}; it must be a number of 0 or more.`);
+      const refused = withWorking(() => setValue(row.section, row.name, text));
+      say(refused ? `${row.name}: not ${text.trim() || 'empty'}; ${refused}.` : '');
       fill();
     });
+    cancel.onclick = () => {
+      stopBinding();
+      box.close('cancel');
+    };
     reset.onclick = () => {
       stopBinding();
       withWorking(() => page.call('WebResetSettings'));
@@ -219,16 +268,6 @@
     box.returnValue = '';
     box.showModal();
   }
-
-  // The exit save writes the game's own FieldSize; one the panel saved for
-  // the next start stays.
-  page.keepPanelValues = (panelSaved, text) => {
-    page.withText(panelSaved, (p, n) => page.call('WebSettingsBegin', p, n));
-    const size = value('Kravolt', 'FieldSize');
-    page.withText(text, (p, n) => page.call('WebSettingsBegin', p, n));
-    setValue('Kravolt', 'FieldSize', size);
-    return UTF8ToString(page.call('WebSettingsText'));
-  };
 
   page.starts.push(() => {
     build();

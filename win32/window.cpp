@@ -140,7 +140,7 @@ static void SaveAtExit(HWND window)
         p.bottom = r.bottom;
     }
     KeepScoreOfGameOver();
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
 }
 
 static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)

@@ -5,10 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "shell/formats/ini_value.h"
+#include "shell/formats/setting_lines.h"
 
 // A line of a section: a value, or a comment kept as written.
 struct IniEntry {
@@ -32,6 +34,8 @@ static std::vector<std::string> leadingComments;  // lines before the first sect
 static std::vector<IniSection> sections;
 static NameIndex sectionIndex;
 static std::vector<IniBadLine> badLines;
+static std::vector<IniBadLine> toldLines;
+static std::deque<std::string> reasons;  // the whys made for this load's lines
 static std::string loadError;
 
 static const char MAIN_PATH[] = "SOFTWARE\\Games\\Kravolt";
@@ -124,10 +128,17 @@ static void ClearDocument()
     sectionIndex.clear();
 }
 
-static void NoteBadLine(size_t number, const char* why, const char* text, size_t length)
+static void NoteLine(std::vector<IniBadLine>* lines, size_t number, const char* why,
+                     const char* text, size_t length)
 {
     size_t kept = length < INI_BAD_TEXT_KEPT ? length : INI_BAD_TEXT_KEPT;
-    badLines.push_back(IniBadLine{number, why, std::string(text, kept)});
+    lines->push_back(IniBadLine{number, why, std::string(text, kept)});
+}
+
+static const char* Reason(const std::string& why)
+{
+    reasons.push_back(why);
+    return reasons.back().c_str();
 }
 
 // Tab is the only control byte a line of settings may hold.
@@ -145,6 +156,7 @@ static bool HasControlByte(const char* s, size_t n)
 struct Reader {
     IniSection* current;  // nullptr before the first section, or under a bad heading
     bool badHeading;
+    const char* told;  // why the line just read is kept but told, or nullptr
 };
 
 // One line, its end taken off; why it is not understood, or nullptr.
@@ -186,6 +198,9 @@ static const char* ReadLine(Reader* r, const char* text, size_t length)
         // A section given twice is one key.
         r->current = SectionNamed(name);
         r->badHeading = false;
+        std::string check;
+        if (CheckSettingSection(name, &check) == SETTING_LINE_UNKNOWN)
+            r->told = Reason(check);
         return nullptr;
     }
     size_t eq = t.find('=');
@@ -201,6 +216,16 @@ static const char* ReadLine(Reader* r, const char* text, size_t length)
         return "a value without a name";
     if (const char* why = ParseIniValue(Trim(t.substr(eq + 1)), &e.type, &e.data))
         return why;
+    std::string check;
+    switch (CheckSettingValue(r->current->name, e.name, e.type, e.data, &check)) {
+    case SETTING_LINE_REFUSED:
+        return Reason(check);
+    case SETTING_LINE_UNKNOWN:
+        r->told = Reason(check);
+        break;
+    case SETTING_LINE_GOOD:
+        break;
+    }
     PutEntry(r->current, e);
     return nullptr;
 }
@@ -226,11 +251,13 @@ IniLoad LoadIniText(const char* text, size_t length)
 {
     ClearDocument();
     badLines.clear();
+    toldLines.clear();
+    reasons.clear();
     loadError.clear();
     if (!text || length == 0)
         return INI_EMPTY;
     size_t pos = 0, lineNumber = 0;
-    Reader reader = {nullptr, false};
+    Reader reader = {nullptr, false, nullptr};
     // A byte-order mark from an editor is not part of the first line.
     if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
         pos = 3;
@@ -241,7 +268,10 @@ IniLoad LoadIniText(const char* text, size_t length)
         while (end < length && text[end] != '\n' && text[end] != '\r')
             end++;
         if (const char* why = ReadLine(&reader, text + pos, end - pos))
-            NoteBadLine(lineNumber, why, text + pos, end - pos);
+            NoteLine(&badLines, lineNumber, why, text + pos, end - pos);
+        if (reader.told)
+            NoteLine(&toldLines, lineNumber, reader.told, text + pos, end - pos);
+        reader.told = nullptr;
         pos = end < length ? end + 1 : end;
         if (end < length && text[end] == '\r' && pos < length && text[pos] == '\n')
             pos++;
@@ -255,6 +285,11 @@ IniLoad LoadIniText(const char* text, size_t length)
 const std::vector<IniBadLine>& IniBadLines()
 {
     return badLines;
+}
+
+const std::vector<IniBadLine>& IniToldLines()
+{
+    return toldLines;
 }
 
 const char* IniLoadError()

@@ -10,7 +10,10 @@
 // Names of sections and values ignore case. Lines of other sections and
 // unknown values are kept as they were; comment lines (";" or "#") too.
 // As in the registry, each value stands alone: a line that is not
-// understood is left out and noted, and every other line still holds.
+// understood is left out and noted, and every other line still holds. A
+// value of the game's own settings that does not hold what the game reads
+// out of it (the table of settings, app/setting_table.h) is not understood
+// either: "DrawDelay=fast" takes the default.
 #pragma once
 
 #include <stddef.h>
@@ -48,6 +51,11 @@ struct IniBadLine {
 const size_t INI_BAD_TEXT_KEPT = 80;
 
 const std::vector<IniBadLine>& IniBadLines();
+
+// The lines the last load kept but the player should hear of: a name in
+// the game's sections that is none of its settings, a section that is
+// none of its own. They are no bad lines: the load is still good.
+const std::vector<IniBadLine>& IniToldLines();
 
 // The bad lines in one line of text, for a log; empty after a good load.
 const char* IniLoadError();

@@ -86,11 +86,17 @@ bool ReadOptionValue(const OptionValueRule& rule, const char* text, size_t lengt
 
 void FormatReplayHeading(const ReplayOptions& o, char out[REPLAY_HEADING_SIZE])
 {
-    snprintf(out, REPLAY_HEADING_SIZE,
-             "%s --seed %u --frames %u --width %d --height %d --field %d --draw-delay %d "
-             "--hiscore %d",
-             HEADING_START, (unsigned)o.seed, (unsigned)o.frames, (int)o.width, (int)o.height,
-             (int)o.field, (int)o.drawDelay, (int)o.hiscore);
+    int used = snprintf(out, REPLAY_HEADING_SIZE,
+                        "%s --seed %u --frames %u --width %d --height %d --field %d "
+                        "--draw-delay %d --hiscore %d",
+                        HEADING_START, (unsigned)o.seed, (unsigned)o.frames, (int)o.width,
+                        (int)o.height, (int)o.field, (int)o.drawDelay, (int)o.hiscore);
+    size_t at = used > 0 ? (size_t)used : 0;
+    if (o.ticket[0] || o.rules != RULES_VERSION)
+        at += (size_t)snprintf(out + at, REPLAY_HEADING_SIZE - at, " --rules %u", (unsigned)o.rules);
+    if (o.ticket[0])
+        snprintf(out + at, REPLAY_HEADING_SIZE - at, " --ticket %.*s", (int)REPLAY_TICKET_MAX,
+                 o.ticket);
 }
 
 bool WriteReplay(FILE* out, const ReplayOptions& options, const KeyScript& script)
@@ -125,8 +131,42 @@ static bool Refuse(char* error, size_t errorSize, const char* format, ...)
     return false;
 }
 
+static bool IsTicketChar(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+// The value of --rules or --ticket at s[0..n) into o.
+static bool ReadProof(bool ticket, const char* s, size_t n, ReplayOptions* o, char* error,
+                      size_t errorSize)
+{
+    char q[80];
+    QuoteText(s, n, q, sizeof q);
+    if (ticket) {
+        bool ok = n <= REPLAY_TICKET_MAX;
+        for (size_t i = 0; ok && i < n; i++)
+            ok = IsTicketChar(s[i]);
+        if (!ok)
+            return Refuse(error, errorSize,
+                          "--ticket: '%s' is not letters, digits and '-', at most %u", q,
+                          (unsigned)REPLAY_TICKET_MAX);
+        memcpy(o->ticket, s, n);
+        o->ticket[n] = '\0';
+        return true;
+    }
+    uint64_t rules;
+    if (!ReadDigits(s, n, UINT32_MAX, &rules))
+        return Refuse(error, errorSize, "--rules: '%s' is not an integer in 0..%u", q,
+                      (unsigned)UINT32_MAX);
+    if (rules != RULES_VERSION)
+        return Refuse(error, errorSize, "rules version %u is not played here", (unsigned)rules);
+    o->rules = (uint32_t)rules;
+    return true;
+}
+
 // The heading line s[0..n): "#", blanks, "kravolt replay:", then the seven
-// options with their values, each once, in any order.
+// options with their values, and --rules and --ticket when there, each
+// once, in any order.
 static bool ReadHeading(const char* s, size_t n, ReplayOptions* o, char* error,
                         size_t errorSize)
 {
@@ -140,8 +180,11 @@ static bool ReadHeading(const char* s, size_t n, ReplayOptions* o, char* error,
         return Refuse(error, errorSize, "a replay starts with its heading '%s'", HEADING_FORM);
     i += startLength;
 
-    bool seen[REPLAY_OPTION_COUNT] = {};
+    static const char* const proofNames[2] = {"--rules", "--ticket"};
+    bool seen[REPLAY_OPTION_COUNT + 2] = {};
     int64_t values[REPLAY_OPTION_COUNT] = {};
+    o->rules = RULES_VERSION;
+    o->ticket[0] = '\0';
     for (;;) {
         while (i < n && IsBlank(s[i]))
             i++;
@@ -152,8 +195,9 @@ static bool ReadHeading(const char* s, size_t n, ReplayOptions* o, char* error,
             i++;
         size_t nameLength = i - nameStart;
         int which = -1;
-        for (int k = 0; k < REPLAY_OPTION_COUNT; k++) {
-            const char* name = replayOptionRules[k].name;
+        for (int k = 0; k < REPLAY_OPTION_COUNT + 2; k++) {
+            const char* name = k < REPLAY_OPTION_COUNT ? replayOptionRules[k].name
+                                                       : proofNames[k - REPLAY_OPTION_COUNT];
             if (strlen(name) == nameLength && memcmp(name, s + nameStart, nameLength) == 0)
                 which = k;
         }
@@ -162,9 +206,10 @@ static bool ReadHeading(const char* s, size_t n, ReplayOptions* o, char* error,
             QuoteText(s + nameStart, nameLength, q, sizeof q);
             return Refuse(error, errorSize, "'%s' is no option of the heading", q);
         }
-        const OptionValueRule& rule = replayOptionRules[which];
+        const char* name = which < REPLAY_OPTION_COUNT ? replayOptionRules[which].name
+                                                       : proofNames[which - REPLAY_OPTION_COUNT];
         if (seen[which])
-            return Refuse(error, errorSize, "%s given twice", rule.name);
+            return Refuse(error, errorSize, "%s given twice", name);
         seen[which] = true;
         while (i < n && IsBlank(s[i]))
             i++;
@@ -172,7 +217,14 @@ static bool ReadHeading(const char* s, size_t n, ReplayOptions* o, char* error,
         while (i < n && !IsBlank(s[i]))
             i++;
         if (i == valueStart)
-            return Refuse(error, errorSize, "%s needs a value", rule.name);
+            return Refuse(error, errorSize, "%s needs a value", name);
+        if (which >= REPLAY_OPTION_COUNT) {
+            if (!ReadProof(which > REPLAY_OPTION_COUNT, s + valueStart, i - valueStart, o, error,
+                           errorSize))
+                return false;
+            continue;
+        }
+        const OptionValueRule& rule = replayOptionRules[which];
         if (!ReadOptionValue(rule, s + valueStart, i - valueStart, &values[which])) {
             QuoteText(s + valueStart, i - valueStart, q, sizeof q);
             if (rule.kind == VALUE_ANY_INTEGER)

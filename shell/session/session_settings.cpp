@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/help_text.h"
+#include "core/motion.h"
+#include "game/state.h"
 #include "render/colors.h"
 #include "shell/formats/ini_store.h"
 #include "shell/session/options.h"
@@ -95,7 +97,7 @@ void SaveSessionSettings(const WindowPlacement* window, const char* stored, size
     }
     // A watched game's field size and score are its own, not the player's.
     if (playersGame)
-        SaveSettings(window);
+        SaveSettings(highScore, fieldSize, window);
     else
         SavePlacement(window);
     SaveShellOptions(options);

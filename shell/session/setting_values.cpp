@@ -1,178 +1,86 @@
 // The settings panel's values over the settings store.
 #include "shell/session/setting_values.h"
 
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "app/registry.h"
 #include "app/settings.h"
-#include "app/settings_text.h"
-#include "render/colors.h"
 #include "shell/formats/frame_controls.h"
 #include "shell/formats/key_script.h"
 #include "shell/session/keymap.h"
-#include "shell/session/options.h"
 
-enum ValueKind { DRAW_DELAY, FIELD_SIZE, PAUSE_ON_FOCUS_LOSS, MONO, COLOR, BINDING };
-
-struct Value {
-    ValueKind kind;
-    int index;         // the colour's or the control's
-    const char* path;  // the registry key
-    const char* name;  // the value's own spelling
-};
-
-static bool Same(const char* a, const char* b)
+bool SettingIsEdited(const SettingRow& row)
 {
-    for (; *a && *b; a++, b++)
-        if (tolower((unsigned char)*a) != tolower((unsigned char)*b))
-            return false;
-    return *a == *b;
+    return (row.builds & (IN_NATIVE | IN_PAGE)) && !row.keptByGame;
 }
 
-static bool Find(const char* section, const char* name, Value* out)
+static const SettingRow* Find(const char* section, const char* name)
 {
-    if (!section || !name)
-        return false;
-    if (Same(section, "Kravolt")) {
-        if (Same(name, "DrawDelay"))
-            return *out = Value{DRAW_DELAY, 0, MAIN_KEY, "DrawDelay"}, true;
-        if (Same(name, "FieldSize"))
-            return *out = Value{FIELD_SIZE, 0, MAIN_KEY, "FieldSize"}, true;
-        if (Same(name, "PauseOnFocusLoss"))
-            return *out = Value{PAUSE_ON_FOCUS_LOSS, 0, MAIN_KEY, "PauseOnFocusLoss"}, true;
-    } else if (Same(section, "Palette")) {
-        if (Same(name, "Mono"))
-            return *out = Value{MONO, 0, PALETTE_KEY, "Mono"}, true;
-        for (int i = 0; i < COLOR_COUNT; i++)
-            if (Same(name, colorNames[i]))
-                return *out = Value{COLOR, i, PALETTE_KEY, colorNames[i]}, true;
-    } else if (Same(section, "Keys")) {
-        for (int c = 0; c < CONTROL_COUNT; c++)
-            if (Same(name, ScriptNameText((uint8_t)c)))
-                return *out = Value{BINDING, c, KEYS_KEY, ScriptNameText((uint8_t)c)}, true;
-    }
-    return false;
+    const SettingRow* row = FindSetting(section, name);
+    return row && SettingIsEdited(*row) ? row : nullptr;
 }
 
-static void Put(char* out, size_t size, const char* format, int a, int b = 0, int c = 0)
+// Every value as the game would start from the store.
+static void LoadAll(SettingValues* values)
 {
-    if (out && size > 0)
-        snprintf(out, size, format, a, b, c);
+    SetSettingDefaults(values);
+    for (SettingReader r : {READ_BY_PALETTE, READ_BY_SETTINGS, READ_BY_WINDOW, READ_BY_SHELL})
+        LoadSettingRows(r, values);
 }
 
 bool ReadSettingValue(const char* section, const char* name, char* out, size_t size)
 {
-    Value v;
-    if (!Find(section, name, &v))
+    const SettingRow* row = Find(section, name);
+    if (!row)
         return false;
-    GameSettings game;
-    PaletteSettings palette;
-    ShellOptions options;
-    LoadSettings(&game);
-    LoadPaletteSettings(&palette);
-    LoadShellOptions(&options);
-    switch (v.kind) {
-    case DRAW_DELAY:
-        Put(out, size, "%d", game.frameDelay);
-        break;
-    case FIELD_SIZE:
-        Put(out, size, "%d", FieldSizeToNumber(game.fieldSize));
-        break;
-    case PAUSE_ON_FOCUS_LOSS:
-        Put(out, size, "%d", options.pauseOnFocusLoss ? 1 : 0);
-        break;
-    case MONO:
-        Put(out, size, "%d", palette.mono ? 1 : 0);
-        break;
-    case COLOR: {
-        Rgb c = palette.colors[v.index];
-        Put(out, size, "%d,%d,%d", c.red, c.green, c.blue);
-        break;
-    }
-    case BINDING:
-        Put(out, size, "%d", BindingOf(game.keys, v.index));
-        break;
-    }
+    SettingValues v;
+    LoadAll(&v);
+    if (out && size > 0)
+        SettingToText(*row, v, out, size);
     return true;
 }
 
-static bool Store(const Value& v, const char* text)
+static bool Store(const SettingRow& row, const char* text)
 {
-    RegistryKey key = RegistryOpen(REGISTRY_LOCAL_MACHINE, v.path, REGISTRY_SET_VALUE);
+    RegistryKey key =
+        RegistryOpen(REGISTRY_LOCAL_MACHINE, SettingKeyPath(row.section), REGISTRY_SET_VALUE);
     if (!key)
         return false;
-    bool done = RegistrySet(key, v.name, REGISTRY_TEXT, text, (uint32_t)strlen(text) + 1);
+    bool done = RegistrySet(key, row.name, REGISTRY_TEXT, text, (uint32_t)strlen(text) + 1);
     RegistryClose(key);
     return done;
 }
 
-static bool HasNumber(const char* text)
+bool WriteSettingValue(const char* section, const char* name, const char* text, const char** why)
 {
-    while (*text == ' ' || *text == '\t')
-        text++;
-    if (*text == '+' || *text == '-')
-        text++;
-    return isdigit((unsigned char)*text) != 0;
-}
-
-bool WriteSettingValue(const char* section, const char* name, const char* text)
-{
-    Value v;
-    if (!Find(section, name, &v) || !text)
+    const char* refused = "not a setting a settings screen changes";
+    const SettingRow* row = Find(section, name);
+    SettingValues v;
+    SetSettingDefaults(&v);
+    if (row)
+        refused = SettingFromText(*row, text, &v);
+    if (why)
+        *why = refused;
+    if (refused)
         return false;
-    char stored[32];
-    const size_t length = strlen(text);
-    switch (v.kind) {
-    case DRAW_DELAY: {
-        int32_t delay = DecimalFromText(text, length);
-        if (!HasNumber(text) || delay < 0)
-            return false;
-        FormatDecimal(delay, stored, sizeof stored);
-        break;
-    }
-    case FIELD_SIZE:
-        if (!HasNumber(text))
-            return false;
-        FormatDecimal(FieldSizeToNumber(FieldSizeFromNumber(DecimalFromText(text, length))),
-                      stored, sizeof stored);
-        break;
-    case PAUSE_ON_FOCUS_LOSS:
-    case MONO:
-        snprintf(stored, sizeof stored, "%s", text[0] == '1' ? "1" : "0");
-        break;
-    case COLOR: {
-        if (!HasNumber(text))
-            return false;
-        Rgb c = ColorFromText(text, length);
-        snprintf(stored, sizeof stored, "%d,%d,%d", c.red, c.green, c.blue);
-        break;
-    }
-    case BINDING:
-        if (!HasNumber(text))
-            return false;
-        FormatDecimal(DecimalFromText(text, length), stored, sizeof stored);
-        break;
-    }
-    return Store(v, stored);
+    char stored[SETTING_TEXT_SIZE];
+    SettingToText(*row, v, stored, sizeof stored);
+    return Store(*row, stored);
 }
 
 void ResetSettingValues()
 {
-    char text[32];
-    Store(Value{DRAW_DELAY, 0, MAIN_KEY, "DrawDelay"}, "50");
-    Store(Value{FIELD_SIZE, 0, MAIN_KEY, "FieldSize"}, "0");
-    Store(Value{PAUSE_ON_FOCUS_LOSS, 0, MAIN_KEY, "PauseOnFocusLoss"}, "0");
-    Store(Value{MONO, 0, PALETTE_KEY, "Mono"}, "0");
-    for (int i = 0; i < COLOR_COUNT; i++) {
-        Rgb c = defaultColors[i];
-        snprintf(text, sizeof text, "%d,%d,%d", c.red, c.green, c.blue);
-        Store(Value{COLOR, i, PALETTE_KEY, colorNames[i]}, text);
-    }
-    for (int c = 0; c < CONTROL_COUNT; c++) {
-        FormatDecimal(BindingOf(defaultKeyBindings, c), text, sizeof text);
-        Store(Value{BINDING, c, KEYS_KEY, ScriptNameText((uint8_t)c)}, text);
+    SettingValues v;
+    SetSettingDefaults(&v);
+    char text[SETTING_TEXT_SIZE];
+    for (const SettingRow& row : settingRows) {
+        if (!SettingIsEdited(row))
+            continue;
+        SettingToText(row, v, text, sizeof text);
+        Store(row, text);
     }
 }
 

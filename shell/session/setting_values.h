@@ -7,13 +7,16 @@
 
 #include <stddef.h>
 
+#include "app/setting_table.h"
 #include "game/ship.h"
 
 // Sections as the INI document names them: "Kravolt" (the main key),
-// "Palette" and "Keys". The values the panel edits:
-//   Kravolt: DrawDelay, FieldSize, PauseOnFocusLoss
-//   Palette: Mono and the sixteen colours by their names
-//   Keys:    the seven bindings by their names (Shield .. Bomb)
+// "Palette" and "Keys". The values a settings screen edits are the rows of
+// the table of settings (app/setting_table.h) that a portable build keeps
+// and the game does not keep itself.
+
+// Whether row is one of them.
+bool SettingIsEdited(const SettingRow& row);
 
 // The value the game would start from, as text: a number ("50", "-2", a
 // virtual-key code "32"), a colour "r,g,b", a flag "1" or "0". False for a
@@ -23,9 +26,11 @@ bool ReadSettingValue(const char* section, const char* name, char* out, size_t s
 // Converts text as the game reads the value and stores the result, so that
 // the store holds exactly what the game will use: a FieldSize beyond -8..8
 // is stored as its limit, a colour keeps each component's low 8 bits, a
-// flag is "1" or "0". False, storing nothing, for an unknown name, a
-// negative DrawDelay (the game would take 50) or text without a number.
-bool WriteSettingValue(const char* section, const char* name, const char* text);
+// flag is "1" or "0". False, storing nothing, for a name no screen edits or
+// text the table refuses (SettingFromText); *why then says why, in the
+// player's words, when why is given.
+bool WriteSettingValue(const char* section, const char* name, const char* text,
+                       const char** why = nullptr);
 
 // Every value the panel edits, set to its default.
 void ResetSettingValues();

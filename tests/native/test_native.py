@@ -66,6 +66,8 @@ def test_f5_restarts_at_level_5(game):
 def test_settings_file_holds_field_size_and_high_score_after_closing(game):
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:4321\n[Keys]\nUnknown=7\n")
     game.start()
+    # The name the game does not know is told in a box first.
+    game.dismiss(game.message_box("Kravolt settings"))
     game.status_cells("before")
     game.type("+")
     found = wait_until(lambda: (lambda s: s if s and s["size"] == 1 else None)(game.status()[0]),

@@ -1,7 +1,7 @@
 """Outside input to the native program: a settings file with lines it does
-not understand (each value stands alone; the player is told in a box; the
-file as it was is kept, and a later bad start never writes over an earlier
-copy), and a replay whose heading names a huge field (watched in the
+not understand or values it cannot use (each value stands alone; the player
+is told in a box; the file as it was is kept, and a later bad start never
+writes over an earlier copy) and names it does not know (told, and kept), and a replay whose heading names a huge field (watched in the
 window as it is, in little memory, to the same state lines as the
 runner's)."""
 
@@ -54,6 +54,35 @@ def test_a_bad_line_costs_only_its_value_and_is_told_in_a_box(game, tesseract):
     assert ini["Keys"]["Fire"] == "70"
     assert "HiScore" not in ini["Kravolt"] and "Fi" not in ini["Keys"]
     assert (game.ini.parent / "kravolt.ini.bad").read_text() == BAD_HISCORE
+
+
+def test_a_mistyped_value_takes_its_default_and_an_unknown_name_is_kept(game, tesseract):
+    # As a player edits the file: a word for a number, a key by its name, a
+    # name spelt wrong.
+    typed = ("[Kravolt]\nLicenseRead=dword:1\nDrawDelay=fast\nFeildSize=3\nFieldSize=2\n"
+             "[Keys]\nFire=Ctrl\n")
+    game.write_ini(typed)
+    game.start()
+    assert_says(settings_box(game, tesseract), "couldnotunderstand2lines", "line3drawdelayfast",
+                "notanumber", "ittakesitsdefault50", "line7firectrl", "notakeycode",
+                "line4feildsize3", "notasettingofkravolt", "keptinthefile", "kravoltinibad")
+    assert (game.ini.parent / "kravolt.ini.bad").read_text() == typed
+    line = first_line(game)
+    assert line["fieldSize"] == 10240  # FieldSize=2, read
+    assert game.close() == 0
+    # The replay's heading names the frame delay played: the default, not 0.
+    assert " --draw-delay 50 " in game.replay.read_text().splitlines()[0]
+    ini = game.read_ini()
+    assert ini["Kravolt"]["FeildSize"] == "3"
+    assert "DrawDelay" not in ini["Kravolt"] and "Fire" not in ini.get("Keys", {})
+    # Started again, the unknown name alone is told, and no copy is kept.
+    game.start()
+    words = settings_box(game, tesseract)
+    assert_says(words, "doesnotknowaname", "feildsize3", "keptinthefileasitis")
+    assert not says(words, "kravoltinibad"), words
+    assert game.close() == 0
+    assert not (game.ini.parent / "kravolt.ini.bad.2").exists()
+    assert game.read_ini()["Kravolt"]["FeildSize"] == "3"
 
 
 def test_a_second_bad_start_keeps_the_first_copy(game, tesseract):

@@ -117,6 +117,36 @@ TEST(ReplayHeading, IsWrittenWithEveryOption)
                  "--hiscore -2147483648");
 }
 
+TEST(ReplayHeading, NamesTheRulesAndTicketOfABoardsGame)
+{
+    char heading[REPLAY_HEADING_SIZE];
+    ReplayOptions widest = {4294967295u, 4294967295u, 32767, 32767, INT32_MIN, INT32_MIN,
+                            INT32_MIN};
+    widest.rules = 4294967295u;
+    const std::string ticket(REPLAY_TICKET_MAX, 'z');
+    memcpy(widest.ticket, ticket.c_str(), ticket.size() + 1);
+    FormatReplayHeading(widest, heading);
+    EXPECT_EQ(std::string(heading),
+              "kravolt replay: --seed 4294967295 --frames 4294967295 --width 32767 "
+              "--height 32767 --field -2147483648 --draw-delay -2147483648 "
+              "--hiscore -2147483648 --rules 4294967295 --ticket " + ticket);
+
+    ReplayOptions ticketed = someGame;
+    memcpy(ticketed.ticket, "ab-12", 6);
+    FormatReplayHeading(ticketed, heading);
+    EXPECT_EQ(std::string(heading), std::string(someHeading) + " --rules 1 --ticket ab-12");
+
+    ReplayOptions back;
+    KeyScript script;
+    char error[128];
+    std::string text = std::string("# ") + heading + "\n";
+    ASSERT_TRUE(ParseReplay(text.data(), text.size(), &back, &script, error, sizeof error))
+        << error;
+    EXPECT_EQ(back.rules, 1u);
+    EXPECT_STREQ(back.ticket, "ab-12");
+    EXPECT_EQ(back.seed, someGame.seed);
+}
+
 TEST(ReplayHeading, ReadsBackWhatWasWritten)
 {
     KeyScript s;

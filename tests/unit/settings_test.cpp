@@ -572,7 +572,7 @@ TEST_F(Settings, SaveInNormalStateWritesEverything)
     highScore = 4321;
     fieldSize = 4096;
     WindowPlacement p = Placement(WINDOW_NORMAL, 10, 20, 650, 500);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     RegistryType type;
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore", &type), Dword(4321));
     EXPECT_EQ(type, REGISTRY_NUMBER);
@@ -593,7 +593,7 @@ TEST_F(Settings, SaveInNormalStateWritesEverything)
 TEST_F(Settings, NegativePlacementIsWrittenSigned)
 {
     WindowPlacement p = Placement(WINDOW_NORMAL, -1920, -4, -1000, 700);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowX"), Text("-1920"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowY"), Text("-4"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowW"), Text("920"));
@@ -605,7 +605,7 @@ TEST_F(Settings, AZeroHighScoreLeavesTheStoredOne)
     MemoryRegistryPutNumber(HKLM, MAIN, "HiScore", 9000);
     highScore = 0;
     WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), Dword(9000));
 }
 
@@ -631,7 +631,7 @@ TEST_P(TwoCopies, TheSaveKeepsTheHigherScore)
         MemoryRegistryPutNumber(HKLM, MAIN, "HiScore", c.stored);
     highScore = c.own;
     WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), c.kept ? Dword(c.kept) : std::string("<absent>"));
     // The rest of the save is the same whichever score wins.
     EXPECT_EQ(Stored(HKLM, MAIN, "LicenseRead"), Dword(1));
@@ -652,7 +652,7 @@ TEST_F(Settings, TheOtherCopysScoreUnderTheUsersKeyIsKeptToo)
     MemoryRegistryPutNumber(HKCU, MAIN, "HiScore", 10025);
     highScore = 7675;
     WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKCU, MAIN, "HiScore"), Dword(10025));
 }
 
@@ -661,7 +661,7 @@ TEST_F(Settings, MaximisedSavesOneAndKeepsThePlacement)
     MemoryRegistryPutText(HKLM, MAIN, "WindowX", "33");
     MemoryRegistryPutText(HKLM, MAIN, "WindowW", "333");
     WindowPlacement p = Placement(WINDOW_MAXIMIZED, -4, -4, 1028, 772);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "Maximized"), Text("1"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowX"), Text("33"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowW"), Text("333"));
@@ -676,7 +676,7 @@ TEST_F(Settings, MinimisedSavesNeitherMaximizedNorPlacement)
     highScore = 12;
     fieldSize = 20480;
     WindowPlacement p = Placement(WINDOW_MINIMIZED, -32000, -32000, -31840, -31970);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "Maximized"), Text("1"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowX"), Text("33"));
     EXPECT_EQ(Stored(HKLM, MAIN, "WindowY"), "<absent>");
@@ -693,13 +693,13 @@ TEST_F(Settings, OutOfRangeFieldSizeComesBackClamped)
     LoadSettings(&loaded);
     ResetToStartup(1, loaded);
     WindowPlacement p = Placement(WINDOW_MINIMIZED, 0, 0, 0, 0);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "FieldSize"), Text("8"));
 
     MemoryRegistryPutText(HKLM, MAIN, "FieldSize", "-20");
     LoadSettings(&loaded);
     ResetToStartup(1, loaded);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "FieldSize"), Text("-8"));
 }
 
@@ -709,7 +709,7 @@ TEST_F(Settings, NothingIsSavedWhenNoKeyOpensForWriting)
     MemoryRegistryRefuseWriting(HKCU, true);
     highScore = 100;
     WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 100, 100);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     StoreLicenseRead();
     EXPECT_FALSE(MemoryRegistryKeyExists(HKLM, MAIN));
     EXPECT_FALSE(MemoryRegistryKeyExists(HKCU, MAIN));
@@ -793,7 +793,7 @@ TEST_F(Settings, AStandardUsersSaveGoesToTheUsersKey)
     highScore = 2500;
     fieldSize = 11264;
     WindowPlacement p = Placement(WINDOW_NORMAL, 5, 6, 105, 206);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKCU, MAIN, "HiScore"), Dword(2500));
     EXPECT_EQ(Stored(HKCU, MAIN, "LicenseRead"), Dword(1));
     EXPECT_EQ(Stored(HKCU, MAIN, "FieldSize"), Text("1"));
@@ -812,7 +812,7 @@ TEST_F(Settings, TheHighScoreSurvivesAStandardUsersRuns)
     EXPECT_FALSE(w.licenseRead);
     highScore = 31337;
     WindowPlacement p = Placement(WINDOW_NORMAL, 40, 50, 680, 530);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
 
     highScore = 0;
     LoadWindowSettings(&w);
@@ -826,7 +826,7 @@ TEST_F(Settings, AWritableMachineKeyTakesTheSaveAndLeavesTheUsersKeyEmpty)
 {
     highScore = 600;
     WindowPlacement p = Placement(WINDOW_NORMAL, 0, 0, 10, 10);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     StoreLicenseRead();
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), Dword(600));
     const char* names[] = {"HiScore", "LicenseRead", "FieldSize", "Maximized",
@@ -843,7 +843,7 @@ TEST_F(Settings, AMachineSaveRefreshesTheUsersCopiesSoTheyCannotShadowIt)
     MemoryRegistryPutText(HKCU, MAIN, "WindowX", "1");
     highScore = 900;
     WindowPlacement p = Placement(WINDOW_NORMAL, 70, 80, 170, 180);
-    SaveSettings(&p);
+    SaveSettings(highScore, fieldSize, &p);
     EXPECT_EQ(Stored(HKLM, MAIN, "HiScore"), Dword(900));
     EXPECT_EQ(Stored(HKCU, MAIN, "HiScore"), Dword(900));
     EXPECT_EQ(Stored(HKCU, MAIN, "WindowX"), Text("70"));

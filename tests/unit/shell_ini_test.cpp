@@ -81,13 +81,21 @@ TEST(ShellIni, ConversionsAndClampsAreTheRegistrysOwn)
 {
     // A FieldSize beyond 8 is clamped; a text number as HiScore is read as
     // its bytes, as the registry reads a string value under a number name.
-    ASSERT_EQ(Load("[Kravolt]\nFieldSize=9\nHiScore=12\nDrawDelay=\n[Keys]\nFire=abc\n"),
+    ASSERT_EQ(Load("[Kravolt]\nFieldSize=9\nHiScore=12\nDrawDelay=\n[Keys]\nFire=70 and more\n"),
               INI_LOADED);
     LoadAll();
     EXPECT_EQ(loaded.fieldSize, 4096);
     EXPECT_EQ(window.highScore, 0x00003231);  // "12\0" as little-endian bytes
     EXPECT_EQ(loaded.frameDelay, 50);         // empty: the default
-    EXPECT_EQ(loaded.keys.fire, 0);    // text without digits converts to 0
+    EXPECT_EQ(loaded.keys.fire, 70);          // the number, the words after it let be
+    // Text without digits, which the registry converts to 0 (no key at
+    // all), is a slip of the player's in the file: the default, and told.
+    ASSERT_EQ(Load("[Keys]\nFire=abc\n"), INI_SOME_BAD);
+    LoadAll();
+    EXPECT_EQ(loaded.keys.fire, defaultKeyBindings.fire);
+    ASSERT_EQ(IniBadLines().size(), 1u);
+    EXPECT_STREQ(IniBadLines()[0].why,
+                 "not a key code: Fire is a key code from 0 to 255; it takes its default, 32");
 }
 
 // One line that is not understood, among good ones: that line alone is
@@ -126,7 +134,7 @@ TEST_P(ShellIniBadLine, IsLeftOutAndTheOtherValuesHold)
     // The save writes the good values back and never the bad line.
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
     highScore = 0;
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     EXPECT_EQ(("\n" + saved).find("\n" + c.line + "\n"), std::string::npos) << saved;
     ASSERT_EQ(Load(saved), INI_LOADED) << saved;
@@ -345,7 +353,7 @@ TEST(ShellIni, UnknownValuesSectionsAndCommentsSurviveASave)
     highScore = 250;
     fieldSize = 4096;
     WindowPlacement w = {WINDOW_NORMAL, 10, 20, 810, 640};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(IniText(),
               "; kept at the top\n"
               "[Kravolt]\n"
@@ -370,7 +378,7 @@ TEST(ShellIni, RoundTripGivesTheSameSettings)
     highScore = 77777;
     fieldSize = 20480;
     WindowPlacement w = {WINDOW_MAXIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     std::string saved = IniText();
     ASSERT_EQ(Load(saved), INI_LOADED);
     LoadSettings(&loaded);
@@ -390,7 +398,7 @@ TEST(ShellIni, HighScoreOfZeroLeavesTheStoredOne)
     LoadAll();
     highScore = 0;  // as after a game that scored nothing with a lost read
     WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
-    SaveSettings(&w);
+    SaveSettings(highScore, fieldSize, &w);
     EXPECT_EQ(Value("Kravolt", "HiScore"), "dword:5000");
     EXPECT_EQ(Value("Kravolt", "Maximized"), "<absent>");
 }

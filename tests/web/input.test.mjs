@@ -1,6 +1,7 @@
 // Outside input to the page: settings in storage with lines the game does
-// not understand (the good values hold, a note says which lines, the text
-// as it was is kept), storage the browser refuses (a note says nothing
+// not understand or values it cannot use (the good values hold, a note
+// says which lines, the text as it was is kept) and names it does not know
+// (told, and kept), storage the browser refuses (a note says nothing
 // will be kept), replays whose headings and commands are hostile (the page
 // stays alive, its canvas the window's, and New Game plays), and a game
 // that fails (a message, and New Game starts again).
@@ -71,6 +72,42 @@ describe('settings in storage', () => {
             assert.equal(await next.page.evaluate(() => localStorage.getItem('kravolt.ini.bad.2')),
                 '[Kravolt]\njunk two\n');
             assert.deepEqual(next.errors, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test('a mistyped value takes its default and a name the game does not know is kept; both are told', async () => {
+        const TYPED = '[Kravolt]\nLicenseRead=dword:1\nDrawDelay=fast\nFeildSize=3\nFieldSize=2\n' +
+            '[Keys]\nFire=Ctrl\n';
+        const { context, page, errors } = await pageWith(storeOnce, TYPED);
+        try {
+            const s = await state(page);
+            assert.equal(s.fieldSize, 10240);  // FieldSize=2, read
+            await waitFrames(page, 2);
+            const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
+            assert.match(heading, /--draw-delay 50 /, 'fast was read as a number');
+            const note = await noteText(page, 'settings');
+            assert.ok(note, 'no note on the settings');
+            assert.match(note, /could not understand 2 lines/);
+            assert.match(note, /line 3: DrawDelay=fast\n +\(not a number: DrawDelay is a number from 0 to 1000; it takes its default, 50\)/);
+            assert.match(note, /line 7: Fire=Ctrl\n +\(not a key code: Fire is a key code from 0 to 255; it takes its default, 32\)/);
+            assert.match(note, /also does not know a name there:\n\n +line 4: FeildSize=3\n +\(not a setting of Kravolt; kept in the file\)/);
+            assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini.bad')), TYPED);
+            // The save keeps the unknown name and leaves the mistyped values out.
+            await page.evaluate(() => window.kravolt.saveSettings());
+            const saved = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
+            assert.match(saved, /^FeildSize=3$/m);
+            assert.doesNotMatch(saved, /fast|Ctrl/);
+            // Read again: the unknown name alone is told, and no copy is kept.
+            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+            await waitForGame(page);
+            const again = await noteText(page, 'settings');
+            assert.match(again ?? '', /^Kravolt does not know a name in the settings this browser keeps/);
+            assert.match(again, /line \d+: FeildSize=3/);
+            assert.doesNotMatch(again, /kept as|not saved over/);
+            assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini.bad.2')), null);
+            assert.deepEqual(errors, []);
         } finally {
             await context.close();
         }

@@ -2,7 +2,9 @@
 // and the keys the game and the browser use are refused; every value is
 // stored as the registry's, converted and clamped as the game reads it;
 // saved values take effect at New Game and survive the save at exit; reset
-// gives the defaults, cancel stores nothing; the help names the storage.
+// gives the defaults, cancel stores nothing whatever a field holds; the
+// panel's fields are the module's rows and say what they refuse; the help
+// names the storage.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -174,6 +176,37 @@ test('reset to defaults stores every default but the high score; cancel stores n
     }
 });
 
+test('a field says what it refuses in the panel\'s words, and Cancel always cancels', async () => {
+    const settings = '[Kravolt]\nLicenseRead=dword:1\nDrawDelay=30\n';
+    const { context, page } = await openFresh(web.browser, web.url, { settings });
+    try {
+        for (const [text, reason] of [['5000', /^DrawDelay: not 5000; out of range: DrawDelay is a number from 0 to 1000\.$/],
+            ['fast', /^DrawDelay: not fast; not a number: DrawDelay is a number from 0 to 1000\.$/]]) {
+            await openPanel(page);
+            await change(page, '#setting-DrawDelay', text);
+            assert.match(await why(page), reason, text);
+            // The field shows what the panel keeps, and the browser has
+            // nothing of its own to refuse.
+            assert.equal(await page.$eval('#setting-DrawDelay', (e) => e.value), '30');
+            assert.equal(await page.$eval('#settings-box form', (f) => f.checkValidity()), true);
+            // A refused text left in the field holds nothing open either.
+            await page.$eval('#setting-DrawDelay', (e, v) => { e.value = v; }, text);
+            await page.click('#settings-cancel');
+            await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: WAIT_MS });
+            assert.equal(await stored(page), settings);
+        }
+        // Every row the module gives the panel has its field, and no other.
+        const fields = await page.$$eval('#settings-box [id^="setting-"]', (all) => all.map((e) => e.id));
+        const rows = await page.evaluate(() => UTF8ToString(Module.kravoltPage.call('WebSettingRows')));
+        const names = rows.split('\n').filter((l) => l).map((l) => l.split('\t'))
+            .map(([, name, kind]) => (kind === 'binding' ? `setting-key-${name}` : `setting-${name}`));
+        assert.equal(names.length, 27);
+        assert.deepEqual([...fields].sort(), [...names].sort());
+    } finally {
+        await context.close();
+    }
+});
+
 test('New Game after a saved change starts from it and keeps the high score played', async () => {
     const { context, page } = await openFresh(web.browser, web.url);
     try {
@@ -249,7 +282,7 @@ test('Help names the page\'s storage, the settings panel, the controller and the
         const settings = await page.$eval('#help-text', (e) => e.textContent);
         for (const line of [/local storage/, /kravolt\.ini/, /\[Kravolt\]/, /\[Palette\]/, /\[Keys\]/,
             /Settings button/, /next New Game/, /PauseOnFocusLoss = <0\/1>/, /DrawDelay = <ms>/,
-            /FieldSize = <sz>/, /Fire,Bomb\} = <virtual keycode>/])
+            /FieldSize = <sz>/, /Fire,Bomb\} = <key code>/])
             assert.match(settings, line);
         for (const windows of [/HKEY_LOCAL_MACHINE/, /Register keys/, /string values/])
             assert.doesNotMatch(settings, windows);

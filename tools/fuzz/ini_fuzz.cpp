@@ -1,5 +1,7 @@
 // Fuzz target: the settings file. Every line stands alone: a line the
-// reader notes as bad is left out, a plainly good one never is, and each
+// reader notes as bad is left out, a plainly good one never is (unless it
+// is a value of the game's own settings that the table of settings
+// refuses, and then it always is), and each
 // good line's value is in the document, the same after the document is
 // written out and read again, and after a save of the settings over it
 // (unless the save writes that value itself). The settings read stay in
@@ -16,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/setting_table.h"
 #include "app/settings.h"
 #include "core/motion.h"
+#include "game/state.h"
 #include "shell/formats/ini_store.h"
 #include "tools/fuzz/require.h"
 
@@ -85,6 +89,18 @@ std::string Shown(const Value& v)
     return IniValueText(v.section.c_str(), v.name.c_str(), &t) ? t : std::string(ABSENT);
 }
 
+// A plain value line that the table of settings refuses: text of one of
+// the game's own text settings that does not hold what the game reads.
+bool Mistyped(const std::string& section, const std::string& name, const std::string& text)
+{
+    const SettingRow* row = FindSetting(section.c_str(), name.c_str());
+    if (!row || row->dword || text.empty() || text.size() >= SETTING_TEXT_SIZE)
+        return false;
+    SettingValues v;
+    SetSettingDefaults(&v);
+    return SettingFromText(*row, text.c_str(), &v) != nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -135,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string value = eq == std::string::npos ? "" : Trim(t.substr(eq + 1));
         if (Plain(lines[i]) && headingGood && !name.empty() && value.compare(0, 2, "dw") != 0 &&
             value.compare(0, 2, "he") != 0)
-            REQUIRE(!noted);
+            REQUIRE(noted == Mistyped(section, name, value));
         if (noted)
             continue;
         REQUIRE(headingGood && !name.empty());
@@ -166,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A save over it writes only what loads back, and keeps every good
     // value it does not write itself.
     WindowPlacement placement = {WINDOW_NORMAL, 1, 2, 3, 4};
-    SaveSettings(&placement);
+    SaveSettings(highScore, fieldSize, &placement);
     std::string saved = IniText();
     REQUIRE(LoadIniText(saved.data(), saved.size()) != INI_SOME_BAD);
     for (const auto& [key, v] : good) {

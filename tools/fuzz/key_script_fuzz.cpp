@@ -24,6 +24,14 @@ static bool SameItems(const KeyScript& a, const KeyScript& b)
     return true;
 }
 
+// Field by field: the record's padding holds nothing.
+static bool SameOptions(const ReplayOptions& a, const ReplayOptions& b)
+{
+    return a.seed == b.seed && a.frames == b.frames && a.width == b.width &&
+           a.height == b.height && a.field == b.field && a.drawDelay == b.drawDelay &&
+           a.hiscore == b.hiscore && a.rules == b.rules && strcmp(a.ticket, b.ticket) == 0;
+}
+
 // The same bytes as a replay: a heading read is written back the same, and
 // the whole replay reads back from what its writer makes of it.
 static void CheckReplay(const uint8_t* data, size_t size)
@@ -45,7 +53,7 @@ static void CheckReplay(const uint8_t* data, size_t size)
     ReplayOptions back;
     KeyScript backScript;
     REQUIRE(ParseReplay(text, length, &back, &backScript, error, sizeof error));
-    REQUIRE(memcmp(&back, &options, sizeof back) == 0);
+    REQUIRE(SameOptions(back, options));
     REQUIRE(SameItems(backScript, script));
     free(text);
 }

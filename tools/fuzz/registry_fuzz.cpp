@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fieldSize = settings.fieldSize;
     highScore = window.highScore;
     WindowPlacement placement = {WINDOW_NORMAL, 10, 20, 650, 500};
-    SaveSettings(&placement);
+    SaveSettings(highScore, fieldSize, &placement);
     REQUIRE(MemoryRegistryOpenKeys() == 0);
     GameSettings again;
     LoadSettings(&again);

@@ -1,0 +1,252 @@
+// The board's routes. Every answer but a page and a replay is JSON; the
+// database is one connection, taken by one request at a time.
+#include "board/routes.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "board/board_page.h"
+#include "board/entries.h"
+#include "board/operator_token.h"
+#include "board/rate_limit.h"
+#include "board/submit.h"
+#include "board/tickets.h"
+#include "board/worker.h"
+#include "shell/formats/replay.h"
+
+using nlohmann::json;
+
+static httplib::Server* running;
+static std::mutex dbLock;
+
+static void SendJson(httplib::Response& res, int status, const json& body)
+{
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace),
+                    "application/json");
+}
+
+static void Refuse(httplib::Response& res, int status, const std::string& reason)
+{
+    SendJson(res, status, json{{"status", "refused"}, {"reason", reason}});
+}
+
+static void Failed(httplib::Response& res)
+{
+    Refuse(res, 500, "the board's database failed; try again later");
+}
+
+// A query number within 0..max, or fallback when absent; false when bad.
+static bool QueryNumber(const httplib::Request& req, const char* key, int64_t max,
+                        int64_t fallback, int64_t* value)
+{
+    *value = fallback;
+    if (!req.has_param(key))
+        return true;
+    std::string text = req.get_param_value(key);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+        return false;
+    *value = std::stoll(text);
+    return *value <= max;
+}
+
+static void List(const httplib::Request& req, httplib::Response& res, Db* db, const char* status)
+{
+    int64_t limit, offset;
+    if (!QueryNumber(req, "limit", 100, 100, &limit) || limit < 1 ||
+        !QueryNumber(req, "offset", 999999999, 0, &offset))
+        return Refuse(res, 400, "limit is 1..100 and offset a number from 0");
+    json out;
+    std::lock_guard<std::mutex> hold(dbLock);
+    if (!ListEntries(db, status, limit, offset, &out))
+        return Failed(res);
+    SendJson(res, 200, out);
+}
+
+static void Submit(const httplib::Request& req, httplib::Response& res, Db* db,
+                   const ServeOptions& options)
+{
+    SubmitAnswer a;
+    {
+        std::lock_guard<std::mutex> hold(dbLock);
+        a = SubmitGame(db, req.body, NowMs(), SubmitRules{options.ticketLifeMs});
+    }
+    json body{{"status", a.fate}};
+    if (a.id)
+        body["id"] = a.id;
+    if (!a.reason.empty())
+        body["reason"] = a.reason;
+    SendJson(res, a.status, body);
+    if (a.status == 202)
+        WakeWorkers();
+}
+
+static void AnswerTicket(httplib::Response& res, Db* db, const ServeOptions& options)
+{
+    Ticket t;
+    std::lock_guard<std::mutex> hold(dbLock);
+    if (!IssueTicket(db, NowMs(), &t))
+        return Failed(res);
+    SendJson(res, 201, json{{"ticket", t.ticket}, {"seed", t.seed}, {"issued", t.issued},
+                            {"expires", t.issued + options.ticketLifeMs},
+                            {"rules", RULES_VERSION}});
+}
+
+// {"board","rules","entries":[...],"verified":[...]}, written in batches,
+// each under the database's lock alone, so that other requests go on.
+static std::function<bool(size_t, httplib::DataSink&)> WholeBoardWriter(Db* db)
+{
+    struct Walk {
+        int list = -1;  // -1 before the heading, then 0 and 1, then 2 at the end
+        BoardPlace place;
+    };
+    std::shared_ptr<Walk> walk = std::make_shared<Walk>();
+    return [db, walk](size_t, httplib::DataSink& sink) {
+        static const char* const lists[2] = {"ranked", "verified"};
+        std::string out;
+        if (walk->list < 0) {
+            out = "{\"board\":\"kravolt\",\"rules\":" + std::to_string(RULES_VERSION) +
+                  ",\"entries\":[";
+            walk->list = 0;
+        } else if (walk->list < 2) {
+            std::lock_guard<std::mutex> hold(dbLock);
+            if (!WholeBoardBatch(db, lists[walk->list], &walk->place, 500, &out))
+                return false;  // the answer is cut off: its JSON does not end
+            if (walk->place.done) {
+                out += walk->list == 0 ? "],\"verified\":[" : "]}";
+                walk->list++;
+                walk->place = BoardPlace();
+            }
+        }
+        if (!out.empty() && !sink.write(out.data(), out.size()))
+            return false;
+        if (walk->list == 2)
+            sink.done();
+        return true;
+    };
+}
+
+static int64_t PathId(const httplib::Request& req)
+{
+    return std::stoll(req.matches[1].str());
+}
+
+static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
+{
+    server.Get("/", [db](const httplib::Request&, httplib::Response& res) {
+        json ranked, verified;
+        std::lock_guard<std::mutex> hold(dbLock);
+        if (!ListEntries(db, "ranked", 100, 0, &ranked) ||
+            !ListEntries(db, "verified", 100, 0, &verified))
+            return Failed(res);
+        // The page runs no script; a name that escaped its escaping would run none either.
+        res.set_header("Content-Security-Policy",
+                       "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'");
+        res.set_content(BoardPage(ranked, verified), "text/html; charset=utf-8");
+    });
+    server.Get("/api/top", [db](const httplib::Request& req, httplib::Response& res) {
+        List(req, res, db, "ranked");
+    });
+    server.Get("/api/verified", [db](const httplib::Request& req, httplib::Response& res) {
+        List(req, res, db, "verified");
+    });
+    server.Post("/api/tickets", [db, &options](const httplib::Request&, httplib::Response& res) {
+        AnswerTicket(res, db, options);
+    });
+    server.Post("/api/submissions",
+                [db, &options](const httplib::Request& req, httplib::Response& res) {
+                    Submit(req, res, db, options);
+                });
+    server.Get(R"(/api/submissions/(\d{1,15}))",
+               [db](const httplib::Request& req, httplib::Response& res) {
+                   json out;
+                   bool found;
+                   std::lock_guard<std::mutex> hold(dbLock);
+                   if (!SubmissionFate(db, PathId(req), &out, &found))
+                       return Failed(res);
+                   if (!found)
+                       return Refuse(res, 404, "no such submission");
+                   SendJson(res, 200, out);
+               });
+    server.Get(R"(/api/entries/(\d{1,15})/replay)",
+               [db](const httplib::Request& req, httplib::Response& res) {
+                   std::string replay;
+                   bool found;
+                   std::lock_guard<std::mutex> hold(dbLock);
+                   if (!EntryReplay(db, PathId(req), &replay, &found))
+                       return Failed(res);
+                   if (!found)
+                       return Refuse(res, 404, "no such entry");
+                   res.set_content(replay, "text/plain; charset=utf-8");
+               });
+    server.Get("/api/board", [db](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", WholeBoardWriter(db));
+    });
+    server.Delete(R"(/api/entries/(\d{1,15}))",
+                  [db](const httplib::Request& req, httplib::Response& res) {
+                      if (!IsOperator(req.get_header_value("Authorization")))
+                          return Refuse(res, 403, "only the operator removes entries");
+                      bool found;
+                      std::lock_guard<std::mutex> hold(dbLock);
+                      if (!RemoveEntry(db, PathId(req), &found))
+                          return Failed(res);
+                      if (!found)
+                          return Refuse(res, 404, "no such entry");
+                      SendJson(res, 200, json{{"id", PathId(req)}, {"status", "removed"}});
+                  });
+}
+
+bool Serve(Db* db, const ServeOptions& options, std::string* error)
+{
+    httplib::Server server;
+    server.set_payload_max_length(BODY_LIMIT);
+    server.set_read_timeout(10, 0);
+    server.set_write_timeout(30, 0);
+    server.set_keep_alive_timeout(5);
+    // A replay or a name is never taken for a page of another kind.
+    server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (TakeRequest(req.remote_addr, NowMs()))
+            return httplib::Server::HandlerResponse::Unhandled;
+        Refuse(res, 429, "too many requests from this address");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    // The library's own refusals (a body too large, no such page) in the
+    // API's form.
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty())
+            return;
+        if (res.status == 413)
+            Refuse(res, 413, "body over 1 MiB");
+        else if (res.status == 404)
+            Refuse(res, 404, "no such page");
+        else
+            Refuse(res, res.status, "the request cannot be served");
+    });
+    if (!options.pageDir.empty() && !server.set_mount_point("/play", options.pageDir)) {
+        *error = "the page's folder " + options.pageDir + " cannot be served";
+        return false;
+    }
+    Routes(server, db, options);
+    if (!server.bind_to_port(options.host.c_str(), options.port)) {
+        *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+        return false;
+    }
+    running = &server;
+    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(),
+            options.port);
+    bool ok = server.listen_after_bind();
+    running = nullptr;
+    return ok;
+}
+
+void StopServing()
+{
+    if (running)
+        running->stop();
+}

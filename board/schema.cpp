@@ -1,0 +1,85 @@
+// The board's schema and its migrations. A submission is a row of
+// `submissions` from its arrival; the queue is its status 'queued' with a
+// lease, its one result is its row in `results`, and `listed` counts the
+// ranked and the verified games.
+#include "board/schema.h"
+
+
+// The statements of step 1; the identity column is each database's own.
+static const char* const STEP_1[] = {
+    "CREATE TABLE tickets (ticket TEXT PRIMARY KEY, seed BIGINT NOT NULL, "
+    "issued BIGINT NOT NULL, used BIGINT NOT NULL DEFAULT 0)",
+    "CREATE TABLE submissions (id @IDENTITY@, name TEXT NOT NULL, build TEXT NOT NULL, "
+    "replay TEXT NOT NULL, claimed_score BIGINT NOT NULL, claimed_level BIGINT NOT NULL, "
+    "claimed_state TEXT NOT NULL, ticket TEXT NOT NULL, frames BIGINT NOT NULL, "
+    "received BIGINT NOT NULL, status TEXT NOT NULL, reason TEXT NOT NULL DEFAULT '', "
+    "score BIGINT NOT NULL DEFAULT 0, level BIGINT NOT NULL DEFAULT 0, "
+    "lease_until BIGINT NOT NULL DEFAULT 0, lease_owner TEXT NOT NULL DEFAULT '', "
+    "attempts INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX submissions_queue ON submissions (id) WHERE status = 'queued'",
+    "CREATE INDEX submissions_ranked ON submissions (score DESC, level DESC, id) "
+    "WHERE status = 'ranked'",
+    "CREATE INDEX submissions_verified ON submissions (score DESC, level DESC, id) "
+    "WHERE status = 'verified'",
+    "CREATE TABLE results (submission BIGINT PRIMARY KEY, status TEXT NOT NULL, "
+    "reason TEXT NOT NULL, score BIGINT NOT NULL, level BIGINT NOT NULL, state TEXT NOT NULL, "
+    "worker TEXT NOT NULL, finished BIGINT NOT NULL)",
+    // How many games each list holds, kept with every change: counting a
+    // list of a million takes longer than serving its first page.
+    "CREATE TABLE listed (status TEXT PRIMARY KEY, games BIGINT NOT NULL)",
+    "INSERT INTO listed (status, games) VALUES ('ranked', 0), ('verified', 0)",
+};
+
+static bool RunStep(Db* db, const char* const* statements, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        std::string sql = statements[i];
+        size_t at = sql.find("@IDENTITY@");
+        if (at != std::string::npos)
+            sql.replace(at, 10, db->kind == DB_SQLITE ? "INTEGER PRIMARY KEY"
+                                                      : "BIGINT GENERATED ALWAYS AS IDENTITY "
+                                                        "PRIMARY KEY");
+        if (!DbExec(db, sql))
+            return false;
+    }
+    return true;
+}
+
+static int CurrentVersion(Db* db)
+{
+    DbRows rows;
+    if (!DbRun(db, "SELECT version FROM schema_version", {}, &rows) || rows.empty())
+        return 0;
+    return (int)DbNumber(rows[0][0]);
+}
+
+bool MigrateSchema(Db* db, std::string* error)
+{
+    // Two processes starting on a new database: the table's creation is the
+    // lock, and the loser reads the winner's version under it.
+    if (!DbBegin(db)) {
+        *error = "cannot start the schema's migration: " + db->error;
+        return false;
+    }
+    if (db->kind == DB_POSTGRES)
+        DbRun(db, "SELECT pg_advisory_xact_lock(7283561)", {});
+    bool ok = DbRun(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
+    int version = ok ? CurrentVersion(db) : 0;
+    if (ok && version > SCHEMA_VERSION) {
+        DbRollback(db);
+        *error = "the database's schema is version " + std::to_string(version) +
+                 ", newer than this program's " + std::to_string(SCHEMA_VERSION);
+        return false;
+    }
+    if (ok && version < 1) {
+        ok = RunStep(db, STEP_1, sizeof STEP_1 / sizeof STEP_1[0]) &&
+             DbRun(db, "DELETE FROM schema_version", {}) &&
+             DbRun(db, "INSERT INTO schema_version (version) VALUES ($1)", {DbInt(1)});
+    }
+    if (!ok || !DbCommit(db)) {
+        *error = "cannot migrate the schema: " + db->error;
+        DbRollback(db);
+        return false;
+    }
+    return true;
+}

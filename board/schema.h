@@ -1,0 +1,13 @@
+// The board's schema: created on a new database and migrated on an old
+// one, one numbered step at a time, by whichever process opens it first.
+#pragma once
+
+#include <string>
+
+#include "board/db.h"
+
+const int SCHEMA_VERSION = 1;
+
+// False with a reason when the database cannot be brought to
+// SCHEMA_VERSION, or is newer than this program.
+bool MigrateSchema(Db* db, std::string* error);
