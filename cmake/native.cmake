@@ -77,18 +77,19 @@ include(cmake/tools.cmake)
 # brings its own backend of the seam and its own registry.
 file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/shell_*_test.cpp)
 add_executable(kravolt_shell_tests ${SHELL_TEST_SOURCES} sdl/best_files.cpp sdl/help_text.cpp
-  sdl/kept_copy.cpp sdl/files.cpp)
+  sdl/kept_copy.cpp sdl/files.cpp sdl/box_layout.cpp)
 target_link_libraries(kravolt_shell_tests PRIVATE ${KRAVOLT_PICTURE_SHELL} GTest::gtest_main)
 target_include_directories(kravolt_shell_tests PRIVATE ${KRAVOLT_GENERATED_DIR})
 gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 
 # The native Linux program.
 find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
 add_executable(kravolt sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp sdl/best_screen.cpp
-  sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
+  sdl/box.cpp sdl/box_draw.cpp sdl/box_font.cpp sdl/box_layout.cpp sdl/settings_input.cpp sdl/settings_screen.cpp sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
   sdl/settings_file.cpp
   sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
-target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2)
+target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 
 # The reset's order, seen from inside the pool's build (wrapped at link time).
 add_executable(kravolt_reset_order_tests tests/unit/reset_order.cpp)

@@ -73,6 +73,8 @@ printf 'Source: kravolt\n\nPackage: kravolt\nArchitecture: any\n' >"$work/debian
 depends="$(cd "$work" && dpkg-shlibdeps -O debian/kravolt/usr/games/kravolt \
   debian/kravolt/usr/games/kravolt-sim | sed -n 's/^shlibs:Depends=//p')"
 [ -n "$depends" ] || { echo "make-deb.sh: dpkg-shlibdeps found no libraries" >&2; exit 1; }
+# The boxes' font is read at run time, so no library names it.
+depends="$depends, fonts-dejavu-core"
 
 # As dpkg-gencontrol counts it: a KiB or part of one per file, one per
 # folder; not what this file system happens to allocate.

@@ -13,6 +13,7 @@
 
 #include "sdl/best_files.h"
 #include "sdl/best_screen.h"
+#include "sdl/box.h"
 #include "sdl/files.h"
 #include "shell/session/best_games.h"
 #include "shell/session/session.h"
@@ -68,11 +69,11 @@ static std::string Listed(const std::vector<std::string>& items)
     return text;
 }
 
-static void Tell(SDL_Window* window, Uint32 kind, const std::string& text)
+static void Tell(SDL_Window* window, const std::string& text)
 {
     fprintf(stderr, "kravolt: %s\n", text.c_str());
     if (window)
-        SDL_ShowSimpleMessageBox(kind, BOX_TITLE, text.c_str(), window);
+        TellInBox(BOX_TITLE, text);
 }
 
 void LoadBestGamesFiles(SDL_Window* window)
@@ -86,8 +87,7 @@ void LoadBestGamesFiles(SDL_Window* window)
     *BestGamesInPlay() = stored.table;
     if (stored.problems.empty())
         return;
-    Tell(window, SDL_MESSAGEBOX_WARNING,
-         "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
+    Tell(window, "Some of the best games could not be read from\n" + BestTablePath(folder) + ":" +
              Listed(stored.problems) +
              "\n\nThe games that could be read are shown. Nothing is removed: when the table\n"
              "is next saved, the file is kept aside as it is (best.ini.bad), and the\n"
@@ -106,8 +106,7 @@ void SaveBestGamesFiles(SDL_Window* window)
         fprintf(stderr, "kravolt: the best games that could not all be read are kept in %s\n",
                 aside.c_str());
     if (!failures.empty())
-        Tell(window, SDL_MESSAGEBOX_WARNING,
-             "Saving the best games in\n" + folder + ":" + Listed(failures));
+        Tell(window, "Saving the best games in\n" + folder + ":" + Listed(failures));
 }
 
 bool WatchingBestGame()
@@ -172,8 +171,7 @@ static void Export(SDL_Window* window, int index)
             break;
     }
     if (!written) {
-        Tell(window, SDL_MESSAGEBOX_ERROR,
-             "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
+        Tell(window, "The replay of " + GameWords(index + 1, game) + " could not be written to " + path +
                  ": " + strerror(errno));
         return;
     }
@@ -181,7 +179,7 @@ static void Export(SDL_Window* window, int index)
                        "\n\nkravolt --replay FILE shows it; kravolt-sim --replay FILE plays it to "
                        "the same state lines.\nThe replays of the table are kept in\n" +
                        folder;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, BOX_TITLE, text.c_str(), window);
+    TellInBox(BOX_TITLE, text);
 }
 
 static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
@@ -197,12 +195,29 @@ static void Watch(SDL_Window* window, int index, const BestGamesHooks& hooks)
     char error[256];
     if (!WatchBestGame(index, error, sizeof error)) {
         CloseBestScreen(true);  // the game it was to replace goes on
-        Tell(window, SDL_MESSAGEBOX_ERROR, std::string("This game cannot be watched: ") + error);
+        Tell(window, std::string("This game cannot be watched: ") + error);
         return;
     }
     CloseBestScreen(false);  // the replay starts unpaused
     watching = true;
     watchedPlace = index + 1;
+}
+
+static void Act(BestScreenAction action, SDL_Window* window, const BestGamesHooks& hooks)
+{
+    switch (action) {
+    case BEST_SCREEN_CLOSE:
+        CloseBestScreen(true);
+        break;
+    case BEST_SCREEN_WATCH:
+        Watch(window, BestScreenChosen(), hooks);
+        break;
+    case BEST_SCREEN_EXPORT:
+        Export(window, BestScreenChosen());
+        break;
+    case BEST_SCREEN_NOTHING:
+        break;
+    }
 }
 
 bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
@@ -216,23 +231,31 @@ bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
             ShowBestScreen();
         return true;
     }
-    switch (BestScreenKey(key.keysym.scancode, ctrl, *BestGamesInPlay())) {
-    case BEST_SCREEN_CLOSE:
-        if (!key.repeat)
-            CloseBestScreen(true);
-        break;
-    case BEST_SCREEN_WATCH:
-        if (!key.repeat)
-            Watch(window, BestScreenChosen(), hooks);
-        break;
-    case BEST_SCREEN_EXPORT:
-        if (!key.repeat)
-            Export(window, BestScreenChosen());
-        break;
-    case BEST_SCREEN_NOTHING:
-        break;
-    }
+    BestScreenAction action = BestScreenKey(key.keysym.scancode, ctrl, *BestGamesInPlay());
+    if (!key.repeat)
+        Act(action, window, hooks);
     return true;
+}
+
+bool BestGamesEvent(const SDL_Event& e, SDL_Window* window, const BestGamesHooks& hooks,
+                    int scale)
+{
+    if (!BestScreenShown())
+        return false;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            Act(BestScreenClick(e.button.x * scale, e.button.y * scale, *BestGamesInPlay()),
+                window, hooks);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+        Act(BestScreenPad(e.cbutton.button, *BestGamesInPlay()), window, hooks);
+        return true;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return true;
+    }
+    return false;
 }
 
 int ExportBestGameCommand(const char* number, const char* path)

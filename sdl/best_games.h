@@ -25,6 +25,11 @@ void SaveBestGamesFiles(SDL_Window* window);
 bool BestGamesKeyDown(const SDL_KeyboardEvent& key, SDL_Window* window,
                       const BestGamesHooks& hooks);
 
+// The mouse and the controllers while the screen shows; true when the
+// event was the screen's. scale: device pixels per window unit.
+bool BestGamesEvent(const SDL_Event& event, SDL_Window* window, const BestGamesHooks& hooks,
+                    int scale);
+
 // True from a watch started from the table until Ctrl+N plays again.
 bool WatchingBestGame();
 void StopWatchingBestGame();

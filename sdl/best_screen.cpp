@@ -1,13 +1,12 @@
-// The best-games screen: its state, its keys, and its stroke-font drawing.
+// The best-games screen: its state, its keys, the mouse and a controller,
+// and its picture in the boxes' look.
 #include "sdl/best_screen.h"
-
-#include <math.h>
-#include <stdio.h>
 
 #include <string>
 #include <vector>
 
-#include "game/font.h"
+#include "sdl/box_draw.h"
+#include "sdl/box_font.h"
 #include "shell/session/session.h"
 
 static bool shown;
@@ -67,94 +66,88 @@ BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& tab
     }
 }
 
-// ---- Drawing ----------------------------------------------------------------
+// Mouse and controller: the rows chosen and the buttons pressed as the
+// keys do.
+static BoxLayout drawn;
+static bool drawnValid;
+static int rowLine0 = -1;  // the layout's line of the first game
 
-// The font's grid points in font units, y up: x -256..256, y -512..512.
-struct GridPoint {
-    double x, y;
-};
+static const char* const BUTTONS[] = {"Watch", "Export", "Back"};
+static const BestScreenAction PRESSED[] = {BEST_SCREEN_WATCH, BEST_SCREEN_EXPORT,
+                                           BEST_SCREEN_CLOSE};
 
-static GridPoint Grid(char letter)
+BestScreenAction BestScreenClick(int x, int y, const BestTable& table)
 {
-    const ShapePoint& p = fontPoints[letter - 'a'];
-    double turn = p.angle * (2.0 * M_PI / 256.0);
-    return GridPoint{floor(p.radius * cos(turn) + 0.5), floor(p.radius * sin(turn) + 0.5)};
+    if (!drawnValid)
+        return BEST_SCREEN_NOTHING;
+    int button = BoxButtonAt(drawn, x, y);
+    int count = (int)table.games.size();
+    if (button >= 0)
+        return button == 2 || chosen < count ? PRESSED[button] : BEST_SCREEN_NOTHING;
+    const BoxRect& t = drawn.text;
+    if (rowLine0 < 0 || x < t.x || x >= t.x + t.w || y < t.y || y >= t.y + t.h)
+        return BEST_SCREEN_NOTHING;
+    int row = drawn.firstLine + (y - t.y) / boxFont.lineHeight(drawn.scale) - rowLine0;
+    if (row >= 0 && row < count)
+        chosen = row;
+    return BEST_SCREEN_NOTHING;
 }
 
-// The text's characters in cells of width cell from (x, y), the top left;
-// each glyph 0.6 cells wide and 1.2 high. A character with no glyph is a gap.
-static void DrawText(SDL_Renderer* r, const std::string& text, double x, double y, double cell)
+BestScreenAction BestScreenPad(uint8_t button, const BestTable& table)
 {
-    const double sx = 0.3 * cell / 256.0, sy = 0.6 * cell / 512.0;
-    for (size_t i = 0; i < text.size(); i++) {
-        const char* stroke = FindStroke(text[i] == ':' ? '.' : text[i]);
-        if (!stroke)
-            continue;
-        double cx = x + (i + 0.5) * cell, cy = y + 0.6 * cell;
-        SDL_Point points[16];
-        int n = 0;
-        for (const char* s = stroke; *s && n < 16; s++) {
-            GridPoint g = Grid(*s);
-            points[n++] = SDL_Point{(int)lround(cx + g.x * sx), (int)lround(cy - g.y * sy)};
-        }
-        if (n == 1)
-            SDL_RenderDrawPoint(r, points[0].x, points[0].y);
-        else
-            SDL_RenderDrawLines(r, points, n);
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return BestScreenKey(SDL_SCANCODE_UP, false, table);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return BestScreenKey(SDL_SCANCODE_DOWN, false, table);
+    case SDL_CONTROLLER_BUTTON_A:
+        return BestScreenKey(SDL_SCANCODE_RETURN, false, table);
+    case SDL_CONTROLLER_BUTTON_X:
+        return BestScreenKey(SDL_SCANCODE_E, false, table);
+    case SDL_CONTROLLER_BUTTON_B:
+        return BEST_SCREEN_CLOSE;
+    default:
+        return BEST_SCREEN_NOTHING;
     }
 }
 
-void DrawBestScreen(SDL_Renderer* r, int width, int height, int top, const BestTable& table)
+// Digits of DejaVu Sans are all of one width, and so is its figure space:
+// numbers padded with it line up in columns.
+static std::string Padded(long n, int width)
 {
-    const int COLUMNS = 40, ROWS = 16;
-    const double LINE = 1.8;  // line height in cells
-    int fieldHeight = height - top;
-    if (width <= 0 || fieldHeight <= 0)
-        return;
-    double cell = 0.9 * width / COLUMNS;
-    if (cell > 0.9 * fieldHeight / (ROWS * LINE))
-        cell = 0.9 * fieldHeight / (ROWS * LINE);
-    double x = (width - COLUMNS * cell) / 2;
-    double y = top + (fieldHeight - ROWS * LINE * cell) / 2;
+    std::string digits = std::to_string(n), out;
+    for (int i = (int)digits.size(); i < width; i++)
+        out += "\xe2\x80\x87";
+    return out + digits;
+}
 
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_Rect field = {0, top, width, fieldHeight};
-    SDL_RenderFillRect(r, &field);
-
-    std::vector<std::string> lines;
-    lines.push_back("BEST GAMES");
-    lines.push_back("");
-    lines.push_back("        SCORE  LEVEL  DATE");
-    char row[80];
+void DrawBestScreen(SDL_Renderer* r, int width, int height, int /*top*/, const BestTable& table)
+{
+    std::vector<std::string> rows;
     for (size_t i = 0; i < table.games.size(); i++) {
         const BestGame& g = table.games[i];
-        snprintf(row, sizeof row, "%2d %10ld  %5ld  %s", (int)i + 1, (long)g.score,
-                 (long)g.level, g.date.c_str());
-        lines.push_back(row);
+        rows.push_back(Padded((long)i + 1, 2) + "    " + Padded((long)g.score, 10) + "    " +
+                       Padded((long)g.level, 5) + "    " + (g.date.empty() ? "-" : g.date));
     }
-    if (table.games.empty())
-        lines.push_back("   NO GAME HAS ENDED YET");
-    while (lines.size() < (size_t)ROWS - 2)
-        lines.push_back("");
-    lines.push_back("UP DOWN CHOOSE  ENTER WATCH  E EXPORT");
-    lines.push_back("ESC BACK TO THE GAME");
-
-    for (size_t i = 0; i < lines.size(); i++) {
-        bool isChosen = !table.games.empty() && i == (size_t)chosen + 3;
-        if (i == 0)
-            SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-        else if (isChosen)
-            SDL_SetRenderDrawColor(r, 255, 255, 0, 255);
-        else if (i == 2 || i + 2 >= lines.size())
-            SDL_SetRenderDrawColor(r, 0, 255, 255, 255);
-        else
-            SDL_SetRenderDrawColor(r, 192, 192, 192, 255);
-        double ly = y + i * LINE * cell;
-        DrawText(r, lines[i], x, ly, cell);
-        if (isChosen) {
-            SDL_Rect box = {(int)(x - 0.3 * cell), (int)(ly - 0.3 * cell),
-                            (int)((COLUMNS - 1.4) * cell), (int)(1.8 * cell)};
-            SDL_RenderDrawRect(r, &box);
+    std::string text = "Up and Down choose a game: Enter (A) watches it, E (X) exports its "
+                       "replay, Esc (B) goes back to the game.\n\n"
+                       "         Score       Level    Date";
+    for (const std::string& row : rows)
+        text += "\n" + row;
+    if (rows.empty())
+        text += "\n\nNo game has ended yet.";
+    std::vector<std::string> labels(BUTTONS, BUTTONS + 3);
+    drawn = LayOutBox(width, height, "Kravolt best games", text, labels, 0, boxFont);
+    rowLine0 = -1;
+    for (size_t i = 0; !rows.empty() && i < drawn.lines.size(); i++)
+        if (drawn.lines[i] == rows[0]) {
+            rowLine0 = (int)i;
+            break;
         }
-    }
+    int chosenLine = rowLine0 >= 0 ? rowLine0 + chosen : -1;
+    if (chosenLine >= drawn.shownLines)
+        drawn = LayOutBox(width, height, "Kravolt best games", text, labels,
+                          chosenLine - drawn.shownLines + 1, boxFont);
+    drawnValid = true;
+    DrawBoxPanel(r, drawn, "Kravolt best games", labels, -1, chosenLine);
 }

@@ -1,6 +1,7 @@
 // The native program's best-games screen: the table drawn over the field,
-// which stands still meanwhile, in the game's stroke font; a row chosen
-// with the arrow keys is watched with Enter or exported with E.
+// which stands still meanwhile, in the look of the boxes; a row chosen
+// with the arrow keys, the mouse or the D-pad is watched with Enter (A, or
+// Watch) or exported with E (X, or Export).
 #pragma once
 
 #include <SDL.h>
@@ -26,7 +27,13 @@ void CloseBestScreen(bool resume);
 BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& table);
 int BestScreenChosen();
 
-// Draws the screen over the field below the strip (top pixels high) on
-// an output width x height device pixels.
+// A click at (x, y) in device pixels: a row chosen, or a button's action.
+BestScreenAction BestScreenClick(int x, int y, const BestTable& table);
+// A controller's button pressed: the D-pad chooses, A watches, X exports,
+// B goes back.
+BestScreenAction BestScreenPad(uint8_t button, const BestTable& table);
+
+// Draws the screen over the picture on an output width x height device
+// pixels (top: the strip's height).
 void DrawBestScreen(SDL_Renderer* renderer, int width, int height, int top,
                     const BestTable& table);

@@ -29,10 +29,12 @@ static const char KEYS[] =
     "    Ctrl+N ..................... new game\n"
     "    Ctrl+H ..................... this help\n"
     "    Ctrl+B ..................... the best games\n"
+    "    Ctrl+, ...................... the settings screen\n"
     "    Alt+Enter ................ fullscreen, and back\n"
     "    Ctrl+Q, Alt+F4 ........ quit\n"
     "\n"
-    "The keys of the ship can be changed in kravolt.ini (see its help).";
+    "The keys of the ship can be changed on the settings screen (Ctrl+, or the "
+    "help's Settings button) or in kravolt.ini (see its help).";
 
 static const char SETTINGS[] =
     "The settings and the high score are kept in the file\n"
@@ -40,9 +42,10 @@ static const char SETTINGS[] =
     "    %s\n"
     "\n"
     "in three sections, [Kravolt], [Palette] and [Keys], one value a line: "
-    "Name=value. The game reads the file when it starts and writes it when it "
-    "closes: to change a value, close the game, edit the file in any text "
-    "editor and start the game again. A value left out takes its default, so "
+    "Name=value. The settings screen (Ctrl+,) changes them while the game runs: "
+    "the keys count at once, the rest from the next New Game. Or close the "
+    "game, edit the file in any text editor and start the game again (the game "
+    "writes the file when it closes). A value left out takes its default, so "
     "to go back to the defaults, delete the lines you changed (deleting the "
     "whole file forgets the high score too).\n"
     "\n"
@@ -105,7 +108,8 @@ std::string NativeAbout()
 // The controller's mapping, then the Windows help's notes on play.
 std::string NativePlayHelp()
 {
-    std::string text = PAD_HELP;
+    std::string text = std::string(PAD_HELP) +
+                       "\r\n    Guide ............................... the settings screen";
     const char* notes = strstr(KEYS_HELP, "Note:");
     if (notes)
         text += std::string("\r\n\r\n") + notes;

@@ -14,11 +14,14 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/box.h"
+#include "sdl/box_font.h"
 #include "sdl/files.h"
 #include "sdl/gamepad.h"
 #include "sdl/help.h"
 #include "sdl/help_text.h"
 #include "sdl/present.h"
+#include "sdl/settings_screen.h"
 #include "sdl/settings_file.h"
 #include "sdl/test_pad.h"
 #include "sdl/window_place.h"
@@ -105,15 +108,15 @@ static void SaveReplayFile()
 }
 
 // The settings, with the window as it is; a failure is told in a box
-// before the program goes on (or ends).
-static void SaveSettings()
+// before the program goes on (or ends). After the settings screen, over
+// the store, which holds what the file held with the screen's values.
+static void SaveSettings(bool overStore = false)
 {
     WindowPlacement p = PlacementToSave(window);
     ShellOptionsInUse()->fullscreen = IsFullscreen(window);
-    std::string failure = SaveSettingsFile(p);
+    std::string failure = SaveSettingsFile(p, overStore);
     if (!failure.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kravolt settings",
-                                 PlainLines(failure.c_str()).c_str(), window);
+        TellInBox("Kravolt settings", failure);
 }
 
 // The drawable in device pixels, and the strip's whole factor from the
@@ -161,11 +164,58 @@ static void BeforeWatch()
     SaveBestGamesFiles(window);
 }
 
+// The settings screen's Save.
+static void SettingsSaved(bool fullscreen)
+{
+    ShellTakeSettings();
+    if (fullscreen != IsFullscreen(window))
+        ToggleFullscreen(window);
+    SaveSettings(true);
+    if (WatchingBestGame()) {
+        size_t length = 0;
+        const char* text = ShellSettingsText(&length);
+        settingsBeforeWatch.assign(text, length);
+    }
+}
+
+static void ShowSettings()
+{
+    if (!options.replayPath)
+        ShowSettingsScreen(IsFullscreen(window), SettingsScreenHooks{GroundSettingsOnFile, SettingsSaved});
+}
+
 static void PlayAgain()
 {
     StopWatchingBestGame();
     ShellLoadSettings(settingsBeforeWatch.data(), settingsBeforeWatch.size());
     UpdateViewSize();
+    StartPlayersGame();
+}
+
+// Saved settings other than the keys start a game afresh from them.
+// With saved settings waiting, the game's own New Game first, so that the
+// game left counts as at any New Game; once a frame has run it, a game
+// afresh from the settings.
+static bool freshAfterNewGame;
+
+static void NewGame()
+{
+    if (WatchingBestGame()) {
+        PlayAgain();
+        return;
+    }
+    SaveReplayFile();
+    ShellNewGame();
+    freshAfterNewGame = ShellSettingsWaiting();
+}
+
+static void StartAfreshIfDue()
+{
+    if (!freshAfterNewGame)
+        return;
+    freshAfterNewGame = false;
+    CountGameThatIsOver();
+    SaveReplayFile();
     StartPlayersGame();
 }
 
@@ -177,6 +227,8 @@ static void Present()
         int w, h, scale;
         ViewSize(&w, &h, &scale);
         PaintBestScreen(over, s->width, s->height, ShellStripHeightAt(s->width, scale));
+        DrawSettingsScreen(over, s->width, s->height);
+        DrawBox(over, s->width, s->height);
     }
     if (!over || !EndPresent(window))
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
@@ -187,7 +239,9 @@ static void WriteStateLine(const char* line, size_t length, void* user)
     fwrite(line, 1, length, (FILE*)user);
 }
 
-static bool HandleKeyDown(const SDL_KeyboardEvent& key)
+// The window's own keys, which work whatever box is open: true when the
+// key was one.
+static bool WindowKeyDown(const SDL_KeyboardEvent& key)
 {
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -195,13 +249,19 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     if ((ctrl && key.keysym.scancode == SDL_SCANCODE_Q) ||
         (alt && key.keysym.scancode == SDL_SCANCODE_F4)) {
         running = false;
-        return false;
+        return true;
     }
     if (alt && key.keysym.scancode == SDL_SCANCODE_RETURN) {
         if (!key.repeat)
             ToggleFullscreen(window);
-        return false;
+        return true;
     }
+    return false;
+}
+
+static bool HandleKeyDown(const SDL_KeyboardEvent& key)
+{
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     if (!options.replayPath && BestGamesKeyDown(key, window, BestGamesHooks{BeforeWatch}))
         return true;
     // Esc or New Game stops watching: a replay named on the command line
@@ -220,17 +280,77 @@ static bool HandleKeyDown(const SDL_KeyboardEvent& key)
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_N) {
         if (key.repeat)
             return true;
-        SaveReplayFile();
-        ShellNewGame();
+        NewGame();
+        return true;
+    }
+    if (ctrl && key.keysym.scancode == SDL_SCANCODE_COMMA) {
+        if (!key.repeat)
+            ShowSettings();
         return true;
     }
     if (ctrl && key.keysym.scancode == SDL_SCANCODE_H) {
         if (!key.repeat)
-            ShowHelp(window, SettingsPath());
+            ShowHelp(SettingsPath(), options.replayPath ? nullptr : ShowSettings);
         return true;
     }
     ShellKeyDown(VirtualKeyFromUsage((uint32_t)key.keysym.scancode), key.repeat != 0);
     return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
+// A controller's Guide opens the settings screen, and its Back starts the
+// game afresh after its New Game when saved settings wait for it. True when
+// the event was taken.
+static bool PadCommand(const SDL_Event& e)
+{
+    if (e.type != SDL_CONTROLLERBUTTONDOWN)
+        return false;
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE) {
+        ShowSettings();
+        return true;
+    }
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && ShellSettingsWaiting() &&
+        !options.replayPath && !WatchingBestGame()) {
+        HandleGamepadEvent(e);  // the shell's New Game, on the press
+        freshAfterNewGame = true;
+        return true;
+    }
+    return false;
+}
+
+static void NoticeRead(BoxChoice)
+{
+    ShellLicenseShown();
+}
+
+// Device pixels per window unit, for the mouse.
+static int PixelScale()
+{
+    int w, h, scale;
+    DrawableSize(window, &w, &h, &scale);
+    return scale;
+}
+
+// What the saves at exit tell, before the program ends; Ctrl+Q, Alt+F4
+// and a signal end it at once.
+static void ShowLastBoxes()
+{
+    running = true;
+    std::string title;
+    while (running && BoxShown()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                running = false;
+            else if (!(e.type == SDL_KEYDOWN && WindowKeyDown(e.key)))
+                BoxEvent(e, PixelScale());
+        }
+        if (BoxShown() && title != BoxTitle()) {
+            title = BoxTitle();
+            SDL_SetWindowTitle(window, title.c_str());
+        }
+        Present();
+        SDL_WaitEventTimeout(nullptr, 100);
+    }
 }
 
 int main(int argc, char** argv)
@@ -267,6 +387,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "kravolt: %s\n", SDL_GetError());
         return 1;
     }
+    std::string why;
+    if (!StartBoxFont(&why)) {
+        fprintf(stderr, "kravolt: %s\n", why.c_str());
+        return 1;
+    }
     if (!StartGamepads())
         fprintf(stderr, "kravolt: no game controllers: %s\n", SDL_GetError());
     if (!StartTestPad())
@@ -294,15 +419,12 @@ int main(int argc, char** argv)
     SDL_SetWindowTitle(window, ShellWindowTitle());
     Present();
     if (!settingsNotice.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kravolt settings",
-                                 PlainLines(settingsNotice.c_str()).c_str(), window);
-    if (!ws->licenseRead && !options.replayPath) {
-        std::string notice = PlainLines(ShellFirstRunNotice(
-            "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, the game "
-            "controller and the settings, and Ctrl+Q quits."));
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kravolt", notice.c_str(), window);
-        ShellLicenseShown();
-    }
+        TellInBox("Kravolt settings", settingsNotice);
+    if (!ws->licenseRead && !options.replayPath)
+        OpenBox({{"Kravolt", ShellFirstRunNotice(
+                                 "Ctrl+N starts a new game, Ctrl+H shows the help on the keys, "
+                                 "the game controller and the settings, and Ctrl+Q quits.")}},
+                NoticeRead, false);
     if (!options.replayPath)
         LoadBestGamesFiles(window);
 
@@ -314,6 +436,15 @@ int main(int argc, char** argv)
         bool repaint = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && WindowKeyDown(e.key))
+                continue;
+            if (BoxEvent(e, PixelScale()) || SettingsScreenEvent(e, PixelScale()) ||
+                (!options.replayPath &&
+                 BestGamesEvent(e, window, BestGamesHooks{BeforeWatch}, PixelScale())) ||
+                PadCommand(e)) {
+                repaint = true;
+                continue;
+            }
             switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -354,11 +485,17 @@ int main(int argc, char** argv)
         PollTestPad();
         if (!running)
             break;
-        uint64_t now = MonotonicMs();
-        if (ShellAdvance(now))
+        // Behind a box the game stands still.
+        bool over = BoxShown() || SettingsScreenShown();
+        if (!over && ShellAdvance(MonotonicMs())) {
             repaint = true;
+            StartAfreshIfDue();
+        }
         const char* best = BestGamesTitle();
-        const char* shown = best ? best : ShellWindowTitle();
+        const char* shown = BoxShown()              ? BoxTitle()
+                            : SettingsScreenShown() ? SettingsScreenTitle()
+                            : best                  ? best
+                                                    : ShellWindowTitle();
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());
@@ -371,6 +508,8 @@ int main(int argc, char** argv)
         SDL_WaitEventTimeout(nullptr, (int)(wait > 100 ? 100 : wait));
     }
 
+    // What was open is left; what the saves at exit tell shows alone.
+    CloseAllBoxes();
     // A game that is over counts, though the next round never began.
     CountGameThatIsOver();
     SaveReplayFile();
@@ -378,6 +517,7 @@ int main(int argc, char** argv)
     if (!options.replayPath) {
         SaveSettings();
         SaveBestGamesFiles(window);
+        ShowLastBoxes();
     }
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);

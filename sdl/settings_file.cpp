@@ -93,7 +93,7 @@ static std::string Replace(const char* text, size_t length)
     return "";
 }
 
-std::string SaveSettingsFile(const WindowPlacement& p)
+std::string SaveSettingsFile(const WindowPlacement& p, bool overStore)
 {
     if (path.empty()) {
         ShellSaveSettings(&p, nullptr, 0);
@@ -105,7 +105,7 @@ std::string SaveSettingsFile(const WindowPlacement& p)
         return Failed("its folder could not be made");
     int lock = LockFile(path + ".lock", LOCK_EX);
     std::string now;
-    bool reread = ReadSettingsFile(path, INI_MAX_LINE, &now) == FILE_READ;
+    bool reread = !overStore && ReadSettingsFile(path, INI_MAX_LINE, &now) == FILE_READ;
     ShellSaveSettings(&p, reread ? now.data() : nullptr, reread ? now.size() : 0);
     std::string failure;
     if (!leftAlone) {
@@ -116,4 +116,11 @@ std::string SaveSettingsFile(const WindowPlacement& p)
     if (lock >= 0)
         close(lock);
     return failure;
+}
+
+void GroundSettingsOnFile()
+{
+    std::string now;
+    if (!path.empty() && ReadSettingsFile(path, INI_MAX_LINE, &now) == FILE_READ)
+        ShellGroundSettings(now.data(), now.size());
 }

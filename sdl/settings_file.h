@@ -17,5 +17,11 @@ const std::string& SettingsPath();
 
 // Saves the shell's settings and the window's placement p. Empty when they
 // are saved (or are kept from a file left as it is); else what the player
-// is to be told before the program ends.
-std::string SaveSettingsFile(const WindowPlacement& p);
+// is to be told before the program ends. overStore: over the store as it
+// is (a settings screen wrote its values over what the file held), not
+// over the file read anew.
+std::string SaveSettingsFile(const WindowPlacement& p, bool overStore = false);
+
+// Before a settings screen writes its values into the store: the store
+// takes what the file holds now (another copy may have saved since).
+void GroundSettingsOnFile();

@@ -54,8 +54,9 @@ static const char PAGE_SETTINGS_INTRO[] =
     "     [Keys] ....... the control keys\r\n"
     "\r\n"
     "Change them with the Settings button above the game. It writes the same values under "
-    "the same names as the Windows program keeps in the registry. They take effect at the "
-    "next New Game, or when the page is loaded again; PauseOnFocusLoss at once.";
+    "the same names as the Windows program keeps in the registry. The keys and "
+    "PauseOnFocusLoss take effect at once, the rest at the next New Game, or when the page "
+    "is loaded again.";
 
 // The lists come from the table of settings, so that they name what the
 // panel sets.

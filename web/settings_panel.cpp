@@ -78,13 +78,12 @@ EMSCRIPTEN_KEEPALIVE void WebResetSettings()
     ResetSettingValues();
 }
 
-// The panel was saved: PauseOnFocusLoss is the page's own and counts from
-// now on; the game's settings wait for its next start.
+// The panel was saved (the document holds what it stored): the key
+// bindings and PauseOnFocusLoss count from now on; the game's other
+// settings wait for its next start.
 EMSCRIPTEN_KEEPALIVE void WebSettingsSaved()
 {
-    ShellOptions stored;
-    LoadShellOptions(&stored);
-    ShellOptionsInUse()->pauseOnFocusLoss = stored.pauseOnFocusLoss;
+    ShellTakeSettings();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* WebSettingsText()

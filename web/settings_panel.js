@@ -3,8 +3,9 @@
 // Every value is read, checked and set by the module through the settings
 // store, so the stored text has the same names and conversions as the
 // registry's; the page only shows them, and says in its own words what a
-// field refuses. A save stores the text; the game starts from it at the
-// next New Game or load. Cancel always leaves the panel, storing nothing.
+// field refuses. A save stores the text; the key bindings count at once,
+// and the game starts from the rest at the next New Game or load. Cancel
+// always leaves the panel, storing nothing.
 (function () {
   'use strict';
 
@@ -12,8 +13,8 @@
 
   // The sections' fieldsets, in the panel's order.
   const SECTIONS = [['Keys', 'Keys'], ['Kravolt', 'Game'], ['Palette', 'Colours']];
-  const WHEN = 'Saved settings take effect at the next New Game, or when the page is loaded ' +
-    'again; the pause when the page is not in front at once.';
+  const WHEN = 'Saved keys and the pause when the page is not in front take effect at once; ' +
+    'the other settings at the next New Game, or when the page is loaded again.';
 
   let box, why, binding = -1;
   let rows = [];         // the table's rows for the panel
@@ -255,7 +256,7 @@
       page.storeSettings(working);
       withWorking(() => page.call('WebSettingsSaved'));
       page.settingsSaved(working);
-      page.showMessage('Settings saved: they take effect at the next New Game.');
+      page.showMessage('Settings saved: the keys count at once, the rest from the next New Game.');
     });
     box.addEventListener('close', stopBinding);
   }

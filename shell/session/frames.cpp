@@ -65,6 +65,7 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     // A blank field of the size the game is told, as the window's first
     // background erase leaves it (a watched replay may have left another).
     ResizeFieldBuffer(width, height);
+    TakeWaitingSettings();
     const GameSettings& settings = SessionGameSettings();
     int32_t highScore = ShellWindowSettings()->highScore;
     Start(GameStart{seed, width, height, settings, highScore});

@@ -90,6 +90,19 @@ void ShellFocusChanged(bool focused);
 // the keys, and their key-ups go to the box.
 void ShellReleaseControls();
 
+// A settings screen has saved the store: the key bindings count at once,
+// since they change only which key gives which control (a replay records
+// the controls), and so does PauseOnFocusLoss; the frame delay, the field
+// size and the palette wait for the next game started from the settings
+// (ShellStartGame), and are what the save keeps until then.
+void ShellTakeSettings();
+
+// Before a settings screen saves: the store's text as the settings file
+// holds it now, which the screen's values go over; a text not wholly
+// understood leaves the store as it was. Nothing the session uses changes.
+void ShellGroundSettings(const char* text, size_t length);
+bool ShellSettingsWaiting();
+
 // The options ShellLoadSettings read; a frontend keeps its own state here
 // (fullscreen) before the save, which stores them.
 ShellOptions* ShellOptionsInUse();

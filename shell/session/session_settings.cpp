@@ -20,6 +20,11 @@ static PaletteSettings paletteSettings;
 static Rgba paletteRgba[256];
 static ShellOptions options;
 
+// Saved by a settings screen, for the next game started from the settings.
+static bool waiting;
+static GameSettings waitingSettings;
+static PaletteSettings waitingPalette;
+
 static void BuildPaletteTable()
 {
     for (int i = 0; i < 256; i++)
@@ -39,6 +44,57 @@ void ShellLoadSettings(const char* text, size_t length)
     LoadSettings(&settings);
     LoadWindowSettings(&windowSettings);
     LoadShellOptions(&options);
+    waiting = false;
+}
+
+static bool SamePalette(const PaletteSettings& a, const PaletteSettings& b)
+{
+    if (a.mono != b.mono)
+        return false;
+    for (int i = 0; i < COLOR_COUNT; i++)
+        if (a.colors[i].red != b.colors[i].red || a.colors[i].green != b.colors[i].green ||
+            a.colors[i].blue != b.colors[i].blue)
+            return false;
+    return true;
+}
+
+void ShellGroundSettings(const char* text, size_t length)
+{
+    std::string read = IniText();
+    if (LoadIniText(text, length) == INI_SOME_BAD)
+        LoadIniText(read.data(), read.size());
+}
+
+void ShellTakeSettings()
+{
+    GameSettings fresh;
+    LoadSettings(&fresh);
+    PaletteSettings palette;
+    LoadPaletteSettings(&palette);
+    // Which key gives which control is no part of a replay: at once.
+    settings.keys = fresh.keys;
+    waitingSettings = fresh;
+    waitingPalette = palette;
+    waiting = fresh.frameDelay != settings.frameDelay || fresh.fieldSize != settings.fieldSize ||
+              !SamePalette(palette, paletteSettings);
+    ShellOptions stored;
+    LoadShellOptions(&stored);
+    options.pauseOnFocusLoss = stored.pauseOnFocusLoss;
+}
+
+bool ShellSettingsWaiting()
+{
+    return waiting;
+}
+
+void TakeWaitingSettings()
+{
+    if (!waiting)
+        return;
+    settings = waitingSettings;
+    paletteSettings = waitingPalette;
+    BuildPaletteTable();
+    waiting = false;
 }
 
 bool ShellSettingsGood()
@@ -96,8 +152,9 @@ void SaveSessionSettings(const WindowPlacement* window, const char* stored, size
             LoadIniText(read.data(), read.size());
     }
     // A watched game's field size and score are its own, not the player's.
+    // A field size saved for the next game is kept until that game starts.
     if (playersGame)
-        SaveSettings(highScore, fieldSize, window);
+        SaveSettings(highScore, waiting ? waitingSettings.fieldSize : fieldSize, window);
     else
         SavePlacement(window);
     SaveShellOptions(options);

@@ -15,6 +15,10 @@ const uint8_t TRUE_BLACK = 16;
 
 const GameSettings& SessionGameSettings();
 
+// A game starts from the settings: what a settings screen saved for it
+// counts from now on.
+void TakeWaitingSettings();
+
 // The colours of the field's pixels by index: the settings' palette,
 // black beyond it.
 const Rgba* PaletteTable();

@@ -12,7 +12,7 @@ import sys
 import time
 from pathlib import Path
 
-from PIL import Image, ImageOps
+from PIL import Image, ImageChops, ImageOps
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
@@ -24,6 +24,10 @@ DEFAULT_SIM = Path("build/native/kravolt-sim")
 
 E2EError = e2e.E2EError
 wait_until = e2e.wait_until
+
+# The colour of a box's panel, which nothing else in the window has.
+BOX_PANEL = (16, 16, 48)
+BOX_BUTTON = (40, 40, 88)  # a button's face
 
 # Generous: a loaded machine may run the game far slower than its clock.
 STARTUP = 60
@@ -129,33 +133,40 @@ class NativeGame:
         return wait_until(find, timeout, "the program's window")
 
     def message_box(self, title, timeout=60):
-        """The window of a message box the program shows, by its exact title."""
-        def find():
-            out = self.xdotool("search", "--onlyvisible", "--classname", ".*",
-                               check=False).stdout.split()
-            return [int(w) for w in out if int(w) != self.window and self.xdotool(
-                "getwindowname", w, check=False).stdout.strip() == title]
-        return wait_until(find, timeout, "the message box %r" % title)[0]
+        """A box the program shows in its window, by its exact title: the
+        window's title while it is open. The window's id."""
+        wait_until(lambda: self.title() == title, timeout, "the box %r" % title)
+        return self.window
 
     def dismiss(self, box, timeout=60, key="Return"):
-        """Return (or key) on a message box, sent to that box alone, again
-        until it closes: a box that is mapped may not take keys yet. The
-        next box may come in the same X window, under its own title."""
-        title = self.xdotool("getwindowname", str(box), check=False).stdout.strip()
+        """Return (or key) on the box showing, again until it closes: the
+        window's title changes with it. The next box, or the help's next
+        page, comes under its own title."""
+        title = self.title()
 
-        def gone():
-            out = self.xdotool("search", "--onlyvisible", "--classname", ".*",
-                               check=False).stdout
-            return str(box) not in out.split() or self.xdotool(
-                "getwindowname", str(box), check=False).stdout.strip() != title
+        def showing():
+            # The last box before the program ends goes with its window.
+            now = self.xdotool("getwindowname", str(self.window), check=False)
+            return now.returncode == 0 and now.stdout.strip() == title
 
-        def press():
-            if gone():
-                return True
-            self.xdotool("key", "--window", str(box), key, check=False)
-            time.sleep(0.5)
-            return gone()
-        wait_until(press, timeout, "the message box to close", interval=0.5)
+        # Pressed again only when a while has gone by: a slow program may
+        # still be on its way to the next box.
+        deadline = time.monotonic() + timeout
+        while showing():
+            if time.monotonic() >= deadline:
+                raise E2EError("the box %r did not close within %d s" % (title, timeout))
+            self.key(key)
+            later = time.monotonic() + 10
+            while showing() and time.monotonic() < later:
+                time.sleep(0.1)
+
+    def box_rect(self, image=None):
+        """(left, top, right, bottom) of the box's panel in a screenshot of
+        the window (None when no box shows): the panel's own colour."""
+        image = image or self.screenshot("box")
+        exact = [band.point(lambda v, want=want: 255 if v == want else 0)
+                 for band, want in zip(image.split(), BOX_PANEL)]
+        return ImageChops.multiply(ImageChops.multiply(exact[0], exact[1]), exact[2]).getbbox()
 
     def geometry(self, window=None):
         """(x, y, width, height) of a window's client area on the screen."""
@@ -293,17 +304,55 @@ def assert_same_lines(played, replayed):
 
 
 def box_words(game, box, tesseract):
-    """The text of a message box as read off its picture, lower case, with
-    only its letters and digits: what the player reads in it."""
-    path = game.workdir / ("box-%d.png" % box)
-    e2e.run(["import", "-window", str(box), str(path)], env=game.env)
-    image = ImageOps.invert(Image.open(path).convert("L"))
+    """The text of the box showing as read off its picture, lower case,
+    with only its letters and digits: what the player reads in it."""
+    image = game.screenshot("box")
+    rect = game.box_rect(image)
+    assert rect, "no box in the window"
+    image = ImageOps.invert(image.crop(rect).convert("L"))
     image = image.resize((image.width * 2, image.height * 2), Image.BICUBIC)
-    big = game.workdir / ("box-%d-read.png" % box)
+    big = game.workdir / ("box-%d-read.png" % game.shots)
     image.save(big)
     out = subprocess.run([tesseract, str(big), "-", "--psm", "6"], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, text=True, timeout=120, check=True).stdout
     return re.sub(r"[^a-z0-9]", "", out.lower())
+
+
+def box_buttons(game):
+    """The buttons of the box showing, left to right: (x, y) of each one's
+    middle in the window, found by their face's colour along the panel's
+    last band of it."""
+    image = game.screenshot("buttons")
+    left, top, right, bottom = game.box_rect(image)
+    pixels = image.load()
+    rows = [y for y in range(top, bottom)
+            if any(pixels[x, y] == BOX_BUTTON for x in range(left, right))]
+    assert rows, "no button in the box"
+    band_bottom = rows[-1]
+    band_top = band_bottom
+    while band_top - 1 in rows:
+        band_top -= 1
+    columns = [x for x in range(left, right)
+               if any(pixels[x, y] == BOX_BUTTON for y in range(band_top, band_bottom + 1))]
+    runs = []
+    for x in columns:
+        if runs and x == runs[-1][1] + 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    middle_y = (band_top + band_bottom) // 2
+    return [((a + b) // 2, middle_y) for a, b in runs]
+
+
+def click(game, point):
+    game.xdotool("mousemove", "--window", str(game.window), str(point[0]), str(point[1]))
+    game.xdotool("click", "1")
+
+
+def no_box_left(game):
+    """Once the game's title is back, no pixel of a box is in the window."""
+    game.wait_title("Kravolt  (Ctrl+N new game")
+    wait_until(lambda: game.box_rect() is None, LONG, "the box's picture gone")
 
 
 def says(words, phrase):

@@ -187,12 +187,11 @@ def test_ctrl_h_shows_about_then_every_help_box_each_on_the_screen(either_game, 
     game.key("ctrl+h")
     for title in HELP_BOXES:
         box = game.message_box(title)
-        # The whole box, the window manager's frame included, is on the
-        # screen: its button along its bottom with it.
-        x, y, w, h = game.geometry(box)
-        left, right, top, bottom = game.frame_extents(box)
-        assert x - left >= 0 and y - top >= 0, (title, x, y, w, h)
-        assert x + w + right <= screen_w and y + h + bottom <= screen_h, (title, x, y, w, h)
+        # The whole box is in the window, and the window on the screen.
+        x, y, w, h = game.geometry()
+        rect = game.box_rect()
+        assert rect and rect[2] <= w and rect[3] <= h, (title, rect, w, h)
+        assert x >= 0 and y >= 0 and x + w <= screen_w and y + h <= screen_h, (title, x, y)
         if title in HELP_SAYS and not game.desktop:
             words = box_words(game, box, tesseract)
             for phrase in HELP_SAYS[title]:

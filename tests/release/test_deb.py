@@ -95,10 +95,14 @@ def test_is_named_and_described_as_debian_wants(deb):
     assert re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", field(deb, "Maintainer"))
     synopsis, _, long = field(deb, "Description").partition("\n")
     assert 0 < len(synopsis) < 80 and long.strip()
-    # Every library the program links, each at a version its symbols need.
-    depends = dict(re.fullmatch(r"([a-z0-9.+-]+) \(>= ([^)]+)\)", d.strip()).groups()
-                   for d in field(deb, "Depends").split(","))
-    assert sorted(depends) == ["libc6", "libgcc-s1", "libsdl2-2.0-0", "libstdc++6"]
+    # Every library the program links, each at a version its symbols need,
+    # and the font its boxes read at run time.
+    listed = [d.strip() for d in field(deb, "Depends").split(",")]
+    assert "fonts-dejavu-core" in listed
+    depends = dict(re.fullmatch(r"([a-z0-9.+-]+) \(>= ([^)]+)\)", d).groups()
+                   for d in listed if d != "fonts-dejavu-core")
+    assert sorted(depends) == ["libc6", "libgcc-s1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
+                               "libstdc++6"]
 
 
 def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoch):

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { WAIT_MS, state, useBrowser, waitForState, waitFrames } from './harness.mjs';
-import { holdInPlay, openFresh, playForHighScore } from './play.mjs';
+import { expectReplayMatches, holdInPlay, openFresh, playForHighScore } from './play.mjs';
 
 const web = useBrowser();
 
@@ -76,17 +76,14 @@ test('a key is bound by pressing it; the game\'s, the browser\'s and bound keys 
         const text = await stored(page);
         assert.equal(iniValue(text, 'Keys', 'Fire'), '70');
         assert.equal(iniValue(text, 'Keys', 'Bomb'), '32');
-        assert.match(await page.$eval('#message', (e) => e.textContent), /next New Game/);
+        assert.match(await page.$eval('#message', (e) => e.textContent), /keys count at once/);
 
-        // Until New Game the game plays with the keys it started with.
-        await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
-        // The saved settings start the game up again: its frames count
-        // from 0 once more.
-        const played = await state(page);
-        await page.click('#new-game');
-        await waitForState(page, (s) => s.frame < played.frame, 'a game started afresh');
+        // The keys count at once, in the game that goes on, whose replay
+        // still plays to the same state lines (it holds the controls, not
+        // the keys).
         await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] === 0 && b.bombsLeft < a.bombsLeft);
         await holdInPlay(page, 'KeyF', 6, (a, b) => b.lists.shot[0] > 0);
+        await expectReplayMatches(web.browser, context, page);
     } finally {
         await context.close();
     }
