@@ -10,11 +10,11 @@
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "app/settings_help.h"
-#include "game/ship.h"
 #include "game/state.h"
 #include "shell/formats/frame_controls.h"
 #include "shell/session/gamepad.h"
 #include "shell/session/session.h"
+#include "shell/session/session_settings.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"
@@ -102,10 +102,11 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
     }
 }
 
-// The virtual key the game polls for control (the KeyBindings order).
+// The key that gives control now (the KeyBindings order): a binding the
+// panel saves counts at once.
 EMSCRIPTEN_KEEPALIVE int WebKeyBinding(int control)
 {
-    return BindingOf(keyBindings, control);
+    return BindingOf(SessionGameSettings().keys, control);
 }
 
 // The bar's high-score line, as the About box formats it; all noughts

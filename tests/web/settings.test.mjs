@@ -247,10 +247,7 @@ test('the hint and the help name the keys as the player bound them', async () =>
         await bind(page, 'Clockwise', 'KeyA');
         await bind(page, 'Thrust', 'KeyW');
         await save(page);
-        // They count from the next New Game on at the latest, and so do their names.
-        const played = await state(page);
-        await page.click('#new-game');
-        await waitForState(page, (s) => s.frame < played.frame, 'a game started afresh');
+        // The keys count at once, and so do their names.
         await page.waitForFunction(() => /F fires/.test(document.getElementById('hint').textContent),
             { timeout: WAIT_MS });
         assert.equal(await hint(), 'A and Right arrow turn, W and Up arrow thrust, F fires, ' +
