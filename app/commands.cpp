@@ -2,6 +2,8 @@
 #include "app/commands.h"
 
 #include "core/motion.h"
+#include "game/flow.h"
+#include "game/state.h"
 
 KeyDownAction KeyDownCommand(uint32_t virtualKey, bool transitionPending, int32_t* level)
 {
@@ -57,4 +59,59 @@ MenuAction SysCommandAction(uintptr_t command)
     if (command == (uintptr_t)CMD_ABOUT)
         return MENU_ABOUT;
     return MENU_DEFAULT;
+}
+
+bool RunKeyDown(uint32_t virtualKey, const CommandWindow&)
+{
+    int32_t level = 0;
+    switch (KeyDownCommand(virtualKey, transitionPending != 0, &level)) {
+    case KEYDOWN_IGNORE:
+        return true;
+    case KEYDOWN_RESTART:
+        RestartAtLevel(level);
+        return true;
+    case KEYDOWN_DEFAULT:
+        break;
+    }
+    return false;
+}
+
+bool RunChar(uint32_t character, const CommandWindow& window)
+{
+    int32_t size = fieldSize;
+    switch (CharCommand(character, &size)) {
+    case CHAR_BOSS:
+        if (window.toggleBoss)
+            window.toggleBoss();
+        return true;
+    case CHAR_RESIZE: {
+        fieldSize = size;
+        int32_t width = 0, height = 0;
+        window.clientSize(&width, &height);
+        UpdateExtents(width, height);
+        if (window.clearClient)
+            window.clearClient();
+        ResizeField();
+        return true;
+    }
+    case CHAR_DEFAULT:
+        break;
+    }
+    return false;
+}
+
+bool RunSysCommand(uintptr_t command, const CommandWindow& window)
+{
+    switch (SysCommandAction(command)) {
+    case MENU_NEW_GAME:
+        NewGame();
+        return true;
+    case MENU_ABOUT:
+        if (window.showAbout)
+            window.showAbout();
+        return true;
+    case MENU_DEFAULT:
+        break;
+    }
+    return false;
 }

@@ -63,3 +63,26 @@ enum MenuAction {
 
 // WM_SYSCOMMAND; the value is compared whole.
 MenuAction SysCommandAction(uintptr_t command);
+
+// What a window does around the game when a command reaches it. Each
+// frontend's window procedure (the Windows one, the loop's for the others)
+// runs the commands below with its own steps; a step left null is skipped.
+struct CommandWindow {
+    // The client area's size now, for the extents after a size key.
+    void (*clientSize)(int32_t* width, int32_t* height);
+    // The size keys' clear of the whole client area, before the restart.
+    void (*clearClient)();
+    void (*toggleBoss)();
+    void (*showAbout)();
+};
+
+// A key-down: true when it was a command (taken, result 0); false leaves
+// it to the default processing.
+bool RunKeyDown(uint32_t virtualKey, const CommandWindow& window);
+
+// A character, as RunKeyDown. A size key sets fieldSize, the extents from
+// the client area, clears it, then restarts the field.
+bool RunChar(uint32_t character, const CommandWindow& window);
+
+// A system-menu command, as RunKeyDown.
+bool RunSysCommand(uintptr_t command, const CommandWindow& window);

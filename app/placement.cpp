@@ -10,16 +10,21 @@ static bool Overlaps(int64_t left, int64_t top, int64_t right, int64_t bottom,
 
 void KeepPlacementOnScreen(WindowSettings* s, const ScreenRect* monitors, int32_t monitorCount)
 {
+    const bool sized = s->width != PLACEMENT_DEFAULT;
+    // A window of no room would hide the game, stored position or not, and
+    // whatever the monitors.
+    if (sized && (s->width <= 0 || s->height <= 0)) {
+        s->x = s->y = s->width = s->height = PLACEMENT_DEFAULT;
+        return;
+    }
     if (s->x == PLACEMENT_DEFAULT || monitorCount <= 0)
         return;
-    const bool sized = s->width != PLACEMENT_DEFAULT;
     const int64_t left = s->x;
     const int64_t top = s->y;
     const int64_t right = left + (sized ? s->width : 1);
     const int64_t bottom = top + (sized ? s->height : 1);
-    const bool empty = right <= left || bottom <= top;
     for (int32_t i = 0; i < monitorCount; i++) {
-        if (!empty && Overlaps(left, top, right, bottom, monitors[i]))
+        if (Overlaps(left, top, right, bottom, monitors[i]))
             return;
     }
     s->x = s->y = s->width = s->height = PLACEMENT_DEFAULT;

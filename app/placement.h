@@ -1,4 +1,5 @@
-// Whether a stored window placement is used: only where a monitor shows it.
+// Whether a stored window placement is used: only where a monitor shows it,
+// and only with room in it.
 // Portable, so that the rule is tested without Windows.
 #pragma once
 
@@ -16,5 +17,7 @@ struct ScreenRect {
 // edit) is given back to the system, position and size alike, so that the
 // window opens where CW_USEDEFAULT puts it. A window that is partly on a
 // monitor stays as stored. A stored position without a size counts by its
-// top left corner. Without any monitor to go by, nothing changes.
+// top left corner. A stored width or height of 0 or less is never used:
+// the system chooses position and size alike. Otherwise, without any
+// monitor to go by, nothing changes.
 void KeepPlacementOnScreen(WindowSettings* s, const ScreenRect* monitors, int32_t monitorCount);

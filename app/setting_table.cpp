@@ -81,6 +81,9 @@ constexpr SettingRow settingRows[SETTING_COUNT] = {
      "<0/1> ; 1: pause while the game is not in front", AT(pauseOnFocusLoss)},
     {SECTION_MAIN, "Fullscreen", SETTING_FLAG, false, READ_BY_SHELL, IN_NATIVE, true, 0, 0, 1,
      MEND_NONE, "Fullscreen", "<0/1> ; 1: the window fills the screen", AT(fullscreen)},
+    {SECTION_MAIN, "Board", SETTING_TEXT, false, READ_BY_SHELL, IN_NATIVE, false, 0, 0, 0,
+     MEND_NONE, "Board", "<http://host:port> ; a board's address: games from its tickets, "
+     "S in the best games sends one; empty: nothing is sent", AT(board)},
 };
 
 static constexpr bool Named(int id, const char* name)
@@ -91,7 +94,7 @@ static constexpr bool Named(int id, const char* name)
     return *a == *name;
 }
 
-static_assert(SETTING_FULLSCREEN + 1 == SETTING_COUNT, "a row without its id");
+static_assert(SETTING_BOARD + 1 == SETTING_COUNT, "a row without its id");
 static_assert(Named(SETTING_MONO, "Mono") && Named(SETTING_FIRST_COLOR, "Black") &&
                   Named(SETTING_DRAW_DELAY, "DrawDelay") &&
                   Named(SETTING_FIELD_SIZE, "FieldSize") &&
@@ -101,7 +104,7 @@ static_assert(Named(SETTING_MONO, "Mono") && Named(SETTING_FIRST_COLOR, "Black")
                   Named(SETTING_WINDOW_H, "WindowH") && Named(SETTING_MAXIMIZED, "Maximized") &&
                   Named(SETTING_LICENSE_READ, "LicenseRead") &&
                   Named(SETTING_PAUSE_ON_FOCUS_LOSS, "PauseOnFocusLoss") &&
-                  Named(SETTING_FULLSCREEN, "Fullscreen"),
+                  Named(SETTING_FULLSCREEN, "Fullscreen") && Named(SETTING_BOARD, "Board"),
               "the ids name their rows");
 
 static const char* const SECTION_NAMES[SECTION_COUNT] = {"Kravolt", "Palette", "Keys"};

@@ -67,6 +67,7 @@ struct SettingValues {
     WindowSettings window;
     bool pauseOnFocusLoss;  // PauseOnFocusLoss
     bool fullscreen;        // Fullscreen: the native window's state at its last close
+    char board[SETTING_TEXT_SIZE];  // Board: a board's address; empty, nothing is sent
 };
 
 struct SettingRow {
@@ -86,7 +87,7 @@ struct SettingRow {
     size_t offset;       // where in SettingValues its value goes
 };
 
-const int SETTING_COUNT = 35;
+const int SETTING_COUNT = 36;
 extern const SettingRow settingRows[SETTING_COUNT];
 
 // Rows that code picks out by itself (the exit save, the placement's
@@ -106,6 +107,7 @@ enum SettingId {
     SETTING_LICENSE_READ,
     SETTING_PAUSE_ON_FOCUS_LOSS,
     SETTING_FULLSCREEN,
+    SETTING_BOARD,
 };
 
 // "Kravolt", "Palette" or "Keys".

@@ -85,11 +85,26 @@ gtest_discover_tests(kravolt_shell_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 # The native Linux program.
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-add_executable(kravolt sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp sdl/best_screen.cpp
-  sdl/box.cpp sdl/box_draw.cpp sdl/box_font.cpp sdl/box_layout.cpp sdl/settings_input.cpp sdl/settings_screen.cpp sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp sdl/kept_copy.cpp sdl/present.cpp
-  sdl/settings_file.cpp
-  sdl/files.cpp sdl/test_pad.cpp sdl/window_place.cpp sdl/x11_desktop.cpp)
-target_link_libraries(kravolt PRIVATE ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+# The board's client: cpp-httplib's, with its own threads.
+pkg_check_modules(KRAVOLT_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Threads REQUIRED)
+set(KRAVOLT_NATIVE_LIBRARIES ${KRAVOLT_PICTURE_SHELL} SDL2::SDL2 SDL2_ttf::SDL2_ttf
+  PkgConfig::KRAVOLT_HTTP Threads::Threads)
+# Its sources, once for both builds of it below (objects: each program names
+# the shell itself).
+add_library(kravolt_native OBJECT sdl/main.cpp sdl/best_files.cpp sdl/best_games.cpp
+  sdl/best_screen.cpp sdl/box.cpp sdl/box_draw.cpp sdl/box_font.cpp sdl/box_layout.cpp
+  sdl/settings_input.cpp sdl/settings_screen.cpp sdl/gamepad.cpp sdl/help.cpp sdl/help_text.cpp
+  sdl/kept_copy.cpp sdl/present.cpp sdl/settings_file.cpp sdl/board_client.cpp sdl/files.cpp
+  sdl/window_place.cpp sdl/x11_desktop.cpp)
+target_link_libraries(kravolt_native PUBLIC ${KRAVOLT_NATIVE_LIBRARIES})
+add_executable(kravolt sdl/no_test_pad.cpp)
+target_link_libraries(kravolt PRIVATE kravolt_native ${KRAVOLT_NATIVE_LIBRARIES})
+
+# The same program with the end-to-end tests' virtual game controller
+# (KRAVOLT_TEST_PAD): built for the tests, in no package.
+add_executable(kravolt-test-pad sdl/test_pad.cpp)
+target_link_libraries(kravolt-test-pad PRIVATE kravolt_native ${KRAVOLT_NATIVE_LIBRARIES})
 
 # The reset's order, seen from inside the pool's build (wrapped at link time).
 add_executable(kravolt_reset_order_tests tests/unit/reset_order.cpp)

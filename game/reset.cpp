@@ -16,12 +16,10 @@
 
 const GameSettings defaultGameSettings = {FRAME_DELAY_NORMAL, FIELD_SIZE_NORMAL, defaultKeyBindings};
 
-void ResetToStartup(uint32_t seed, const GameSettings& settings)
+// After the generator and the tables: the settings, then the pool, so that
+// whatever builds the pool sees the settings read.
+static void ResetFromSettings(const GameSettings& settings)
 {
-    // The program's own order: generator, tables, the settings, then the
-    // pool, so that whatever builds the pool sees the settings read.
-    SeedRandom(seed);
-    InitTrigTables();
     frameDelay = settings.frameDelay;
     fieldSize = settings.fieldSize;
     keyBindings = settings.keys;
@@ -40,4 +38,20 @@ void ResetToStartup(uint32_t seed, const GameSettings& settings)
 
     ship = nullptr;
     InitEntityPool();
+}
+
+void ResetToStartup(uint32_t seed, const GameSettings& settings)
+{
+    SeedRandom(seed);
+    InitTrigTables();
+    ResetFromSettings(settings);
+}
+
+void ResetToStartup(uint32_t seed, SettingsReader readSettings)
+{
+    SeedRandom(seed);
+    InitTrigTables();
+    GameSettings settings = defaultGameSettings;
+    readSettings(&settings);
+    ResetFromSettings(settings);
 }

@@ -22,3 +22,8 @@ extern const GameSettings defaultGameSettings;
 // the shells, the tests, the benchmarks) does. The extents are unset: the
 // window's creation sets them. The title, the shell's, is left alone.
 void ResetToStartup(uint32_t seed, const GameSettings& settings = defaultGameSettings);
+
+// The same, with the settings read at their place in that order: after the
+// tables, before the pool (the Windows program reads its registry there).
+typedef void (*SettingsReader)(GameSettings* out);
+void ResetToStartup(uint32_t seed, SettingsReader readSettings);

@@ -12,22 +12,26 @@ configs=("$@")
 for config in "${configs[@]}"; do
   case "$config" in
     native)
-      cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+      configure=(cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     asan)
-      cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKRAVOLT_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ;;
+      configure=(cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        -DKRAVOLT_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     win32)
-      cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+      configure=(cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake) ;;
     web)
       # Debian's emscripten runs its JavaScript optimiser with Node, which
       # finds Debian's acorn module there only when told (a Node not from
       # Debian does not look in /usr/share/nodejs).
       export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-      emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release ;;
+      configure=(emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release) ;;
     *)
       echo "build.sh: unknown configuration '$config' (native, asan, win32 or web)" >&2
       exit 2 ;;
   esac
+  # Configured once: a later run leaves the directory's files alone (the
+  # build configures again by itself when a CMake file changed), so that a
+  # suite can run from it while another script makes sure it is built.
+  [ -f "build/$config/build.ninja" ] || "${configure[@]}"
   cmake --build "build/$config"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests: the real kravolt.exe under Wine on a virtual X
 # display. KRAVOLT_EXE names the program (default: build/win32/kravolt.exe,
-# relative to the repository); further arguments go to pytest.
+# relative to the repository); further arguments go to pytest (-n N runs N
+# tests at once, each worker with X servers and a Wine prefix of its own).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -19,9 +19,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 wine64 fonts-wine
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libx11-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libx11-dev libcpp-httplib-dev nlohmann-json3-dev
+  libsqlite3-dev libpq-dev postgresql systemd
   xvfb xauth x11-utils xdotool imagemagick openbox
-  python3 python3-pytest python3-pil tesseract-ocr tesseract-ocr-eng
+  python3 python3-pytest python3-pytest-xdist python3-pil tesseract-ocr tesseract-ocr-eng
   file zip unzip tzdata
   dpkg-dev lintian desktop-file-utils appstream man-db
   emscripten chromium

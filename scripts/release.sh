@@ -10,7 +10,9 @@
 # dist/kravolt-<version>-web.zip, the browser page (index.html and
 # kravolt.js, which also play opened from disk, and the manifest, icons and
 # worker that make it an installable app playing offline) for any static
-# web server. Prints each package's path.
+# web server; and dist/kravolt-board_<version>-1_amd64.deb, the board's
+# server with that page (scripts/make-board-deb.sh). Prints each
+# package's path.
 # The same sources give the same bytes, wherever they and the builds lie:
 # every time in a package is SOURCE_DATE_EPOCH (default: the last commit's).
 # Usage: scripts/release.sh [output directory]   (default dist)
@@ -93,3 +95,8 @@ for f in "${web_files[@]}"; do
   chmod 644 "$web_stage/$f"
 done
 zip_files "$out/kravolt-$version-web.zip" "$web_stage" "${web_files[@]}"
+
+# The board's server, serving that page.
+cmake --build "$native_build" --target kravolt-board >/dev/null
+strip -R .comment -o "$native_stage/kravolt-board" "$native_build/kravolt-board"
+bash scripts/make-board-deb.sh "$native_stage/kravolt-board" "$web_stage" "$out"

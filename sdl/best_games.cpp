@@ -13,6 +13,7 @@
 
 #include "sdl/best_files.h"
 #include "sdl/best_screen.h"
+#include "sdl/board_client.h"
 #include "sdl/box.h"
 #include "sdl/files.h"
 #include "shell/session/best_games.h"
@@ -27,7 +28,10 @@ const char BEST_GAMES_HELP[] =
     "terminal), and kravolt-sim --replay FILE plays that file to the same state lines. "
     "Watching ends the game in progress. While a replay plays, WATCHING shows over it "
     "(REPLAY ENDED at its end), 1, 2 and 4 play it at once, twice or four times the game's "
-    "speed, and Esc or Ctrl+N play again.";
+    "speed, and Esc or Ctrl+N play again. With a board set (Board = http://HOST:PORT in "
+    "[Kravolt]), each new game is played from the board's ticket and S sends the chosen "
+    "game, under the login name; the board's answer (queued, ranked with its place, or "
+    "refused with the reason) shows under the table.";
 
 static std::string folder;
 static bool watching;
@@ -119,10 +123,26 @@ void StopWatchingBestGame()
     watching = false;
 }
 
+// What the board said of the chosen game.
+static std::string ChosenFate()
+{
+    const BestTable* table = BestGamesInPlay();
+    int i = BestScreenChosen();
+    if (!BoardInUse() || i < 0 || (size_t)i >= table->games.size())
+        return "";
+    return BoardFate(table->games[(size_t)i].name);
+}
+
 const char* BestGamesTitle()
 {
     if (BestScreenShown()) {
         title = "Kravolt  (best games: Enter watches, E exports, Esc goes back)";
+        if (BoardInUse()) {
+            title = "Kravolt  (best games: Enter watches, E exports, S submits, Esc goes back)";
+            std::string fate = ChosenFate();
+            if (!fate.empty())
+                title += "  board: " + fate;
+        }
     } else if (watching) {
         title = ShellReplayFinished()
                     ? "Kravolt  (the replay has ended: Esc or Ctrl+N plays again)"
@@ -137,7 +157,8 @@ const char* BestGamesTitle()
 void PaintBestScreen(SDL_Renderer* renderer, int width, int height, int stripHeight)
 {
     if (BestScreenShown())
-        DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay());
+        DrawBestScreen(renderer, width, height, stripHeight, *BestGamesInPlay(), BoardInUse(),
+                       ChosenFate().empty() ? "" : "Board: " + ChosenFate());
 }
 
 // A name in the home folder that no file has yet: "-2", "-3", ... before
@@ -214,6 +235,11 @@ static void Act(BestScreenAction action, SDL_Window* window, const BestGamesHook
         break;
     case BEST_SCREEN_EXPORT:
         Export(window, BestScreenChosen());
+        break;
+    case BEST_SCREEN_SUBMIT:
+        if (BoardInUse())
+            SubmitToBoard(BestGamesInPlay()->games[(size_t)BestScreenChosen()],
+                          BoardPlayerName());
         break;
     case BEST_SCREEN_NOTHING:
         break;

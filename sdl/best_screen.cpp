@@ -61,6 +61,8 @@ BestScreenAction BestScreenKey(SDL_Scancode key, bool ctrl, const BestTable& tab
         return chosen < count ? BEST_SCREEN_WATCH : BEST_SCREEN_NOTHING;
     case SDL_SCANCODE_E:
         return chosen < count ? BEST_SCREEN_EXPORT : BEST_SCREEN_NOTHING;
+    case SDL_SCANCODE_S:
+        return chosen < count ? BEST_SCREEN_SUBMIT : BEST_SCREEN_NOTHING;
     default:
         return BEST_SCREEN_NOTHING;
     }
@@ -121,7 +123,8 @@ static std::string Padded(long n, int width)
     return out + digits;
 }
 
-void DrawBestScreen(SDL_Renderer* r, int width, int height, int /*top*/, const BestTable& table)
+void DrawBestScreen(SDL_Renderer* r, int width, int height, int /*top*/, const BestTable& table,
+                    bool board, const std::string& status)
 {
     std::vector<std::string> rows;
     for (size_t i = 0; i < table.games.size(); i++) {
@@ -129,13 +132,17 @@ void DrawBestScreen(SDL_Renderer* r, int width, int height, int /*top*/, const B
         rows.push_back(Padded((long)i + 1, 2) + "    " + Padded((long)g.score, 10) + "    " +
                        Padded((long)g.level, 5) + "    " + (g.date.empty() ? "-" : g.date));
     }
-    std::string text = "Up and Down choose a game: Enter (A) watches it, E (X) exports its "
-                       "replay, Esc (B) goes back to the game.\n\n"
+    std::string text = std::string("Up and Down choose a game: Enter (A) watches it, E (X) "
+                                   "exports its replay, ") +
+                       (board ? "S sends it to the board, " : "") +
+                       "Esc (B) goes back to the game.\n\n"
                        "         Score       Level    Date";
     for (const std::string& row : rows)
         text += "\n" + row;
     if (rows.empty())
         text += "\n\nNo game has ended yet.";
+    if (!status.empty())
+        text += "\n\n" + status;
     std::vector<std::string> labels(BUTTONS, BUTTONS + 3);
     drawn = LayOutBox(width, height, "Kravolt best games", text, labels, 0, boxFont);
     rowLine0 = -1;

@@ -1,10 +1,12 @@
 // The native program's best-games screen: the table drawn over the field,
 // which stands still meanwhile, in the look of the boxes; a row chosen
 // with the arrow keys, the mouse or the D-pad is watched with Enter (A, or
-// Watch) or exported with E (X, or Export).
+// Watch), exported with E (X, or Export), or sent to the board with S.
 #pragma once
 
 #include <SDL.h>
+
+#include <string>
 
 #include "shell/formats/best_table.h"
 
@@ -13,6 +15,7 @@ enum BestScreenAction {
     BEST_SCREEN_CLOSE,
     BEST_SCREEN_WATCH,   // the chosen row, BestScreenChosen()
     BEST_SCREEN_EXPORT,
+    BEST_SCREEN_SUBMIT,
 };
 
 bool BestScreenShown();
@@ -34,6 +37,7 @@ BestScreenAction BestScreenClick(int x, int y, const BestTable& table);
 BestScreenAction BestScreenPad(uint8_t button, const BestTable& table);
 
 // Draws the screen over the picture on an output width x height device
-// pixels (top: the strip's height).
+// pixels (top: the strip's height); with a board, S among the keys and
+// status (what the board said of the chosen game) under the table.
 void DrawBestScreen(SDL_Renderer* renderer, int width, int height, int top,
-                    const BestTable& table);
+                    const BestTable& table, bool board, const std::string& status);

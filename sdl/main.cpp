@@ -14,6 +14,7 @@
 
 #include "app/settings.h"
 #include "sdl/best_games.h"
+#include "sdl/board_client.h"
 #include "sdl/box.h"
 #include "sdl/box_font.h"
 #include "sdl/files.h"
@@ -142,6 +143,8 @@ static void UpdateViewSize()
 // A new game on the field the drawable leaves below the strip.
 static void StartPlayersGame()
 {
+    if (StartTicketGame())
+        return;
     // The generator starts from the clock, as the Windows program's
     // start from the tick count.
     ShellStartGameInView((uint32_t)MonotonicMs());
@@ -206,7 +209,8 @@ static void NewGame()
     }
     SaveReplayFile();
     ShellNewGame();
-    freshAfterNewGame = ShellSettingsWaiting();
+    // With a board, the game afresh is a ticket's, from its seed.
+    freshAfterNewGame = ShellSettingsWaiting() || BoardInUse();
 }
 
 static void StartAfreshIfDue()
@@ -381,6 +385,7 @@ int main(int argc, char** argv)
 
     std::string settingsNotice = LoadSettingsFile();
     KeepBestGames();
+    UseBoardSetting();
     const WindowSettings* ws = ShellWindowSettings();
     ChoosePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -499,6 +504,7 @@ int main(int argc, char** argv)
         if (title != shown) {
             title = shown;
             SDL_SetWindowTitle(window, title.c_str());
+            repaint = true;  // the screen shows what the title tells
         }
         if (repaint)
             Present();
@@ -519,6 +525,7 @@ int main(int argc, char** argv)
         SaveBestGamesFiles(window);
         ShowLastBoxes();
     }
+    CloseBoard();
     if (stateLines && fclose(stateLines) != 0)
         fprintf(stderr, "kravolt: cannot write %s\n", options.stateLinesPath);
     SDL_Quit();

@@ -2,7 +2,8 @@
 // with KRAVOLT_TEST_PAD naming a file, the program reads the lines added to
 // it as it runs and works SDL's virtual joystick by them, so that a test
 // plays with a pad through the very path a plugged-in one takes. Off
-// without the variable.
+// without the variable. Only kravolt-test-pad, the tests' build, holds it;
+// the shipped kravolt links sdl/no_test_pad.cpp instead.
 //
 //   attach            plugs in a standard controller
 //   detach            unplugs it

@@ -53,6 +53,8 @@
         exportName: text(call('WebBestExportName', i)),
         start: call('WebBestStart', i),
         replay: text(call('WebBestReplay', i)),
+        state: text(call('WebBestState', i)),
+        replayLevel: call('WebBestReplayLevel', i),
       });
     }
     return list;
@@ -95,9 +97,13 @@
       };
       button('Watch', () => watch(i));
       button('Export', () => exportGame(game));
+      if (window.kravoltBoard)
+        kravoltBoard.addActions(actions, game);
     });
     document.getElementById('best-empty').style.display = list.length ? 'none' : 'block';
     document.getElementById('best-note').textContent = lastNotes;
+    if (window.kravoltBoard)
+      kravoltBoard.showSettings();
     box().showModal();
   }
 

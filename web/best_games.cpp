@@ -231,6 +231,11 @@ EMSCRIPTEN_KEEPALIVE int WebBestEnded()
     return (int)BestGamesEnded();
 }
 
+EMSCRIPTEN_KEEPALIVE int WebBestLastPlace()
+{
+    return BestGamesLastPlace();
+}
+
 EMSCRIPTEN_KEEPALIVE int WebBestCount()
 {
     return (int)BestGamesInPlay()->games.size();
@@ -277,6 +282,20 @@ EMSCRIPTEN_KEEPALIVE const char* WebBestReplay(int index)
 
 // After the page has started watching a game's replay: its earlier games
 // run through at once.
+// What a board re-plays the game to: its final state line (empty unless
+// the page kept them) and the highest level of its whole replay.
+EMSCRIPTEN_KEEPALIVE const char* WebBestState(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->state.c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int WebBestReplayLevel(int index)
+{
+    const BestGame* g = Game(index);
+    return g ? g->replayLevel : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void WebBestSkipTo(double frame)
 {
     ShellSkipTo((uint64_t)frame);

@@ -222,6 +222,22 @@ EMSCRIPTEN_KEEPALIVE void WebStartGame(uint32_t seed)
     StartLoop();
 }
 
+// A page served by a board: every frame's final line kept for its games'
+// submissions, from the next start on.
+EMSCRIPTEN_KEEPALIVE void WebKeepFinalLines(int keep)
+{
+    ShellKeepStateLines(keep != 0);
+}
+
+// A new game from the board's ticket, as from start-up.
+EMSCRIPTEN_KEEPALIVE void WebStartTicketGame(uint32_t seed, const char* ticket)
+{
+    ShellSetStateLineSink(stateLines ? KeepStateLine : nullptr, nullptr);
+    ShellStartTicketGame(seed, ticket);
+    repaint = true;
+    StartLoop();
+}
+
 // Plays a replay file at game speed in place of the game; false with the
 // reason in error when the file is not a replay.
 EMSCRIPTEN_KEEPALIVE int WebStartReplay(const char* text, int length, char* error, int errorSize)

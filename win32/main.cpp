@@ -66,11 +66,9 @@ static int InitGame()
         return 0;
     if (!LoadCellBitmaps(appInstance))
         return 0;
-    // The reset seeds the generator and fills the tables, then takes the
+    // The reset seeds the generator and fills the tables, then reads the
     // settings, then builds the pool.
-    GameSettings settings;
-    LoadSettings(&settings);
-    ResetToStartup(GetTickCount(), settings);
+    ResetToStartup(GetTickCount(), LoadSettings);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "core/motion.h"
 #include "core/sys.h"
 #include "win32/field_dc.h"
+#include "win32/key_poll.h"
 #include "win32/main.h"
 #include "win32/palette.h"
 
@@ -50,24 +51,24 @@ void SysSetPixel(FieldDC dc, int x, int y, int index)
     SetPixel((HDC)dc, x, y, PALETTEINDEX(index));
 }
 
-// Whether the window in front is the game's or one of its boxes (About, help,
-// first-run notice). The key state is the whole desktop's: without this a
-// key pressed for another program would steer the ship, and one let go in a
-// program Wine does not run would stay held until the game had the keyboard
-// again.
-static bool ForegroundIsOurs()
+// Whether the window in front is the game's or one of its boxes. The key
+// state is the whole desktop's: without this a key pressed for another
+// program would steer the ship, and one let go in a program Wine does not
+// run would stay held until the game had the keyboard again.
+static bool foregroundIsOurs;
+
+void NoteForegroundForFrame()
 {
     HWND front = GetForegroundWindow();
-    if (!front)
-        return false;
     DWORD process = 0;
-    GetWindowThreadProcessId(front, &process);
-    return process == GetCurrentProcessId();
+    if (front)
+        GetWindowThreadProcessId(front, &process);
+    foregroundIsOurs = front && process == GetCurrentProcessId();
 }
 
 bool SysKeyHeld(int virtualKey)
 {
-    return ForegroundIsOurs() && (SHORT)GetAsyncKeyState(virtualKey) < 0;
+    return foregroundIsOurs && (SHORT)GetAsyncKeyState(virtualKey) < 0;
 }
 
 void SysStartTimer(int id, int milliseconds)

@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "resources/resource.h"
 #include "win32/about.h"
+#include "win32/key_poll.h"
 #include "win32/main.h"
 #include "win32/palette.h"
 #include "win32/status_line.h"
@@ -101,20 +102,33 @@ static int EraseClient(HWND window, HDC dc)
     return 1;
 }
 
-// After "+", "-", "n" or "N" has set fieldSize: new extents, a true-black
-// client area (not palette entry 0), then the game's restart.
-static void ResizeSteps()
+static void ClientSize(int32_t* width, int32_t* height)
 {
     RECT r;
     GetClientRect(mainWindow, &r);
-    UpdateExtents(r.right - r.left, r.bottom - r.top);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
+// The size keys' clear: true black (not palette entry 0) over the whole
+// client area, through a plain DC.
+static void ClearClient()
+{
+    RECT r;
+    GetClientRect(mainWindow, &r);
     HDC dc = GetDC(mainWindow);
     HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     PatBlt(dc, 0, 0, r.right, r.bottom, PATCOPY);
     SelectObject(dc, previous);
     ReleaseDC(mainWindow, dc);
-    ResizeField();
 }
+
+static void ShowAbout()
+{
+    DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), mainWindow, AboutProc, 0);
+}
+
+static const CommandWindow commandWindow = {ClientSize, ClearClient, ToggleBossMode, ShowAbout};
 
 static void RealizeInClientDC(HWND window)
 {
@@ -145,33 +159,15 @@ static void SaveAtExit(HWND window)
 
 static LRESULT KeyDown(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    int32_t n = 0;
-    switch (KeyDownCommand((uint32_t)wParam, transitionPending != 0, &n)) {
-    case KEYDOWN_IGNORE:
+    if (RunKeyDown((uint32_t)wParam, commandWindow))
         return 0;
-    case KEYDOWN_RESTART:
-        RestartAtLevel(n);
-        return 0;
-    case KEYDOWN_DEFAULT:
-        break;
-    }
     return DefWindowProcA(window, WM_KEYDOWN, wParam, lParam);
 }
 
 static LRESULT Char(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    int32_t size = fieldSize;
-    switch (CharCommand((uint32_t)wParam, &size)) {
-    case CHAR_BOSS:
-        ToggleBossMode();
+    if (RunChar((uint32_t)wParam, commandWindow))
         return 0;
-    case CHAR_RESIZE:
-        fieldSize = size;
-        ResizeSteps();
-        return 0;
-    case CHAR_DEFAULT:
-        break;
-    }
     return DefWindowProcA(window, WM_CHAR, wParam, lParam);
 }
 
@@ -249,19 +245,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SYSCHAR:
         return SysKey(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
-        switch (SysCommandAction(wParam)) {
-        case MENU_NEW_GAME:
-            NewGame();
+        if (RunSysCommand(wParam, commandWindow))
             return 0;
-        case MENU_ABOUT:
-            DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), mainWindow, AboutProc, 0);
-            return 0;
-        case MENU_DEFAULT:
-            break;
-        }
         break;
     case WM_TIMER:
         if (wParam == TIMER_FRAME) {
+            NoteForegroundForFrame();
             FrameTimerFired(IsIconic(window) != 0, RefreshStatusLine);
         } else if (wParam == TIMER_LONG_MESSAGE || wParam == TIMER_SHORT_MESSAGE) {
             MessageTimerExpired((int)wParam);

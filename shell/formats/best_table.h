@@ -32,6 +32,11 @@ struct BestGame {
     uint32_t endFrame;   // the replay's frames
     std::string replay;  // the replay's whole text
     std::string name;    // BestReplayName(replay): the game's identity
+    // What a board re-plays the replay to, kept in play only (not in the
+    // table's text): the final state line without its newline (empty when
+    // the session kept none) and the highest level of the whole replay.
+    std::string state;
+    int32_t replayLevel = 0;
 };
 
 // Best first, at most BEST_GAMES_KEPT, no two of the same name.

@@ -48,22 +48,33 @@ void StartGame(const GameStart& start, const LoopHooks& startHooks)
     TakeDrawTally();
 }
 
+static void LoopClientSize(int32_t* width, int32_t* height)
+{
+    *width = clientWidth;
+    *height = clientHeight;
+}
+
+static void LoopClearClient()
+{
+    if (hooks.sizeKeyCleared)
+        hooks.sizeKeyCleared();
+}
+
+// The loop's window has no boss mode and no About box.
+static const CommandWindow loopWindow = {LoopClientSize, LoopClearClient, nullptr, nullptr};
+
 // A command before the tick, as the window procedure takes it: the
 // function keys, the size keys, New Game from the system menu, and a
 // resize of the window with the repaint that follows it.
 static void Deliver(const ScriptItem& c)
 {
     if (c.name >= NAME_F1 && c.name <= NAME_F12) {
-        int32_t n = 0;
-        if (KeyDownCommand(KEY_F1 + (uint32_t)(c.name - NAME_F1), transitionPending != 0, &n) ==
-            KEYDOWN_RESTART)
-            RestartAtLevel(n);
+        RunKeyDown(KEY_F1 + (uint32_t)(c.name - NAME_F1), loopWindow);
         return;
     }
-    uint32_t character;
     switch (c.name) {
     case NAME_NEW_GAME:
-        NewGame();
+        RunSysCommand(CMD_NEW_GAME, loopWindow);
         return;
     case NAME_SIZE:
         clientWidth = c.width;
@@ -73,22 +84,16 @@ static void Deliver(const ScriptItem& c)
             hooks.clientResized(clientWidth, clientHeight);
         return;
     case NAME_SMALLER:
-        character = '+';
-        break;
+        RunChar('+', loopWindow);
+        return;
     case NAME_LARGER:
-        character = '-';
-        break;
+        RunChar('-', loopWindow);
+        return;
     case NAME_NORMAL:
-        character = 'n';
-        break;
+        RunChar('n', loopWindow);
+        return;
     default:
         return;
-    }
-    if (CharCommand(character, &fieldSize) == CHAR_RESIZE) {
-        UpdateExtents(clientWidth, clientHeight);
-        if (hooks.sizeKeyCleared)
-            hooks.sizeKeyCleared();
-        ResizeField();
     }
 }
 

@@ -25,6 +25,7 @@ static int lastPlace;
 // highest level played in it so far.
 static uint32_t gameStart;
 static int32_t levelReached;
+static int32_t sessionLevel;  // the highest of every game since start-up
 static bool endedThisFrame;
 // The game in progress, counted before its end: its entry's name (empty
 // when not kept), its score then and the high score before it.
@@ -58,6 +59,7 @@ static void BestGamesSessionStarted()
 {
     gameStart = 0;
     levelReached = level;
+    sessionLevel = level;
     endedThisFrame = false;
     countedEarly = false;
 }
@@ -108,6 +110,11 @@ static void EnterGame(uint32_t lastFrame)
     ShellReplayText(&game.replay[0], game.replay.size());
     game.replay.resize(length);
     game.name = BestReplayName(game.replay);
+    size_t stateLength;
+    const char* state = ShellLastStateLine(&stateLength);
+    if (stateLength > 0)
+        game.state.assign(state, stateLength - 1);
+    game.replayLevel = level > sessionLevel ? level : sessionLevel;
     lastPlace = InsertBestGame(&table, game);
 }
 
@@ -159,6 +166,8 @@ static void BestGamesAfterFrame()
 {
     if (endedThisFrame || level > levelReached)
         levelReached = level;
+    if (level > sessionLevel)
+        sessionLevel = level;
     endedThisFrame = false;
 }
 

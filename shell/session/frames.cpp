@@ -24,7 +24,9 @@ static PlayerGameHooks playerHooks;
 
 static StateLineSink lineSink;
 static void* lineSinkUser;
+static bool keepLines;
 static char line[STATE_LINE_SIZE];
+static size_t lineLength;
 
 void ShellSetPlayerGameHooks(const PlayerGameHooks& hooks)
 {
@@ -33,8 +35,11 @@ void ShellSetPlayerGameHooks(const PlayerGameHooks& hooks)
 
 static void EmitStateLine()
 {
+    if (!lineSink && !keepLines)
+        return;
+    lineLength = TakeStateLine(line);
     if (lineSink)
-        lineSink(line, TakeStateLine(line), lineSinkUser);
+        lineSink(line, lineLength, lineSinkUser);
 }
 
 static void RefreshStrip()
@@ -59,6 +64,8 @@ static void Start(const GameStart& start)
     EmitStateLine();
 }
 
+static char nextTicket[REPLAY_TICKET_MAX + 1];
+
 void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
 {
     StopWatching();
@@ -70,9 +77,11 @@ void ShellStartGame(uint32_t seed, int32_t width, int32_t height)
     int32_t highScore = ShellWindowSettings()->highScore;
     Start(GameStart{seed, width, height, settings, highScore});
     // The replay records exactly what the game started from.
-    StartSessionRecording(ReplayOptions{seed, 0, width, height,
-                                        FieldSizeToNumber(settings.fieldSize),
-                                        settings.frameDelay, highScore});
+    ReplayOptions heading{seed, 0, width, height, FieldSizeToNumber(settings.fieldSize),
+                          settings.frameDelay, highScore};
+    memcpy(heading.ticket, nextTicket, sizeof nextTicket);
+    nextTicket[0] = '\0';
+    StartSessionRecording(heading);
     if (playerHooks.started)
         playerHooks.started();
 }
@@ -82,6 +91,21 @@ void ShellStartGameInView(uint32_t seed)
     int32_t w, h;
     FieldFromView(&w, &h);
     ShellStartGame(seed, w, h);
+}
+
+void ShellStartTicketGame(uint32_t seed, const char* ticket)
+{
+    size_t n = strlen(ticket);
+    for (size_t i = 0; i < n; i++) {
+        char c = ticket[i];
+        bool good = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    c == '-';
+        if (!good || n > REPLAY_TICKET_MAX)
+            n = 0;  // not a ticket a heading can hold: a game of its own
+    }
+    memcpy(nextTicket, ticket, n);
+    nextTicket[n] = '\0';
+    ShellStartGameInView(seed);
 }
 
 bool ShellStartReplay(const char* text, size_t length, char* error, size_t errorSize)
@@ -230,7 +254,20 @@ void ShellSetStateLineSink(StateLineSink sink, void* user)
 {
     lineSink = sink;
     lineSinkUser = user;
-    SetDrawTallying(sink != nullptr);
+    SetDrawTallying(sink != nullptr || keepLines);
+}
+
+void ShellKeepStateLines(bool on)
+{
+    keepLines = on;
+    lineLength = 0;
+    SetDrawTallying(lineSink != nullptr || keepLines);
+}
+
+const char* ShellLastStateLine(size_t* length)
+{
+    *length = lineLength;
+    return line;
 }
 
 void ShellSaveSettings(const WindowPlacement* window, const char* stored, size_t length)

@@ -1,6 +1,8 @@
 // The shell's own options in the settings store.
 #include "shell/session/options.h"
 
+#include <string.h>
+
 #include "app/settings.h"
 
 void LoadShellOptions(ShellOptions* out)
@@ -10,6 +12,7 @@ void LoadShellOptions(ShellOptions* out)
     LoadSettingRows(READ_BY_SHELL, &v);
     out->pauseOnFocusLoss = v.pauseOnFocusLoss;
     out->fullscreen = v.fullscreen;
+    memcpy(out->board, v.board, sizeof out->board);
 }
 
 void SaveShellOptions(const ShellOptions& options)
@@ -18,5 +21,6 @@ void SaveShellOptions(const ShellOptions& options)
     SetSettingDefaults(&v);
     v.pauseOnFocusLoss = options.pauseOnFocusLoss;
     v.fullscreen = options.fullscreen;
+    memcpy(v.board, options.board, sizeof v.board);
     SaveSettingRows(READ_BY_SHELL, v);
 }

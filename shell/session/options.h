@@ -4,9 +4,12 @@
 // them plays the original game.
 #pragma once
 
+#include "app/setting_table.h"
+
 struct ShellOptions {
     bool pauseOnFocusLoss;  // PauseOnFocusLoss: pause while the window has not the focus
     bool fullscreen;        // Fullscreen: the native program's last window state
+    char board[SETTING_TEXT_SIZE];  // Board: the board's address, empty for none
 };
 
 // From the settings store, after the settings text is loaded.

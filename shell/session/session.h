@@ -47,6 +47,11 @@ void ShellStartGame(uint32_t seed, int32_t fieldWidth, int32_t fieldHeight);
 // The same on the field the view leaves below the strip (ShellSetViewSize).
 void ShellStartGameInView(uint32_t seed);
 
+// A new game in the view from a board's ticket: its seed, and the ticket
+// named in the replay's heading (letters, digits and '-'; any other text
+// starts a game without one).
+void ShellStartTicketGame(uint32_t seed, const char* ticket);
+
 // Plays a replay at game speed instead: the heading gives seed, frames,
 // field size, frame delay and high score; the player's controls and game
 // commands are ignored while it plays. The game keeps the replay's client
@@ -184,6 +189,14 @@ void ShellLicenseShown();
 // and after every frame; nullptr to stop.
 typedef void (*StateLineSink)(const char* line, size_t length, void* user);
 void ShellSetStateLineSink(StateLineSink sink, void* user);
+
+// Keeps every frame's state line, the drawing tallied as the runner counts
+// it, whether or not a sink takes them: a board checks a game's final line.
+// Off by default (the tally costs); set before the game starts.
+void ShellKeepStateLines(bool on);
+
+// The last state line kept (newline included), length 0 before the first.
+const char* ShellLastStateLine(size_t* length);
 
 // The replay of the game recorded so far: heading and key-script lines.
 // Writes at most size bytes (terminated when room) and returns the length

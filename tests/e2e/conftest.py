@@ -4,17 +4,26 @@ prefix and a game handle for every test. The game starts through
 scripts/wine-game.sh, as scripts/play.sh starts it for a player."""
 
 import shutil
+import sys
+from pathlib import Path
 
 import pytest
 
-import kravolt_e2e as e2e
+# The helpers every end-to-end suite shares.
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 
-HERE = e2e.Path(__file__).resolve().parent
+import game_driver
+from probe import build_probe
+import status_cells
+import wine_prefix
+from xserver import XServer
+
+HERE = Path(__file__).resolve().parent
 
 
 @pytest.fixture(scope="session")
 def kravolt_exe():
-    exe = e2e.game_exe()
+    exe = game_driver.game_exe()
     if not exe.is_file():
         pytest.fail("no game executable at %s: build the Windows target or set KRAVOLT_EXE"
                     % exe, pytrace=False)
@@ -27,7 +36,7 @@ def xserver(tmp_path_factory):
                  "i686-w64-mingw32-gcc"):
         if shutil.which(tool) is None:
             pytest.fail("%s is not installed (scripts/install-deps.sh)" % tool, pytrace=False)
-    server = e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log")
+    server = XServer(tmp_path_factory.mktemp("x") / "xvfb.log")
     server.start()
     yield server
     server.stop()
@@ -39,7 +48,7 @@ def desktop_xserver(xserver, tmp_path_factory):
     if shutil.which("openbox") is None or shutil.which("xprop") is None:
         pytest.fail("openbox and xprop are not installed (scripts/install-deps.sh)",
                     pytrace=False)
-    server = e2e.XServer(tmp_path_factory.mktemp("x-desktop") / "xvfb.log",
+    server = XServer(tmp_path_factory.mktemp("x-desktop") / "xvfb.log",
                          window_manager=["openbox", "--sm-disable"])
     server.start()
     yield server
@@ -49,7 +58,7 @@ def desktop_xserver(xserver, tmp_path_factory):
 @pytest.fixture(scope="session")
 def pristine_prefix(xserver, tmp_path_factory):
     """Made once with wineboot (slow); every test gets a copy of it."""
-    prefix = e2e.WinePrefix.create_pristine(tmp_path_factory.mktemp("pristine"),
+    prefix = wine_prefix.WinePrefix.create_pristine(tmp_path_factory.mktemp("pristine"),
                                             xserver.display)
     yield prefix
     prefix.kill()
@@ -58,12 +67,12 @@ def pristine_prefix(xserver, tmp_path_factory):
 
 @pytest.fixture(scope="session")
 def probe_exe(tmp_path_factory):
-    return e2e.build_probe(HERE / "winprobe.c", tmp_path_factory.mktemp("probe"))
+    return build_probe(HERE / "winprobe.c", tmp_path_factory.mktemp("probe"))
 
 
 @pytest.fixture(scope="session")
 def cells():
-    return e2e.CellSet()
+    return status_cells.CellSet()
 
 
 @pytest.fixture
@@ -90,7 +99,7 @@ def desktop_prefix(pristine_prefix, desktop_xserver, tmp_path_factory):
 def desktop_game(desktop_prefix, kravolt_exe, probe_exe, tmp_path):
     """As game, on the display with the window manager."""
     desktop_prefix.set_setting("LicenseRead", 1, kind="REG_DWORD")
-    game = e2e.Game(desktop_prefix, kravolt_exe, probe_exe, tmp_path)
+    game = game_driver.Game(desktop_prefix, kravolt_exe, probe_exe, tmp_path)
     yield game
     game.cleanup()
 
@@ -105,7 +114,7 @@ def any_game(request):
 def first_run_game(prefix, kravolt_exe, probe_exe, tmp_path):
     """The game in a prefix that has never seen it; not started yet. The
     screenshots and Wine's output land in the test's tmp_path."""
-    game = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path)
+    game = game_driver.Game(prefix, kravolt_exe, probe_exe, tmp_path)
     yield game
     game.cleanup()
 

@@ -7,8 +7,10 @@ import time
 
 import pytest
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, expected_cells, wait_until
+import pixels
+import playing
+from status_cells import expected_cells
+from waiting import STATE_WAIT, run, wait_until
 
 KEYS_HELP = "\r\n".join([
     "The following keys control your ship:",
@@ -86,7 +88,7 @@ def assert_every_line_whole(game, box, name):
         width, cut)
     shown = game.screen().crop(area)
     game.save(shown, name)
-    background = e2e.colours(shown).most_common(1)[0][0]
+    background = pixels.colours(shown).most_common(1)[0][0]
     data = shown.tobytes()
     on_screen = {(i // 3 % width, i // 3 // width) for i in range(0, len(data), 3)
                  if tuple(data[i:i + 3]) != background}
@@ -139,7 +141,7 @@ def test_escape_leaves_the_about_box_open(game, cells):
     # Esc either: it is not hidden.
     assert game.probe.foreground() == about.hwnd
     assert not game.main_window().iconic
-    e2e.run(["xdotool", "key", "Return"], env=game.prefix.env, timeout=30)
+    run(["xdotool", "key", "Return"], env=game.prefix.env, timeout=30)
     wait_until(lambda: gone(game, about.hwnd), STATE_WAIT, "the About box to close on Return")
     assert game.close() == 0
 
@@ -152,18 +154,18 @@ def test_the_ship_answers_its_keys_while_the_about_box_is_in_front(game, prefix,
     def scenario(main):
         about = open_about(game, cells)
         assert game.probe.foreground() == about.hwnd
-        e2e.run(["xdotool", "keydown", "f"], env=game.prefix.env, timeout=30)
+        run(["xdotool", "keydown", "f"], env=game.prefix.env, timeout=30)
         try:
-            wait_until(lambda: e2e.shots_visible(game.client_image(main)) > 0, STATE_WAIT,
+            wait_until(lambda: pixels.shots_visible(game.client_image(main)) > 0, STATE_WAIT,
                        "shots behind the About box")
         finally:
-            e2e.run(["xdotool", "keyup", "f"], env=game.prefix.env, timeout=30)
+            run(["xdotool", "keyup", "f"], env=game.prefix.env, timeout=30)
         game.save(game.screen(), "shots-behind-about")
         assert game.probe.foreground() == about.hwnd
         game.key("Return", window=about)
         wait_until(lambda: gone(game, about.hwnd), STATE_WAIT, "the About box to close")
 
-    e2e.play(game, cells, scenario)
+    playing.play(game, cells, scenario)
 
 
 def test_help_shows_the_keys_then_the_settings_then_closes(game, cells):
@@ -203,7 +205,7 @@ def test_new_game_from_the_system_menu(game, prefix, cells):
     game.start_playing(cells)
     game.choose_from_system_menu(1)  # "New Game&!"
     # GAME OVER: no lives until the new game starts
-    over = e2e.watch_status(game, cells, lambda s: s["lives"] == 0, what="GAME OVER")[-1]
+    over = playing.watch_status(game, cells, lambda s: s["lives"] == 0, what="GAME OVER")[-1]
     game.wait_status(cells, expected_cells(), timeout=STATE_WAIT, name="new-game")
     assert game.close() == 0
     # the game just ended counts only if it beat 42 (a crash into an

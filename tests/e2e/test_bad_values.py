@@ -5,7 +5,8 @@ from collections import Counter
 
 import pytest
 
-import kravolt_e2e as e2e
+import pixels
+import playing
 
 # case: ([(subkey, name, data, registry type)], what the game shows);
 # bytes are stored exactly, without a NUL. What it shows: the playfield
@@ -13,7 +14,7 @@ import kravolt_e2e as e2e
 # (the other of Space and F must not) and the FieldSize stored at exit; with
 # a DrawDelay, that frames run (the title fades) and, for slow frames, that
 # the title lives far longer than the 2 s of the default 50 ms.
-DEFAULTS = {"size": 0, "background": e2e.BLACK, "mono": False, "fire": "space",
+DEFAULTS = {"size": 0, "background": pixels.BLACK, "mono": False, "fire": "space",
             "slow": False}
 CASES = {
     "field size without digits": ([(None, "FieldSize", "abc", "REG_SZ")], {}),
@@ -31,7 +32,7 @@ CASES = {
         (None, "DrawDelay", b"0" * 29 + b"200", "REG_BINARY"),
         ("Palette", "Black", b"0,0," + b"0" * 25 + b"128", "REG_BINARY"),
         ("Keys", "Fire", b"0" * 30 + b"70", "REG_BINARY"),
-    ], {"size": 3, "background": e2e.DK_BLUE, "fire": "f", "slow": True}),
+    ], {"size": 3, "background": pixels.DK_BLUE, "fire": "f", "slow": True}),
     # (in black and white the shots cannot be told from the rest)
     "unterminated 32-byte Mono": ([("Palette", "Mono", b"1" + b"0" * 31, "REG_BINARY")],
                                   {"mono": True, "fire": None}),
@@ -44,19 +45,19 @@ def start_and_check_the_screen(game, cells, expect, draw_delay):
     if draw_delay:
         # 40 frames; first seen only after the status line, so the life
         # measured is shorter than the title's, never longer
-        life = e2e.title_life(game, timeout=60)
+        life = playing.title_life(game, timeout=60)
         assert life < 50, "the title did not fade: no frames run"
         if expect["slow"]:
             assert life >= 3.0, "the title lived %.1f s, not about 8 s" % life
     seen = Counter()
     for _ in range(5):
-        seen.update(e2e.colours(game.client_image(main)))
+        seen.update(pixels.colours(game.client_image(main)))
     game.save(game.client_image(main), "playfield")
     assert seen.most_common(1)[0][0] == expect["background"], seen.most_common(3)
     if expect["mono"]:
-        assert set(seen) <= {e2e.BLACK, e2e.WHITE}, sorted(set(seen))[:8]
+        assert set(seen) <= {pixels.BLACK, pixels.WHITE}, sorted(set(seen))[:8]
     else:
-        assert set(seen) - {e2e.BLACK, e2e.WHITE, expect["background"]}, \
+        assert set(seen) - {pixels.BLACK, pixels.WHITE, expect["background"]}, \
             "the game went monochrome"
 
 
@@ -72,7 +73,7 @@ def test_bad_values_start_the_game_with_the_defaults(game, prefix, cells, case):
     start_and_check_the_screen(game, cells, expect, "DrawDelay" in names)
     if expect["fire"] is not None:
         silent = "f" if expect["fire"] == "space" else "space"
-        seen = e2e.shots_per_key(game, cells, [silent, expect["fire"]])
+        seen = playing.shots_per_key(game, cells, [silent, expect["fire"]])
         assert seen[expect["fire"]] > 0, "%s does not fire" % expect["fire"]
         assert seen[silent] == 0, "%s fires" % silent
     assert game.close() == 0

@@ -6,13 +6,15 @@ import time
 
 import pytest
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, play, wait_until
+import pixels
+import status_cells
+from playing import play
+from waiting import STATE_WAIT, wait_until
 
 GREEN = (0, 255, 0)
 DK_GREEN = (0, 128, 0)
 # White with three lives, Green under a shield, DkGreen under the last one.
-SHIP_COLOURS = (e2e.WHITE, GREEN, DK_GREEN)
+SHIP_COLOURS = (pixels.WHITE, GREEN, DK_GREEN)
 NEAR_CENTRE = 12  # pixels; the resting ship is about 9 by 5
 
 # Frames long enough that a key held for a few of our screenshots acts in a
@@ -85,7 +87,7 @@ def hold_until(game, key, probe, timeout, what):
 def wait_start_shield_over(game, main):
     """The free shield of a new round ends: the ship turns from Green to White."""
     wait_until(lambda: ship_colour(look(game, main)[1]) == GREEN, STATE_WAIT, "the shielded ship")
-    wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
+    wait_until(lambda: ship_colour(look(game, main)[1]) == pixels.WHITE, STATE_WAIT,
                "the start-up shield to run out")
 
 
@@ -103,14 +105,14 @@ def test_shield_key_raises_a_shield_for_a_moment(game, prefix, cells, binding, s
         # the other key: no shield spent, the ship stays White
         seen = game.hold(dead_key, 1.0, watch=lambda: look(game, main))
         for window, playfield in seen:
-            assert e2e.parse_status(cells.read(window))["shields"] == 3, \
+            assert status_cells.parse_status(cells.read(window))["shields"] == 3, \
                 "%s raised a shield" % dead_key
-            assert ship_colour(playfield) in (e2e.WHITE, None), \
+            assert ship_colour(playfield) in (pixels.WHITE, None), \
                 "%s turned the ship %s" % (dead_key, ship_colour(playfield))
 
         def raised():
             window, playfield = look(game, main)
-            shown = e2e.parse_status(cells.read(window))
+            shown = status_cells.parse_status(cells.read(window))
             if shown and shown["shields"] == 2 and ship_colour(playfield) == GREEN:
                 return window, playfield
             return None
@@ -118,7 +120,7 @@ def test_shield_key_raises_a_shield_for_a_moment(game, prefix, cells, binding, s
                                        "a shield raised by %s" % shield_key)
         game.save(playfield, "shielded")
         # a moment later the shield has run out and no second one was spent
-        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
+        wait_until(lambda: ship_colour(look(game, main)[1]) == pixels.WHITE, STATE_WAIT,
                    "the shield to run out")
         game.wait_status(cells, lives=3, shields=2, bombs=3, timeout=1, name="after-shield")
 
@@ -133,10 +135,10 @@ def test_holding_the_shield_key_spends_every_shield_and_leaves_the_last_dark(gam
         def last_raised():
             window, playfield = look(game, main)
             colours.append(ship_colour(playfield))
-            shown = e2e.parse_status(cells.read(window))
+            shown = status_cells.parse_status(cells.read(window))
             return shown is not None and shown["shields"] == 0
         hold_until(game, "Tab", last_raised, STATE_WAIT, "the last shield")
-        wait_until(lambda: ship_colour(look(game, main)[1]) == e2e.WHITE, STATE_WAIT,
+        wait_until(lambda: ship_colour(look(game, main)[1]) == pixels.WHITE, STATE_WAIT,
                    "the last shield to run out")
         game.wait_status(cells, lives=3, shields=0, timeout=1)
         assert GREEN in colours and DK_GREEN in colours, colours

@@ -7,8 +7,8 @@ import time
 
 import pytest
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, wait_until
+import pixels
+from waiting import STATE_WAIT, run, wait_until
 
 HIGH_SCORE_ID = 502
 
@@ -18,7 +18,7 @@ def caption_border(main):
 
 
 def mouse(game, *steps):
-    e2e.run(["xdotool"] + [str(s) for s in steps], env=game.prefix.env, timeout=30)
+    run(["xdotool"] + [str(s) for s in steps], env=game.prefix.env, timeout=30)
 
 
 def test_the_desktop_has_a_window_manager(desktop_xserver):
@@ -93,7 +93,7 @@ def test_the_hidden_game_comes_back_from_the_window_manager(desktop_game, deskto
     main = game.wait_main_window()
     xid = game.x_window(main)
     assert xid is not None
-    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
+    wait_until(lambda: pixels.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     game.key("Escape")
     hidden = wait_until(lambda: (lambda w: w if w and w.iconic else None)(game.main_window()),
                         STATE_WAIT, "the window to be minimised")
@@ -103,15 +103,15 @@ def test_the_hidden_game_comes_back_from_the_window_manager(desktop_game, deskto
     time.sleep(20)
     env = desktop_prefix.env
     if way == "alt-tab":
-        e2e.run(["xdotool", "key", "alt+Tab"], env=env, timeout=30)
+        run(["xdotool", "key", "alt+Tab"], env=env, timeout=30)
     else:
         # what a taskbar's button does: ask the window manager to activate it
-        e2e.run(["xdotool", "windowactivate", str(xid)], env=env, check=False, timeout=30)
+        run(["xdotool", "windowactivate", str(xid)], env=env, check=False, timeout=30)
     back = wait_until(lambda: (lambda w: w if w and not w.iconic and w.text == "Kravolt"
                                else None)(game.main_window()), STATE_WAIT, "the game to come back")
     assert game.probe.foreground() == back.hwnd
-    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT,
+    wait_until(lambda: pixels.title_visible(game.client_image()), STATE_WAIT,
                "the title frozen while hidden, drawn again")
-    wait_until(lambda: not e2e.title_visible(game.client_image()), STATE_WAIT,
+    wait_until(lambda: not pixels.title_visible(game.client_image()), STATE_WAIT,
                "the title to fade: the frames run again")
     assert game.close() == 0

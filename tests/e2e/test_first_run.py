@@ -2,7 +2,7 @@
 
 import time
 
-from kravolt_e2e import STATE_WAIT, wait_until
+from waiting import STATE_WAIT, wait_until
 
 
 def license_read(prefix):

@@ -8,8 +8,9 @@ import time
 
 import pytest
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, play, wait_until
+import pixels
+from playing import play
+from waiting import STATE_WAIT, E2EError, run, wait_until
 
 # The other program's window: right of and below the game's playfield
 # middle, up which the ship fires.
@@ -22,7 +23,7 @@ QUIET_MOVES = 3
 
 
 def shots(game):
-    return e2e.shots_visible(game.client_image())
+    return pixels.shots_visible(game.client_image())
 
 
 def wait_foreground(game, hwnd=None, away_from=None, timeout=STATE_WAIT):
@@ -39,10 +40,10 @@ def assert_no_shots(game, what):
     moves, before = 0, None
     while time.monotonic() < end or moves < QUIET_MOVES:
         if time.monotonic() > start + STATE_WAIT:
-            raise e2e.E2EError("the playfield moved %d times in %d s: frames do not run"
+            raise E2EError("the playfield moved %d times in %d s: frames do not run"
                                % (moves, STATE_WAIT))
         image = game.client_image()
-        found = e2e.shots_visible(image)
+        found = pixels.shots_visible(image)
         if found:
             game.save(image, "unwanted-shots")
         assert found == 0, "the ship fired %s" % what
@@ -71,7 +72,7 @@ def x_program(desktop_prefix):
                              "another program"], env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        found = wait_until(lambda: e2e.run(["xdotool", "search", "--onlyvisible", "--class",
+        found = wait_until(lambda: run(["xdotool", "search", "--onlyvisible", "--class",
                                             "xmessage"], env=env, check=False).stdout.split(),
                            STATE_WAIT, "the xmessage window")
         yield found[0].decode()
@@ -90,7 +91,7 @@ def test_a_key_let_go_in_another_program_stops_the_ship(desktop_game, desktop_pr
         game.key_down("space")
         try:
             wait_until(lambda: shots(game) > 0, STATE_WAIT, "shots while Space is held")
-            e2e.run(["xdotool", "windowactivate", "--sync", x_program], env=desktop_prefix.env,
+            run(["xdotool", "windowactivate", "--sync", x_program], env=desktop_prefix.env,
                     timeout=30)
             wait_foreground(game, away_from=main.hwnd)
         finally:
@@ -116,13 +117,13 @@ def test_a_key_pressed_for_another_windows_program_does_not_steer_the_ship(deskt
                                   start_new_session=True)
     try:
         # out of the way before the game opens, so that it covers nothing
-        found = wait_until(lambda: e2e.run(["xdotool", "search", "--onlyvisible", "--name",
+        found = wait_until(lambda: run(["xdotool", "search", "--onlyvisible", "--name",
                                             "Notepad$"], env=env, check=False).stdout.split(),
                            60, "the Notepad window")
         xid = found[0].decode()
-        e2e.run(["xdotool", "windowsize", "--sync", xid] + list(map(str, OTHER_SIZE)), env=env,
+        run(["xdotool", "windowsize", "--sync", xid] + list(map(str, OTHER_SIZE)), env=env,
                 check=False, timeout=30)
-        e2e.run(["xdotool", "windowmove", "--sync", xid] + list(map(str, OTHER_PLACE)), env=env,
+        run(["xdotool", "windowmove", "--sync", xid] + list(map(str, OTHER_PLACE)), env=env,
                 check=False, timeout=30)
 
         def scenario(main):
@@ -133,11 +134,11 @@ def test_a_key_pressed_for_another_windows_program_does_not_steer_the_ship(deskt
                 pad.rect,)
             game.activate(pad)
             wait_foreground(game, hwnd=pad.hwnd)
-            e2e.run(["xdotool", "keydown", "space"], env=env, timeout=30)
+            run(["xdotool", "keydown", "space"], env=env, timeout=30)
             try:
                 assert_no_shots(game, "while Space was held for another program")
             finally:
-                e2e.run(["xdotool", "keyup", "space"], env=env, timeout=30)
+                run(["xdotool", "keyup", "space"], env=env, timeout=30)
             fires_again_in_the_game(game)
 
         play(game, cells, scenario)

@@ -5,10 +5,11 @@ its high score, which the second start keeps."""
 
 import time
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, wait_until
+import game_driver
+import wine_prefix
+from waiting import STATE_WAIT, wait_until
 
-PLAY = ["bash", str(e2e.REPO_ROOT / "scripts" / "play.sh")]
+PLAY = ["bash", str(game_driver.REPO_ROOT / "scripts" / "play.sh")]
 HIGH_SCORE_ID = 502
 
 
@@ -18,8 +19,8 @@ def visible_top_level(game):
 
 def test_play_command_from_a_fresh_start_to_a_kept_high_score(desktop_xserver, kravolt_exe,
                                                               probe_exe, cells, tmp_path):
-    prefix = e2e.WinePrefix(tmp_path / "data", desktop_xserver.display)
-    game = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path)
+    prefix = wine_prefix.WinePrefix(tmp_path / "data", desktop_xserver.display)
+    game = game_driver.Game(prefix, kravolt_exe, probe_exe, tmp_path)
     try:
         assert not (tmp_path / "data").exists()
         # installs nothing (all there), builds nothing new, makes the prefix

@@ -5,8 +5,10 @@ import time
 
 import pytest
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, wait_until
+import game_driver
+import pixels
+import playing
+from waiting import STATE_WAIT, run, wait_until
 
 
 def start_playing(game, cells):
@@ -24,7 +26,7 @@ def test_fire_binding(game, prefix, cells, fire, firing_key, silent_keys):
         prefix.set_setting("Fire", fire, subkey="Keys")
     keys = silent_keys + ([firing_key] if firing_key else [])
     start_playing(game, cells)
-    seen = e2e.shots_per_key(game, cells, keys)
+    seen = playing.shots_per_key(game, cells, keys)
     game.save(game.client_image(), "after-keys")
     assert game.close() == 0
     for key in silent_keys:
@@ -38,10 +40,10 @@ def test_black_setting_turns_the_background_dark_blue(game, prefix, cells):
     main = start_playing(game, cells)
     time.sleep(0.5)
     image = game.client_image(main, name="dark-blue")
-    counts = e2e.colours(image)
+    counts = pixels.colours(image)
     total = image.width * image.height
-    assert counts[e2e.DK_BLUE] > 0.8 * total, counts.most_common(4)
-    assert counts[e2e.BLACK] == 0, "true black left in the playfield"
+    assert counts[pixels.DK_BLUE] > 0.8 * total, counts.most_common(4)
+    assert counts[pixels.BLACK] == 0, "true black left in the playfield"
     assert game.close() == 0
 
 
@@ -50,11 +52,11 @@ def test_mono_leaves_only_black_and_white(game, prefix, cells):
     main = start_playing(game, cells)
     seen = set()
     for _ in range(6):
-        seen |= set(e2e.colours(game.client_image(main)))
+        seen |= set(pixels.colours(game.client_image(main)))
         time.sleep(0.25)
     game.save(game.client_image(main), "mono")
-    assert seen <= {e2e.BLACK, e2e.WHITE}, sorted(seen - {e2e.BLACK, e2e.WHITE})[:8]
-    assert e2e.WHITE in seen, "nothing is drawn"
+    assert seen <= {pixels.BLACK, pixels.WHITE}, sorted(seen - {pixels.BLACK, pixels.WHITE})[:8]
+    assert pixels.WHITE in seen, "nothing is drawn"
     assert game.close() == 0
 
 
@@ -66,7 +68,7 @@ def test_draw_delay_sets_the_frame_period(game, prefix, delay, shortest, longest
     if delay is not None:
         prefix.set_setting("DrawDelay", delay)
     game.start()
-    life = e2e.title_life(game)
+    life = playing.title_life(game)
     assert shortest <= life <= longest, life
     assert game.close() == 0
 
@@ -112,13 +114,18 @@ def test_stored_placement_is_used_and_kept(game, prefix, cells):
     ("-2000", "100", "700", "520"),    # a monitor on the left unplugged
     ("37", "45", "0", "520"),          # no width: nothing of the game would show
     ("37", "45", "700", "-5"),         # a negative height
+    (None, None, "0", "520"),          # no room, and no place either
+    (None, None, "-700", "-520"),
 ])
 def test_placement_that_shows_nothing_opens_where_the_system_puts_a_window(game, prefix, cells,
                                                                            stored):
     default = start_playing(game, cells)
     assert game.close() == 0
     for name, value in zip(("WindowX", "WindowY", "WindowW", "WindowH"), stored):
-        prefix.set_setting(name, value)
+        if value is None:
+            prefix.delete_setting(name)
+        else:
+            prefix.set_setting(name, value)
     main = start_playing(game, cells)
     assert main.rect == default.rect, "opened at %s, not at the system's %s" % (
         main.rect, default.rect)
@@ -157,11 +164,11 @@ def test_maximized_starts_maximised_and_keeps_the_placement(game, prefix, cells,
     buttons = cells.picture(90)
     x = main.rect[0] + main.width - border - buttons.width
     y = main.rect[1] + border
-    wait_until(lambda: e2e.picture_at(game.screen(), buttons, x, y), STATE_WAIT,
+    wait_until(lambda: pixels.picture_at(game.screen(), buttons, x, y), STATE_WAIT,
                "the maximised window's button picture")
     screen = game.screen()
     game.save(screen, "maximised")
-    assert not e2e.picture_at(screen, cells.picture(91), x, y)
+    assert not pixels.picture_at(screen, cells.picture(91), x, y)
     assert game.close() == 0
     assert placement(prefix) == {"WindowX": sz("37"), "WindowY": sz("45"), "WindowW": sz("700"),
                                  "WindowH": sz("520"), "Maximized": sz("1")}
@@ -220,7 +227,7 @@ def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_
         first.main_window()), STATE_WAIT, "the first copy to hide")
 
     (tmp_path / "second").mkdir()
-    second = e2e.Game(prefix, kravolt_exe, probe_exe, tmp_path / "second")
+    second = game_driver.Game(prefix, kravolt_exe, probe_exe, tmp_path / "second")
     try:
         second.start()
         second.wait_main_window()  # captioned Kravolt: the hidden one is not
@@ -247,7 +254,7 @@ def test_two_copies_keep_the_better_high_score(game, prefix, kravolt_exe, probe_
     # The keyboard went with the second copy's window: back to the hidden
     # one, as a click on its caption box gives it
     hidden = first.main_window()
-    e2e.run(["xdotool", "windowfocus", "--sync", str(first.x_window(hidden))],
+    run(["xdotool", "windowfocus", "--sync", str(first.x_window(hidden))],
             env=prefix.env, timeout=30)
     first.key("alt+F4", window=hidden)
     assert first.wait_exit() == 0

@@ -2,8 +2,9 @@
 status line as a player first sees them, on a bare X server and under a
 window manager."""
 
-import kravolt_e2e as e2e
-from kravolt_e2e import STATE_WAIT, wait_until
+import pixels
+import status_cells
+from waiting import STATE_WAIT, wait_until
 
 
 def test_window_appears_and_alt_f4_exits_with_code_0(any_game):
@@ -27,16 +28,16 @@ def test_frame_shows_its_pictures_and_the_status_line_in_the_caption_band(any_ga
     border = (width - client_width) // 2 - 2
 
     ship_picture = cells.picture(80)
-    assert (border + 1, border + 2) in e2e.find_picture(image, ship_picture, rows=40), \
+    assert (border + 1, border + 2) in status_cells.find_picture(image, ship_picture, rows=40), \
         "the small ship picture is not at the left of the caption band"
     buttons_normal = cells.picture(91)
-    assert (width - border - buttons_normal.width, border) in e2e.find_picture(
+    assert (width - border - buttons_normal.width, border) in status_cells.find_picture(
         image, buttons_normal, rows=40), "the normal window's button picture is missing"
-    assert e2e.find_picture(image, cells.picture(90), rows=40) == [], \
+    assert status_cells.find_picture(image, cells.picture(90), rows=40) == [], \
         "a normal window shows the maximised window's buttons"
 
     left = 2 * border + ship_picture.width
-    assert cells.find(image, e2e.CELL_LEVEL) == [(left, border + 1)], \
+    assert cells.find(image, status_cells.CELL_LEVEL) == [(left, border + 1)], \
         "the status line does not start right of the small picture"
     assert game.close() == 0
 
@@ -52,10 +53,10 @@ def test_status_line_at_start(any_game, cells):
 def test_title_rises_at_start_and_fades(game):
     game.start()
     game.wait_main_window()
-    wait_until(lambda: e2e.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
+    wait_until(lambda: pixels.title_visible(game.client_image()), STATE_WAIT, "the yellow title")
     game.save(game.client_image(), "title")
     # a glyph lives 40 frames, two seconds at the normal frame delay
-    wait_until(lambda: not e2e.title_visible(game.client_image()), STATE_WAIT, "the title to fade")
+    wait_until(lambda: not pixels.title_visible(game.client_image()), STATE_WAIT, "the title to fade")
     assert game.running()
     assert game.close() == 0
 

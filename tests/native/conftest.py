@@ -24,6 +24,13 @@ def program():
 
 
 @pytest.fixture(scope="session")
+def test_pad_program():
+    """The game with the tests' virtual controller, which no package holds."""
+    return built("KRAVOLT_NATIVE_TEST_PAD", nh.DEFAULT_TEST_PAD_PROGRAM,
+                 "test build of the native program")
+
+
+@pytest.fixture(scope="session")
 def sim():
     return built("KRAVOLT_SIM", nh.DEFAULT_SIM, "kravolt-sim")
 
@@ -46,7 +53,7 @@ def tesseract():
 @pytest.fixture(scope="session")
 def xserver(tmp_path_factory):
     tools("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "import", "cc")
-    server = nh.e2e.XServer(tmp_path_factory.mktemp("x") / "xvfb.log", screen=SCREEN)
+    server = nh.XServer(tmp_path_factory.mktemp("x") / "xvfb.log", screen=SCREEN)
     server.start()
     yield server
     server.stop()
@@ -56,7 +63,7 @@ def xserver(tmp_path_factory):
 def desktop_xserver(tmp_path_factory):
     """The same screen with a light window manager, as on a desktop."""
     tools("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "import", "cc", "openbox")
-    server = nh.e2e.XServer(tmp_path_factory.mktemp("x-desktop") / "xvfb.log", screen=SCREEN,
+    server = nh.XServer(tmp_path_factory.mktemp("x-desktop") / "xvfb.log", screen=SCREEN,
                             window_manager=["openbox", "--sm-disable"])
     server.start()
     yield server

@@ -15,15 +15,18 @@ from pathlib import Path
 from PIL import Image, ImageChops, ImageOps
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
+# The helpers every end-to-end suite shares: the X server, the cells, waiting.
+sys.path.insert(0, str(REPO_ROOT / "tests" / "lib"))
 
-import kravolt_e2e as e2e  # noqa: E402  (the X server, the cells, waiting)
+from status_cells import CellSet, parse_status  # noqa: E402
+from waiting import E2EError, run, wait_until  # noqa: E402
+from xserver import XServer, x_geometry  # noqa: E402,F401  (XServer: the fixtures')
 
 DEFAULT_PROGRAM = Path("build/native/kravolt")
+# The same program with the virtual game controller; only the tests build it.
+DEFAULT_TEST_PAD_PROGRAM = Path("build/native/kravolt-test-pad")
 DEFAULT_SIM = Path("build/native/kravolt-sim")
 
-E2EError = e2e.E2EError
-wait_until = e2e.wait_until
 
 # The colour of a box's panel, which nothing else in the window has.
 BOX_PANEL = (16, 16, 48)
@@ -40,7 +43,7 @@ def game_cells():
     """The status cells' pictures, read once for the session."""
     global _cells
     if _cells is None:
-        _cells = e2e.CellSet()
+        _cells = CellSet()
     return _cells
 
 
@@ -97,9 +100,11 @@ class NativeGame:
 
     # process ----------------------------------------------------------------
 
-    def with_test_pad(self):
-        """Starts with the virtual game controller the program works by the
-        lines pad() adds to a file (KRAVOLT_TEST_PAD)."""
+    def with_test_pad(self, program):
+        """Starts program, the tests' build of the game, with the virtual game
+        controller it works by the lines pad() adds to a file
+        (KRAVOLT_TEST_PAD)."""
+        self.program = program
         self.pad_script.write_text("")
         self.env["KRAVOLT_TEST_PAD"] = str(self.pad_script)
         return self
@@ -170,13 +175,10 @@ class NativeGame:
 
     def geometry(self, window=None):
         """(x, y, width, height) of a window's client area on the screen."""
-        out = e2e.run(["xwininfo", "-id", str(window or self.window)], env=self.env).stdout
-        values = {}
-        for line in out.decode(errors="replace").splitlines():
-            name, _, value = line.strip().partition(":")
-            values[name] = value.strip()
-        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                               "Width", "Height"))
+        geometry = x_geometry(self.env, window or self.window)
+        if geometry is None:
+            raise E2EError("no X window %s" % (window or self.window))
+        return geometry
 
     def frame_extents(self, window=None):
         """(left, right, top, bottom) of the window manager's frame; zeros
@@ -210,7 +212,7 @@ class NativeGame:
 
     def close(self, timeout=60):
         """The window's close button, as a window manager sends it."""
-        e2e.run([str(self.xclose), str(self.window)], env=self.env)
+        run([str(self.xclose), str(self.window)], env=self.env)
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -250,7 +252,7 @@ class NativeGame:
     def screenshot(self, name=None):
         self.shots += 1
         path = self.workdir / ("%s-%02d.png" % (name or "shot", self.shots))
-        e2e.run(["import", "-window", str(self.window), str(path)], env=self.env)
+        run(["import", "-window", str(self.window), str(path)], env=self.env)
         return Image.open(path).convert("RGB")
 
     def status_cells(self, name="cells", timeout=STARTUP):
@@ -262,7 +264,7 @@ class NativeGame:
         """The status cells as read now, parsed (None while unreadable), and
         the screenshot they were read from."""
         image = self.screenshot("status")
-        return e2e.parse_status(game_cells().read(image)), image
+        return parse_status(game_cells().read(image)), image
 
     def lines(self):
         """Every complete state line written so far, parsed."""
@@ -366,5 +368,5 @@ def says(words, phrase):
 
 def build_xclose(out_dir):
     exe = Path(out_dir) / "xclose"
-    e2e.run(["cc", "-O1", "-o", str(exe), str(Path(__file__).parent / "xclose.c"), "-lX11"])
+    run(["cc", "-O1", "-o", str(exe), str(Path(__file__).parent / "xclose.c"), "-lX11"])
     return exe

@@ -7,6 +7,7 @@ one after the other keep the games of both."""
 
 import subprocess
 
+from state_line import ship
 from native_harness import LONG, sim_trace, wait_until
 
 # With no keys the ship is lost sooner or later; in a crowded field (the
@@ -24,7 +25,7 @@ def game_ends(lines):
     for k in range(1, len(lines)):
         if lines[k]["frame"] != lines[k - 1]["frame"] + 1:
             break  # a watched replay's lines follow the player's
-        if lines[k - 1]["ship"][6] == 0 and lines[k]["ship"][6] > 0:
+        if ship(lines[k - 1], "counter") == 0 and ship(lines[k], "counter") > 0:
             ends.append((start, k))
             start = k
     return ends

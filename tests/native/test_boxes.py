@@ -68,8 +68,8 @@ def test_the_help_pages_answer_the_mouse(game):
     assert game.close() == 0
 
 
-def test_the_help_pages_answer_a_controller(game):
-    game.with_test_pad()
+def test_the_help_pages_answer_a_controller(game, test_pad_program):
+    game.with_test_pad(test_pad_program)
     game.pad("attach")
     game.start()
     game.status_cells()
@@ -203,12 +203,12 @@ def test_the_program_ends_and_saves_whatever_box_is_open(fresh_game, box, quit_b
     assert str(game.window) not in out
 
 
-def test_the_best_games_screen_answers_the_mouse_and_a_controller(game):
+def test_the_best_games_screen_answers_the_mouse_and_a_controller(game, test_pad_program):
     from test_best_games import GOOD_REPLAY, good_entry, replay_name
     game.best.mkdir(parents=True)
     (game.best / replay_name(GOOD_REPLAY)).write_text(GOOD_REPLAY)
     (game.best / "best.ini").write_text(good_entry(777))
-    game.with_test_pad()
+    game.with_test_pad(test_pad_program)
     game.pad("attach")
     game.start()
     game.status_cells()

@@ -7,13 +7,10 @@ no points never enters the table."""
 import pytest
 
 from native_harness import LONG, STARTUP, sim_trace
+from state_line import ship
 from test_best_games import GAME_OVER, GOOD_REPLAY, good_entry, read_table, replay_name
 
 SHORT_GAMES = "[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\nFieldSize=8\n"
-
-
-def counter(line):
-    return line["ship"][6]
 
 
 def play_until(game, test, what):
@@ -30,10 +27,10 @@ def over_with_points(game, how):
     (GAME OVER), or New Game pressed with points; then the keys that follow
     go in the same breath, before the message can end."""
     if how == "game over":
-        play_until(game, lambda line: counter(line) == 0 and line["score"] > 0 and
+        play_until(game, lambda line: ship(line, "counter") == 0 and line["score"] > 0 and
                    line["transitionPending"], "GAME OVER with points")
         return []
-    play_until(game, lambda line: counter(line) > 0 and line["score"] > 0, "points")
+    play_until(game, lambda line: ship(line, "counter") > 0 and line["score"] > 0, "points")
     return ["ctrl+n"]
 
 
@@ -63,7 +60,7 @@ def test_quitting_while_the_game_is_over_keeps_it(game, sim, how):
     assert exit_code(game) == 0
     last = game.last_line()
     # The program ended while the message showed: the next round never began.
-    assert counter(last) == 0 and last["transitionPending"]
+    assert ship(last, "counter") == 0 and last["transitionPending"]
     assert last["highScore"] < last["score"]
     assert_counted(game, sim, last["score"])
 
@@ -79,7 +76,7 @@ def test_watching_a_best_game_while_the_game_is_over_keeps_it(game, sim):
     game.key(*keys, "ctrl+b")
     game.wait_title("best games")
     played = game.lines()[before - 1:]
-    assert counter(played[-1]) == 0 and played[-1]["transitionPending"]
+    assert ship(played[-1], "counter") == 0 and played[-1]["transitionPending"]
     score = played[-1]["score"]
     # The stored game is the only one listed: the one just over is not yet,
     # and the watch plays the game chosen, wherever the save puts it.
@@ -99,8 +96,8 @@ def test_a_game_of_no_points_never_enters_the_best_games(game):
     game.wait_line(lambda line: line["frame"] >= 1, STARTUP, "the first frame")
     # New Game at once, and its end: no key fired a shot.
     game.key("ctrl+n")
-    game.wait_line(lambda line: counter(line) == 0, LONG, "New Game's message")
-    game.wait_line(lambda line: counter(line) == 3, LONG, "the next game's first round")
+    game.wait_line(lambda line: ship(line, "counter") == 0, LONG, "New Game's message")
+    game.wait_line(lambda line: ship(line, "counter") == 3, LONG, "the next game's first round")
     game.key("ctrl+n", "ctrl+q")
     assert exit_code(game) == 0
     assert all(line["score"] == 0 for line in game.lines())

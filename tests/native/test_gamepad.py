@@ -1,12 +1,15 @@
 """A game controller in the native program, through SDL's virtual joystick
-(KRAVOLT_TEST_PAD): plugged in before the start or during play, every
+(KRAVOLT_TEST_PAD, in the tests' build of the program only; the shipped one
+reads no such file): plugged in before the start or during play, every
 control of the standard layout acts, Start pauses and Back starts a new
 game, unplugging it lets go of what it held, and the game played with it
 replays exactly in kravolt-sim."""
 
 import random
+import subprocess
 import time
 
+from state_line import ship
 from native_harness import LONG, STARTUP, assert_same_lines, sim_trace, wait_until
 
 # The controls by the standard layout, each as the lines that hold it and
@@ -41,9 +44,9 @@ def press(game, button):
     game.pad("button %s 0" % button)
 
 
-def test_a_controller_plays_and_its_game_replays_exactly(game, sim, tmp_path):
+def test_a_controller_plays_and_its_game_replays_exactly(game, test_pad_program, sim, tmp_path):
     game.write_ini("[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\n")
-    game.with_test_pad()
+    game.with_test_pad(test_pad_program)
     game.pad("attach")  # there before the window opens
     game.start()
     game.focus()
@@ -56,7 +59,8 @@ def test_a_controller_plays_and_its_game_replays_exactly(game, sim, tmp_path):
     # The left stick turns the ship (whether it is in play or waiting).
     first = game.last_line()
     game.pad("axis leftx -32768")
-    game.wait_line(lambda line: line["ship"][5] != 0 or line["ship"][4] != first["ship"][4], LONG,
+    game.wait_line(lambda line: ship(line, "spin") != 0 or
+                   ship(line, "heading") != ship(first, "heading"), LONG,
                    "the ship turning with the stick")
     game.pad("axis leftx 0")
 
@@ -110,8 +114,8 @@ def test_a_controller_plays_and_its_game_replays_exactly(game, sim, tmp_path):
     assert_same_lines(played, replayed)
 
 
-def test_a_controller_plugged_in_during_play_acts_at_once(game):
-    game.with_test_pad()
+def test_a_controller_plugged_in_during_play_acts_at_once(game, test_pad_program):
+    game.with_test_pad(test_pad_program)
     game.start()
     game.focus()
     game.wait_line(lambda line: line["frame"] >= 2, STARTUP, "a few frames")
@@ -122,3 +126,19 @@ def test_a_controller_plugged_in_during_play_acts_at_once(game):
     game.pad("button a 0", "detach")
     assert game.close() == 0
     assert "Fire" in game.replay.read_text()
+
+
+def test_only_the_test_build_reads_the_test_controllers_file(game, test_pad_program, tmp_path):
+    """A file that cannot be read stops the tests' build at its start; the
+    shipped program never looks for it."""
+    missing = tmp_path / "no-such-dir" / "pad.txt"
+    game.env["KRAVOLT_TEST_PAD"] = str(missing)
+    test_build = subprocess.run([str(test_pad_program)], env=game.env, cwd=str(game.workdir),
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=LONG)
+    assert test_build.returncode == 2
+    assert "cannot read KRAVOLT_TEST_PAD" in test_build.stderr
+    game.start()
+    game.wait_line(lambda line: line["frame"] >= 2, STARTUP, "a few frames")
+    assert game.close() == 0
+    assert "KRAVOLT_TEST_PAD" not in (game.workdir / "program.log").read_text()

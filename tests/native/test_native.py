@@ -5,7 +5,10 @@ played game against the headless runner."""
 import random
 import subprocess
 
-from native_harness import (LONG, STARTUP, assert_same_lines, box_words, e2e, says, sim_trace,
+import pixels
+import status_cells
+from state_line import ship
+from native_harness import (LONG, STARTUP, assert_same_lines, box_words, says, sim_trace,
                             wait_until)
 
 
@@ -14,10 +17,10 @@ def test_window_shows_the_status_cells(game):
     # The first frames draw the whole line: level 1, normal size, score 0,
     # three lives, shields and bombs.
     codes = game.status_cells()
-    expected = e2e.expected_cells()
-    assert codes[:len(expected)] == expected, e2e.describe(codes)
+    expected = status_cells.expected_cells()
+    assert codes[:len(expected)] == expected, status_cells.describe(codes)
     # The strip's grey beyond the line reads as blank cells, never as others.
-    assert set(codes[len(expected):]) <= {e2e.CELL_BLANK}, e2e.describe(codes)
+    assert set(codes[len(expected):]) <= {status_cells.CELL_BLANK}, status_cells.describe(codes)
     title = game.xdotool("getwindowname", str(game.window)).stdout.strip()
     assert title.startswith("Kravolt"), title
     assert "Ctrl+N" in title and "Ctrl+H" in title, title
@@ -31,18 +34,19 @@ def test_left_arrow_turns_the_ship_and_space_fires(game):
     game.key_down("Left")
     try:
         turned = game.wait_line(
-            lambda line: line["ship"][5] != 0 or line["ship"][4] != first["ship"][4], LONG,
+            lambda line: ship(line, "spin") != 0 or
+            ship(line, "heading") != ship(first, "heading"), LONG,
             "the ship to turn while Left is held")
     finally:
         game.key_up("Left")
-    assert turned["ship"][4] != first["ship"][4] or turned["ship"][5] != 0
+    assert ship(turned, "heading") != ship(first, "heading") or ship(turned, "spin") != 0
 
     game.key_down("space")
     try:
         fired = game.wait_line(lambda line: line["lists"]["shot"][0] > 0, LONG,
                                "a shot while Space is held")
         # The shots are on the screen too: they start Cyan.
-        seen = wait_until(lambda: e2e.shots_visible(game.screenshot("shots")), LONG,
+        seen = wait_until(lambda: pixels.shots_visible(game.screenshot("shots")), LONG,
                           "the shots on the screen")
     finally:
         game.key_up("space")
@@ -52,14 +56,18 @@ def test_left_arrow_turns_the_ship_and_space_fires(game):
 def test_f5_restarts_at_level_5(game):
     game.start()
     # F5 is ignored while a message is showing: press it whenever none is
-    # pending until the restart takes.
+    # pending and the game is not at level 5 yet, until the cells show it.
+    # (Pressed again at level 5 it would start the level over, its message
+    # showing level 4's number meanwhile.)
     def restarted():
         line = game.last_line()
-        if not line or line["transitionPending"] == 0:
-            game.key("F5")
         found, _ = game.status()
-        return found if found and found["level"] == 5 else None
-    found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=1.0)
+        if found and found["level"] == 5:
+            return found
+        if line and line["transitionPending"] == 0 and line["level"] != 5:
+            game.key("F5")
+        return None
+    found = wait_until(restarted, LONG, "LEVEL 05 in the status cells", interval=0.2)
     assert found["level"] == 5 and found["score"] == 0
 
 
@@ -102,7 +110,8 @@ def test_first_run_shows_the_notice_once(fresh_game):
     game.start()
     game.dismiss(game.message_box("Kravolt"))
     codes = game.status_cells()
-    assert codes[:3] == [e2e.CELL_LEVEL, e2e.CELL_DIGIT_0, e2e.CELL_DIGIT_0 + 1]
+    digit_0 = status_cells.CELL_DIGIT_0
+    assert codes[:3] == [status_cells.CELL_LEVEL, digit_0, digit_0 + 1]
     assert game.close() == 0
     assert game.read_ini()["Kravolt"]["LicenseRead"] == "dword:1"
 

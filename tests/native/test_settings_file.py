@@ -7,7 +7,9 @@ And the high score shows in the strip right of the status cells."""
 import re
 from collections import Counter
 
-from native_harness import LONG, STARTUP, e2e, wait_until
+import status_cells
+from state_line import ship
+from native_harness import LONG, STARTUP, wait_until
 
 STRIP = 20
 GREY = (192, 192, 192)
@@ -43,14 +45,16 @@ def test_an_edited_file_takes_effect_at_the_next_start(game):
     game.wait_line(lambda line: shots(line) == 0, LONG, "no shots in the field")
     hold_until(game, "f", lambda line: shots(line) > 0, "a shot while F is held")
     first = game.last_line()
-    hold_until(game, "Control_R", lambda line: line["ship"][5] != 0 or
-               line["ship"][4] != first["ship"][4], "the ship turning while Ctrl is held")
+    hold_until(game, "Control_R", lambda line: ship(line, "spin") != 0 or
+               ship(line, "heading") != ship(first, "heading"),
+               "the ship turning while Ctrl is held")
     assert game.close() == 0
     replay = game.replay.read_text()
     heading = replay.splitlines()[0]
     assert "--draw-delay 20" in heading and "--field 3" in heading, heading
-    assert re.search(r"^\d+-\d+ .*Fire", replay, re.M), replay
-    assert re.search(r"^\d+-\d+ .*Clockwise", replay, re.M), replay
+    # A key held for one frame only (a loaded machine) is a line of one frame.
+    assert re.search(r"^\d+(-\d+)? .*Fire", replay, re.M), replay
+    assert re.search(r"^\d+(-\d+)? .*Clockwise", replay, re.M), replay
 
     # The lines taken out again: the defaults, Space firing once more.
     ini = game.ini.read_text()
@@ -99,7 +103,7 @@ def test_the_high_score_shows_right_of_the_status_cells(game):
         game.write_ini(text + ("HiScore=dword:%d\n" % score if score else ""))
         game.start()
         codes = game.status_cells()
-        assert codes[:len(e2e.expected_cells())] == e2e.expected_cells()
+        assert codes[:len(status_cells.expected_cells())] == status_cells.expected_cells()
         picture = strip_right(game.screenshot("strip"))
         assert game.close() == 0
         if score in pictures:

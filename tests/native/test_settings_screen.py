@@ -8,6 +8,7 @@ import pytest
 
 from native_harness import (LONG, assert_same_lines, box_buttons, box_words, click, no_box_left,
                             says, sim_trace, wait_until)
+from state_line import in_play, ship
 
 LICENSE = "[Kravolt]\nLicenseRead=dword:1\n"
 SCREEN = "Kravolt settings screen"
@@ -22,10 +23,6 @@ def open_screen(game):
     game.message_box(SCREEN)
 
 
-def in_play(line):
-    return line["ship"][6] > 0 and line["transitionPending"] == 0
-
-
 def hold(game, key, frames, check):
     """Holds key for frames frames of play, again until check(first, last)
     holds of one such stretch with the ship in play throughout."""
@@ -37,7 +34,8 @@ def hold(game, key, frames, check):
                                   "%d frames" % frames)
         finally:
             game.key_up(key)
-        return in_play(held) and held["ship"][6] == start["ship"][6] and check(start, held)
+        return (in_play(held) and ship(held, "counter") == ship(start, "counter") and
+                check(start, held))
     wait_until(attempt, LONG * 3, "%s to show its effect" % key, interval=0)
 
 
@@ -65,9 +63,10 @@ def test_a_binding_counts_at_once_and_the_replay_holds(game, sim, tesseract):
 
 
 @pytest.mark.parametrize("new_game", ["ctrl+n", "pad back"])
-def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract, new_game):
+def test_a_field_size_counts_from_the_next_new_game(game, sim, tesseract, new_game,
+                                                    test_pad_program):
     if new_game == "pad back":
-        game.with_test_pad()
+        game.with_test_pad(test_pad_program)
         game.pad("attach")
     game.start()
     open_screen(game)

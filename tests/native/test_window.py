@@ -153,7 +153,7 @@ def test_alt_enter_fills_the_screen_and_gives_the_window_back(either_game):
 
 @pytest.fixture(scope="module")
 def large_xserver(tmp_path_factory):
-    server = nh.e2e.XServer(tmp_path_factory.mktemp("x-large") / "xvfb.log",
+    server = nh.XServer(tmp_path_factory.mktemp("x-large") / "xvfb.log",
                             screen="1920x1080x24")
     server.start()
     yield server

@@ -3,7 +3,7 @@ scripts/release.sh into a temporary directory, as a player runs it (the
 script dates them by the last commit, or SOURCE_DATE_EPOCH when given);
 their members read back.
 
-KRAVOLT_ZIP, KRAVOLT_TAR, KRAVOLT_DEB and KRAVOLT_WEB_ZIP name packages
+KRAVOLT_ZIP, KRAVOLT_TAR, KRAVOLT_DEB, KRAVOLT_WEB_ZIP and KRAVOLT_BOARD_DEB name packages
 already built instead."""
 
 import io
@@ -20,12 +20,17 @@ REPO_ROOT = Path(__file__).resolve().parents[2]
 VERSION = "1.95"
 DEB_VERSION = VERSION + "-1"
 
+# What only the tests' builds hold: the virtual game controller's variable
+# and the SDL calls that work it. No shipped program may.
+TEST_HOOKS = (b"KRAVOLT_TEST_PAD", b"SDL_JoystickAttachVirtual", b"SDL_JoystickSetVirtual")
+
 # kind -> (file name, variable naming one already built)
 PACKAGES = {
     "zip": ("kravolt-%s-win32.zip" % VERSION, "KRAVOLT_ZIP"),
     "tar": ("kravolt-%s-linux-x86_64.tar.gz" % VERSION, "KRAVOLT_TAR"),
     "deb": ("kravolt_%s_amd64.deb" % DEB_VERSION, "KRAVOLT_DEB"),
     "web": ("kravolt-%s-web.zip" % VERSION, "KRAVOLT_WEB_ZIP"),
+    "board": ("kravolt-board_%s_amd64.deb" % DEB_VERSION, "KRAVOLT_BOARD_DEB"),
 }
 
 
@@ -68,7 +73,7 @@ def epoch():
 
 @pytest.fixture(scope="session")
 def built(tmp_path_factory):
-    """The packages by kind: zip, tar, deb, web."""
+    """The packages by kind: zip, tar, deb, web, board."""
     given = {kind: os.environ.get(variable) for kind, (_, variable) in PACKAGES.items()}
     if all(given.values()):
         return {kind: Path(path) for kind, path in given.items()}

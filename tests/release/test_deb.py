@@ -20,7 +20,7 @@ from pathlib import Path
 
 import pytest
 
-from conftest import DEB_VERSION, REPO_ROOT, VERSION, members
+from conftest import DEB_VERSION, REPO_ROOT, TEST_HOOKS, VERSION, members
 
 sys.path.insert(0, str(REPO_ROOT / "tests" / "native"))
 import native_harness as nh  # noqa: E402  (the X server, the program's window)
@@ -96,12 +96,14 @@ def test_is_named_and_described_as_debian_wants(deb):
     synopsis, _, long = field(deb, "Description").partition("\n")
     assert 0 < len(synopsis) < 80 and long.strip()
     # Every library the program links, each at a version its symbols need,
-    # and the font its boxes read at run time.
+    # and the font its boxes read at run time (cpp-httplib's client: a
+    # board's tickets and submissions).
     listed = [d.strip() for d in field(deb, "Depends").split(",")]
     assert "fonts-dejavu-core" in listed
     depends = dict(re.fullmatch(r"([a-z0-9.+-]+) \(>= ([^)]+)\)", d).groups()
                    for d in listed if d != "fonts-dejavu-core")
-    assert sorted(depends) == ["libc6", "libgcc-s1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
+    assert sorted(depends) == ["libc6", "libcpp-httplib0.11", "libgcc-s1", "libsdl2-2.0-0",
+                               "libsdl2-ttf-2.0-0",
                                "libstdc++6"]
 
 
@@ -126,7 +128,9 @@ def test_holds_exactly_the_game_its_entry_icons_manual_and_docs(deb, built, epoc
     # The programs are those of the Linux package.
     tar = members(built["tar"])
     for name in ("kravolt", "kravolt-sim"):
-        assert members(deb)["data/./usr/games/" + name] == tar["kravolt-%s/%s" % (VERSION, name)]
+        program = members(deb)["data/./usr/games/" + name]
+        assert program == tar["kravolt-%s/%s" % (VERSION, name)]
+        assert [hook for hook in TEST_HOOKS if hook in program] == [], name
     assert int(field(deb, "Installed-Size")) >= sum(len(tar[n]) for n in tar) // 1024
 
 
@@ -314,7 +318,7 @@ def test_installs_starts_from_its_menu_entry_and_purges_cleanly(deb, tmp_path, i
         program = shutil.which(shlex.split(entry["Exec"])[0], path=PLAYER_PATH)
         assert program == "/usr/games/kravolt"
 
-        server = nh.e2e.XServer(tmp_path / "xvfb.log")
+        server = nh.XServer(tmp_path / "xvfb.log")
         server.start()
         game = nh.NativeGame(Path(program), server.display, tmp_path,
                              nh.build_xclose(tmp_path))

@@ -15,7 +15,7 @@ import zipfile
 
 import pytest
 
-from conftest import REPO_ROOT, VERSION
+from conftest import REPO_ROOT, TEST_HOOKS, VERSION
 
 IMAGE_FILE_MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
@@ -173,6 +173,20 @@ def test_linux_runner_plays_a_game_to_its_golden_state_lines(linux_package, tmp_
                              "narrow-small"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             text=True, timeout=600)
     assert result.returncode == 0, result.stdout
+
+
+def shipped_program(package, kind, name):
+    if kind == "windows":
+        return read_member(package["zip"], name)
+    with tarfile.open(package["tar"], "r:gz") as t:
+        return t.extractfile(LINUX_DIR + "/" + name).read()
+
+
+@pytest.mark.parametrize("kind, name", [("windows", "kravolt.exe"), ("linux", "kravolt"),
+                                        ("linux", "kravolt-sim")])
+def test_shipped_program_holds_no_test_hook(built, kind, name):
+    program = shipped_program(built, kind, name)
+    assert [hook for hook in TEST_HOOKS if hook in program] == []
 
 
 def test_linux_readme_is_the_native_guide(linux_package):

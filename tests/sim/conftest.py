@@ -3,22 +3,15 @@ import json
 import os
 import pathlib
 import subprocess
+import sys
 
 import pytest
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tests" / "lib"))
 
-# The order the state line's keys come in, which readers may rely on.
-STATE_KEYS = [
-    "frame", "rng", "score", "highScore", "level", "enemyCount", "transitionPending",
-    "ship", "shieldsLeft", "shieldFrames", "bombsLeft", "bombFrames", "fireCooldown",
-    "fieldSize", "halfWidth", "halfHeight", "shotBox", "lists", "draws",
-]
-LIST_KEYS = [
-    "free", "shot", "asteroid", "chaser", "splitter", "gunship", "enemyShot", "prize",
-    "debris", "glyph",
-]
-SHIP_FIELDS = ["x", "y", "vx", "vy", "heading", "spin", "counter", "color"]
+# The state line's keys and fields, shared with the other suites.
+from state_line import LIST_KEYS, SHIP_FIELDS, STATE_KEYS, ship  # noqa: E402,F401
 
 
 def sim_path():
@@ -48,10 +41,6 @@ def run_sim(*args, keys=None, stdin=None, timeout=600):
         stdin = keys
     proc = subprocess.run(argv, input=stdin, capture_output=True, text=True, timeout=timeout)
     return Run(proc)
-
-
-def ship(state, field):
-    return state["ship"][SHIP_FIELDS.index(field)]
 
 
 @pytest.fixture(scope="session", autouse=True)

@@ -6,7 +6,11 @@
 
 #include "app/commands.h"
 #include "core/motion.h"
+#include "core/sys_record.h"
+#include "game/flow.h"
+#include "game/state.h"
 #include "tests/unit/case_name.h"
+#include "tests/unit/sim_fixture.h"
 
 TEST(KeyDownCommand, FunctionKeysRestartAtLevelIndexZeroToEleven)
 {
@@ -152,4 +156,159 @@ TEST(SysCommandAction, OnlyTheExactIdsAreTheGamesCommands)
     const uintptr_t others[] = {0, 199, 202, 200 | 0x10000, 201 + 0x100, 0xF060, 0xF100};
     for (uintptr_t c : others)
         EXPECT_EQ(SysCommandAction(c), MENU_DEFAULT) << c;
+}
+
+// The window's steps as a command runs them, in order, with what the game
+// looked like at each.
+static std::string steps;
+static int32_t windowWidth = 1000, windowHeight = 500;
+
+static void NoteClientSize(int32_t* width, int32_t* height)
+{
+    steps += "size ";
+    *width = windowWidth;
+    *height = windowHeight;
+}
+
+static void NoteClear()
+{
+    // Cleared after the new extents, before the game's restart.
+    steps += "clear(" + std::to_string(halfWidth) + "x" + std::to_string(halfHeight) +
+             (transitionPending ? ",pending) " : ") ");
+}
+
+static void NoteBoss()
+{
+    steps += "boss ";
+}
+
+static void NoteAbout()
+{
+    steps += "about ";
+}
+
+static const CommandWindow noting = {NoteClientSize, NoteClear, NoteBoss, NoteAbout};
+static const CommandWindow bare = {NoteClientSize, nullptr, nullptr, nullptr};
+
+class RunCommand : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        steps.clear();
+        BeginRound();
+        MessageTimerExpired(TIMER_LONG_MESSAGE);  // the title gone: level 1 in play
+        ASSERT_EQ(transitionPending, 0);
+    }
+};
+
+struct RunCharCase {
+    uint32_t character;
+    int32_t sizeBefore;
+    int32_t sizeAfter;
+};
+
+[[maybe_unused]] void PrintTo(const RunCharCase& k, std::ostream* os)
+{
+    *os << (k.character == '+' ? "plus" : k.character == '-' ? "minus"
+                                        : std::string(1, (char)k.character))
+        << "_from" << k.sizeBefore;
+}
+
+class RunSizeKey : public RunCommand, public ::testing::WithParamInterface<RunCharCase> {};
+
+TEST_P(RunSizeKey, SetsTheSizeTakesTheExtentsClearsThenRestartsTheField)
+{
+    const RunCharCase& c = GetParam();
+    fieldSize = c.sizeBefore;
+    const uint32_t shortStarts = recordTimers[TIMER_SHORT_MESSAGE].starts;
+    EXPECT_TRUE(RunChar(c.character, noting));
+    EXPECT_EQ(fieldSize, c.sizeAfter);
+    EXPECT_EQ(steps, "size clear(" + std::to_string(2 * c.sizeAfter) + "x" +
+                         std::to_string(c.sizeAfter) + ") ");
+    EXPECT_EQ(transitionPending, 1);
+    EXPECT_EQ(enemyCount, 0);
+    EXPECT_EQ(recordTimers[TIMER_SHORT_MESSAGE].starts, shortStarts + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RunSizeKey, ::testing::Values(
+    RunCharCase{'+', 12288, 11264}, RunCharCase{'+', 4096, 4096}, RunCharCase{'-', 20480, 20480},
+    RunCharCase{'-', 12288, 13312}, RunCharCase{'n', 4096, 12288}, RunCharCase{'N', 12288, 12288}),
+    CaseName());
+
+TEST_F(RunCommand, SizeKeysAreHonouredWhileAMessageShowsAndFunctionKeysAreNot)
+{
+    RunKeyDown(KEY_F1 + 2, noting);
+    ASSERT_EQ(transitionPending, 1);
+    const uint32_t shortStarts = recordTimers[TIMER_SHORT_MESSAGE].starts;
+    EXPECT_TRUE(RunKeyDown(KEY_F1 + 6, noting));  // taken, and nothing done
+    EXPECT_EQ(recordTimers[TIMER_SHORT_MESSAGE].starts, shortStarts);
+    EXPECT_TRUE(RunKeyDown('A', noting));  // every key-down while it shows
+    EXPECT_EQ(steps, "");
+    EXPECT_TRUE(RunChar('-', noting));
+    EXPECT_EQ(steps, "size clear(26624x13312,pending) ");
+    EXPECT_EQ(fieldSize, 13312);
+}
+
+TEST_F(RunCommand, FunctionKeysRestartAtTheirLevelWithoutTheWindowsSteps)
+{
+    for (uint32_t n = 0; n < 12; n++) {
+        SetUp();
+        score = 777;
+        EXPECT_TRUE(RunKeyDown(KEY_F1 + n, noting)) << n;
+        EXPECT_EQ(score, 0) << n;
+        EXPECT_EQ(transitionPending, 1) << n;
+        MessageTimerExpired(TIMER_SHORT_MESSAGE);
+        EXPECT_EQ(level, (int32_t)n + 1) << n;
+        EXPECT_EQ(steps, "") << n;
+    }
+}
+
+TEST_F(RunCommand, EscIsTheWindowsBossKeyAndLeavesTheGameAlone)
+{
+    const int32_t size = fieldSize;
+    const int32_t enemies = enemyCount;
+    EXPECT_TRUE(RunChar(KEY_ESCAPE, noting));
+    EXPECT_EQ(steps, "boss ");
+    EXPECT_TRUE(RunChar(KEY_ESCAPE, bare));  // a window without one takes it all the same
+    EXPECT_EQ(steps, "boss ");
+    EXPECT_EQ(fieldSize, size);
+    EXPECT_EQ(enemyCount, enemies);
+    EXPECT_EQ(transitionPending, 0);
+}
+
+TEST_F(RunCommand, SystemMenuCommandsStartANewGameOrShowTheAboutBox)
+{
+    score = 4321;
+    EXPECT_TRUE(RunSysCommand(CMD_ABOUT, noting));
+    EXPECT_EQ(steps, "about ");
+    EXPECT_EQ(score, 4321);
+    EXPECT_EQ(transitionPending, 0);
+    EXPECT_TRUE(RunSysCommand(CMD_NEW_GAME, noting));
+    EXPECT_EQ(steps, "about ");
+    EXPECT_EQ(transitionPending, 1);  // GAME OVER, then the new game
+    EXPECT_EQ(enemyCount, 0);
+    MessageTimerExpired(TIMER_LONG_MESSAGE);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(highScore, 4321);
+    EXPECT_EQ(ship->counter, 3);
+}
+
+TEST_F(RunCommand, AnythingElseIsLeftToTheDefaultProcessing)
+{
+    const int32_t size = fieldSize;
+    const int32_t enemies = enemyCount;
+    const uint32_t keys[] = {'A', 0x25, 0x6F, 0x7C, KEY_ESCAPE, KEY_SPACE};
+    for (uint32_t vk : keys)
+        EXPECT_FALSE(RunKeyDown(vk, noting)) << vk;
+    const uint32_t characters[] = {'=', '_', 'm', ' ', 13, '+' + 0x100};
+    for (uint32_t c : characters)
+        EXPECT_FALSE(RunChar(c, noting)) << c;
+    const uintptr_t commands[] = {0, 199, 202, 0xF060};
+    for (uintptr_t c : commands)
+        EXPECT_FALSE(RunSysCommand(c, noting)) << c;
+    EXPECT_EQ(steps, "");
+    EXPECT_EQ(fieldSize, size);
+    EXPECT_EQ(enemyCount, enemies);
+    EXPECT_EQ(transitionPending, 0);
 }

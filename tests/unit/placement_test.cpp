@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Monitors, Placement, ::testing::Values(
     PlacementCase{"ZeroBoth", SINGLE, 1, 37, 45, 0, 0, false},
     PlacementCase{"NegativeWidth", SINGLE, 1, 37, 45, -700, 520, false},
     PlacementCase{"NegativeHeight", SINGLE, 1, 37, 45, 700, -520, false},
+    // Nor without a position to go with it, nor without monitors.
+    PlacementCase{"ZeroWidthWithoutPosition", SINGLE, 1, D, D, 0, 520, false},
+    PlacementCase{"NegativeBothWithoutPosition", SINGLE, 1, D, D, -700, -520, false},
+    PlacementCase{"ZeroHeightWithoutMonitors", SINGLE, 0, 37, 45, 700, 0, false},
+    PlacementCase{"NegativeWidthOffScreen", SINGLE, 1, 100000, 45, -700, 520, false},
     // The smallest size is a size: the system makes the window as small
     // as it allows.
     PlacementCase{"OnePixel", SINGLE, 1, 37, 45, 1, 1, true},

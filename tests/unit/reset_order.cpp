@@ -61,3 +61,43 @@ TEST(StartUpOrder, TheSettingsAreInPlaceWhenThePoolIsBuilt)
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(rngState, 1234u);
 }
+
+// The settings as the Windows program reads them, at their place in the
+// order: what the reader sees when it runs.
+struct AtRead {
+    int calls;
+    uint32_t rng;
+    int32_t quarterSine;
+    int poolBuilds;
+};
+
+static AtRead atRead;
+
+static void ReadSettingsNoting(GameSettings* out)
+{
+    atRead.calls++;
+    atRead.rng = rngState;
+    atRead.quarterSine = sinTable[64];
+    atRead.poolBuilds = seen.calls;
+    *out = GameSettings{40, 9216, KeyBindings{81, 82, 83, 84, 85, 86, 87}};
+}
+
+TEST(StartUpOrder, TheSettingsAreReadAfterTheTablesAndBeforeThePool)
+{
+    ResetToStartup(5, GameSettings{20, 4096, KeyBindings{1, 2, 3, 4, 5, 6, 7}});
+    sinTable[64] = 0;
+    seen = AtPoolBuild{};
+    atRead = AtRead{};
+
+    ResetToStartup(4321, ReadSettingsNoting);
+    ASSERT_EQ(atRead.calls, 1);
+    EXPECT_EQ(atRead.rng, 4321u);          // seeded first
+    EXPECT_EQ(atRead.quarterSine, 16383);  // the tables filled before
+    EXPECT_EQ(atRead.poolBuilds, 0);       // the pool not built yet
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.frameDelay, 40);  // what was read is in place for the pool
+    EXPECT_EQ(seen.fieldSize, 9216);
+    EXPECT_EQ(seen.keys.shield, 81);
+    EXPECT_EQ(seen.keys.bomb, 87);
+    EXPECT_EQ(rngState, 4321u);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/session/best_store.h"
+#include "tests/unit/best_scores.h"
 
 namespace {
 
@@ -97,14 +98,6 @@ BestGame Game(int32_t score, uint32_t seed, const std::string& date = "2024-06-0
                "5-9 Fire\n";
     g.name = BestReplayName(g.replay);
     return g;
-}
-
-std::vector<int32_t> Scores(const BestTable& t)
-{
-    std::vector<int32_t> s;
-    for (const BestGame& g : t.games)
-        s.push_back(g.score);
-    return s;
 }
 
 BestStoreContents Read(MemoryStore* s)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/formats/best_table.h"
+#include "tests/unit/best_scores.h"
 #include "tests/unit/case_name.h"
 
 namespace {
@@ -30,14 +31,6 @@ BestGame Game(int32_t score, const std::string& date, uint32_t seed)
     g.replay = ReplayText(seed);
     g.name = BestReplayName(g.replay);
     return g;
-}
-
-std::vector<int32_t> Scores(const BestTable& t)
-{
-    std::vector<int32_t> s;
-    for (const BestGame& g : t.games)
-        s.push_back(g.score);
-    return s;
 }
 
 TEST(BestTable, ANewGameTakesItsPlaceByScore)

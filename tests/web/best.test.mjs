@@ -14,6 +14,7 @@ import {
     WAIT_MS, downloadsTo, runSim, simPath, useBrowser, waitForDownload, waitForGame,
 } from './harness.mjs';
 import { openFresh } from './play.mjs';
+import { lines, ship } from './state_line.mjs';
 
 // Short games: quick frames and the largest objects in a crowded field,
 // where the ship is lost within seconds with no key held.
@@ -67,10 +68,6 @@ async function gamesKept(page, n) {
 
 const games = (page) => page.evaluate(() => window.kravoltBest.games());
 
-function lines(text) {
-    return text.split('\n').filter((l) => l.length > 0);
-}
-
 function framesOf(replay) {
     return Number(/--frames (\d+)/.exec(replay.split('\n')[0])[1]);
 }
@@ -95,7 +92,7 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
         for (const g of table) {
             const end = framesOf(g.replay);
             assert.equal(g.score, JSON.parse(played[end]).score, 'the score of its last frame');
-            assert.equal(JSON.parse(played[end]).ship[6], 0, 'its last frame is GAME OVER');
+            assert.equal(ship(JSON.parse(played[end]), 'counter'), 0, 'its last frame is GAME OVER');
             assert.equal(g.level, Math.max(...played.slice(g.start, end + 1)
                 .map((l) => JSON.parse(l).level)));
             assert.match(g.date, /^\d{4}-\d\d-\d\d \d\d:\d\d$/);

@@ -10,6 +10,7 @@ import { after, before, test } from 'node:test';
 
 import { WAIT_MS, animationFrames, state, useBrowser, waitFrames } from './harness.mjs';
 import { holdInPlay, openFresh } from './play.mjs';
+import { ship } from './state_line.mjs';
 
 let dir;
 
@@ -36,7 +37,7 @@ async function expectGameHasKeys(page, what) {
     await page.keyboard.press('Space');
     await page.keyboard.press('Enter');
     assert.equal(await chooser, false, `Space or Enter opened the file chooser ${what}`);
-    await holdInPlay(page, 'ArrowLeft', 6, (a, b) => b.ship[5] > 0);
+    await holdInPlay(page, 'ArrowLeft', 6, (a, b) => ship(b, 'spin') > 0);
     await holdInPlay(page, 'Space', 6, (a, b) => b.lists.shot[0] > 0);
     const after = (await page.evaluate(() => window.kravolt.replayText())).match(/NewGame/g)?.length ?? 0;
     assert.equal(after, newGames, `Space or Enter pressed New Game again ${what}`);

@@ -8,7 +8,8 @@ import { test } from 'node:test';
 import {
     WAIT_MS, animationFrames, state, useBrowser, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
-import { expectReplayMatches, inPlay, openFresh } from './play.mjs';
+import { expectReplayMatches, openFresh } from './play.mjs';
+import { inPlay, sameLifeInPlay, ship, velocityChanged } from './state_line.mjs';
 
 const web = useBrowser();
 
@@ -60,15 +61,12 @@ async function holdPad(page, pad, frames, check, what) {
             await setPad(page, 0, NEUTRAL);
         }
         await waitFrames(page, 2);
-        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level &&
-            check(start, held))
+        if (sameLifeInPlay(start, held) && check(start, held))
             return { start, held };
         if (Date.now() > deadline)
             throw new Error(`${what} never showed its effect; last ${JSON.stringify(held)}`);
     }
 }
-
-const moved = (a, b) => b.ship[2] !== a.ship[2] || b.ship[3] !== a.ship[3];
 
 test('a pad connected during play plays every control and command, and replays exactly', async () => {
     const { context, page, errors } = await pageWithPads('[Kravolt]\nDrawDelay=20\nLicenseRead=dword:1\n');
@@ -77,16 +75,16 @@ test('a pad connected during play plays every control and command, and replays e
         await setPad(page, 0, NEUTRAL);  // plugged in now
         const cases = [
             ['A fires', { buttons: { 0: 1 } }, (a, b) => b.lists.shot[0] > 0],
-            ['the stick to the left spins left', { axes: [-1, 0, 0, 0] }, (a, b) => b.ship[5] > 0],
+            ['the stick to the left spins left', { axes: [-1, 0, 0, 0] }, (a, b) => ship(b, 'spin') > 0],
             ['the stick a little off centre does nothing', { axes: [0.3, 0, 0, 0] },
-                (a, b) => b.ship[5] === 0 && a.ship[5] === 0],
-            ['the stick to the right spins right', { axes: [0.9, 0, 0, 0] }, (a, b) => b.ship[5] < 0],
-            ['D-pad left spins left', { buttons: { 14: 1 } }, (a, b) => b.ship[5] > 0],
-            ['D-pad right spins right', { buttons: { 15: 1 } }, (a, b) => b.ship[5] < 0],
-            ['the right trigger thrusts', { buttons: { 7: 1 } }, moved],
-            ['D-pad up thrusts', { buttons: { 12: 1 } }, moved],
-            ['the left trigger thrusts backwards', { buttons: { 6: 0.9 } }, moved],
-            ['D-pad down thrusts backwards', { buttons: { 13: 1 } }, moved],
+                (a, b) => ship(b, 'spin') === 0 && ship(a, 'spin') === 0],
+            ['the stick to the right spins right', { axes: [0.9, 0, 0, 0] }, (a, b) => ship(b, 'spin') < 0],
+            ['D-pad left spins left', { buttons: { 14: 1 } }, (a, b) => ship(b, 'spin') > 0],
+            ['D-pad right spins right', { buttons: { 15: 1 } }, (a, b) => ship(b, 'spin') < 0],
+            ['the right trigger thrusts', { buttons: { 7: 1 } }, velocityChanged],
+            ['D-pad up thrusts', { buttons: { 12: 1 } }, velocityChanged],
+            ['the left trigger thrusts backwards', { buttons: { 6: 0.9 } }, velocityChanged],
+            ['D-pad down thrusts backwards', { buttons: { 13: 1 } }, velocityChanged],
             ['B raises the shield', { buttons: { 1: 1 } }, (a, b) => b.shieldsLeft < a.shieldsLeft],
             ['X sets off a smartbomb', { buttons: { 2: 1 } }, (a, b) => b.bombsLeft < a.bombsLeft],
             ['Y sets off a smartbomb', { buttons: { 3: 1 } }, (a, b) => b.bombsLeft < a.bombsLeft],
@@ -94,7 +92,7 @@ test('a pad connected during play plays every control and command, and replays e
         for (const [what, pad, check] of cases) {
             const full = { buttons: pad.buttons || {}, axes: pad.axes || [0, 0, 0, 0] };
             // A still ship, so that a spin or a move is this pad's.
-            await waitForState(page, (s) => s.ship[5] === 0, 'the spin to settle');
+            await waitForState(page, (s) => ship(s, 'spin') === 0, 'the spin to settle');
             await holdPad(page, full, 8, check, what);
         }
 

@@ -13,6 +13,7 @@ import {
     waitForState, waitFrames,
 } from './harness.mjs';
 import { decodePng } from './pictures.mjs';
+import { inPlay, ship } from './state_line.mjs';
 
 // What the web package holds: the page a player unpacks or serves.
 const PAGE_FILES = ['index.html', 'kravolt.js', 'offline.js', 'service-worker.js',
@@ -59,8 +60,6 @@ async function open(context, url) {
     return { page, errors, response };
 }
 
-const inPlay = (s) => s.ship[6] > 0 && s.transitionPending === 0;
-
 // The player's keys reach the game: Left held in play spins the ship
 // clockwise. The ship may be lost meanwhile: then again.
 async function leftTurnsTheShip(page) {
@@ -74,7 +73,7 @@ async function leftTurnsTheShip(page) {
         } finally {
             await page.keyboard.up('ArrowLeft');
         }
-        if (inPlay(held) && held.ship[6] === start.ship[6] && held.ship[5] > 0)
+        if (inPlay(held) && ship(held, 'counter') === ship(start, 'counter') && ship(held, 'spin') > 0)
             return;
         if (Date.now() > deadline)
             throw new Error(`Left never turned the ship; last ${JSON.stringify(held)}`);

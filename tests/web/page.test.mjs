@@ -15,6 +15,7 @@ import { expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
 import {
     holdInPlay, playForHighScore, screenshot, statusLineSettled, trimBlanks, waitForScreenshot,
 } from './play.mjs';
+import { ship } from './state_line.mjs';
 
 let cells;
 
@@ -120,11 +121,11 @@ describe('the page', () => {
         try {
             // Left is "Clockwise": the heading grows, and the spin that a
             // held key builds up (8 a frame, halved) settles at 7.
-            const left = await holdInPlay(page, 'ArrowLeft', 6, (a, b) => b.ship[5] > 0);
-            assert.equal(left.held.ship[5], 7);
-            assert.ok(left.held.ship[4] !== left.start.ship[4]);
-            const right = await holdInPlay(page, 'ArrowRight', 6, (a, b) => b.ship[5] < 0);
-            assert.equal(right.held.ship[5], -7);
+            const left = await holdInPlay(page, 'ArrowLeft', 6, (a, b) => ship(b, 'spin') > 0);
+            assert.equal(ship(left.held, 'spin'), 7);
+            assert.ok(ship(left.held, 'heading') !== ship(left.start, 'heading'));
+            const right = await holdInPlay(page, 'ArrowRight', 6, (a, b) => ship(b, 'spin') < 0);
+            assert.equal(ship(right.held, 'spin'), -7);
         } finally {
             await context.close();
         }
@@ -210,6 +211,12 @@ describe('the page', () => {
             await first.goto('about:blank');
             const storedHigh = async (page) => Number(/^HiScore=dword:(\d+)$/m.exec(
                 await page.evaluate(() => localStorage.getItem('kravolt.ini')))?.[1] ?? 0);
+            // The first page's save reaches the other page's storage in a
+            // moment, not at once: waited for, within the tests' time.
+            await second.waitForFunction((want) => {
+                const m = /^HiScore=dword:(\d+)$/m.exec(localStorage.getItem('kravolt.ini') ?? '');
+                return m !== null && Number(m[1]) >= want;
+            }, { timeout: WAIT_MS }, scored.highScore).catch(() => {});
             const high = await storedHigh(second);
             assert.ok(high >= scored.highScore, `stored ${high}, scored ${scored.highScore}`);
             assert.ok((await state(second)).highScore < high, 'the second page scored as high');

@@ -6,6 +6,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { repoRoot } from './harness.mjs';
+import { ship } from './state_line.mjs';
 
 // The subset of PNG a browser screenshot uses: 8 bits per sample, RGB or
 // RGBA, not interlaced.
@@ -184,7 +185,7 @@ export function expectedStatusLine(s) {
         return Array.from({ length: 5 }, (_, i) => (i < n ? name : 'blank'));
     };
     const steps = Math.trunc((12288 - s.fieldSize) / 1024);
-    const lives = Math.abs(s.ship[6]);
+    const lives = Math.abs(ship(s, 'counter'));
     return ['level', ...digits(s.level, 2), 'blank', 'size',
         steps < 0 ? 'minus' : steps > 0 ? 'plus' : 'blank', ...digits(Math.abs(steps), 1),
         'blank', 'score', ...digits(s.score, 7), 'blank',

@@ -8,6 +8,7 @@ import {
     WAIT_MS, dismissNotice, downloadsTo, runSim, state, waitForDownload, waitForGame, waitForState,
 } from './harness.mjs';
 import { decodePng, expectedStatusLine, loadCells, readStatusLine } from './pictures.mjs';
+import { inPlay, lines, sameLifeInPlay } from './state_line.mjs';
 
 let loadedCells = null;
 function cells() {
@@ -70,9 +71,6 @@ export async function playForHighScore(page) {
     return waitForState(page, (s) => s.highScore > 0, 'a high score');
 }
 
-// The ship is flying: not waiting to restart, no message pending.
-export const inPlay = (s) => s.ship[6] > 0 && s.transitionPending === 0;
-
 // Holds a key over a few frames of play and returns the states before and
 // while held. The ship may be lost at any moment: then it tries again.
 export async function holdInPlay(page, key, frames, check) {
@@ -86,17 +84,11 @@ export async function holdInPlay(page, key, frames, check) {
         } finally {
             await page.keyboard.up(key);
         }
-        // One life throughout, and nothing started over in between.
-        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level &&
-            check(start, held))
+        if (sameLifeInPlay(start, held) && check(start, held))
             return { start, held };
         if (Date.now() > deadline)
             throw new Error(`${key} never showed its effect; last ${JSON.stringify(held)}`);
     }
-}
-
-function lines(text) {
-    return text.split('\n').filter((l) => l.length > 0);
 }
 
 // Save replay, then the file in kravolt-sim: the very state lines the page

@@ -8,6 +8,7 @@ import { after, before, test } from 'node:test';
 import {
     WAIT_MS, downloadsTo, runSim, simPath, state, useBrowser, waitForDownload, waitFrames,
 } from './harness.mjs';
+import { lines } from './state_line.mjs';
 
 // Quick frames, so that thousands of them take under a minute.
 const SETTINGS = '[Kravolt]\nDrawDelay=10\nLicenseRead=dword:1\n';
@@ -83,10 +84,6 @@ async function play(page) {
         await hold(['Space', 'ArrowLeft'], 50);
         await hold(['ArrowDown', 'Space'], 10);
     }
-}
-
-function lines(text) {
-    return text.split('\n').filter((l) => l.length > 0);
 }
 
 test('a replay saved by the page plays in kravolt-sim to the page\'s state lines', async () => {

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { WAIT_MS, state, useBrowser, waitForState, waitFrames } from './harness.mjs';
-import { expectReplayMatches, inPlay, openFresh } from './play.mjs';
+import { expectReplayMatches, openFresh } from './play.mjs';
+import { inPlay, sameLifeInPlay, ship, velocityChanged } from './state_line.mjs';
 
 const web = useBrowser();
 
@@ -142,7 +143,7 @@ test('the size controls bring the objects up close and back, as + and - do', asy
 async function holdTouch(page, session, labels, frames, check) {
     const deadline = Date.now() + WAIT_MS;
     for (;;) {
-        const start = await waitForState(page, (s) => inPlay(s) && s.ship[5] === 0, 'the ship in play, still');
+        const start = await waitForState(page, (s) => inPlay(s) && ship(s, 'spin') === 0, 'the ship in play, still');
         await fingers(page, session, 'touchStart', labels);
         let held;
         try {
@@ -150,14 +151,12 @@ async function holdTouch(page, session, labels, frames, check) {
         } finally {
             await fingers(page, session, 'touchEnd', []);
         }
-        if (inPlay(held) && held.ship[6] === start.ship[6] && held.level === start.level && check(start, held))
+        if (sameLifeInPlay(start, held) && check(start, held))
             return { start, held };
         if (Date.now() > deadline)
             throw new Error(`${labels} never showed its effect; last ${JSON.stringify(held)}`);
     }
 }
-
-const moved = (a, b) => b.ship[2] !== a.ship[2] || b.ship[3] !== a.ship[3];
 
 test('fingers hold controls together and one at a time, and the game replays exactly', async () => {
     const { context, page, errors, session } = await touchPage();
@@ -165,15 +164,15 @@ test('fingers hold controls together and one at a time, and the game replays exa
         await waitFrames(page, 3);
         // Two fingers at once: firing while spinning.
         await holdTouch(page, session, ['Fire', 'Spin left'], 10,
-            (a, b) => b.lists.shot[0] > 0 && b.ship[5] > 0);
+            (a, b) => b.lists.shot[0] > 0 && ship(b, 'spin') > 0);
         await holdTouch(page, session, ['Spin right', 'Thrust', 'Fire'], 10,
-            (a, b) => b.ship[5] < 0 && moved(a, b) && b.lists.shot[0] > 0);
-        await holdTouch(page, session, ['Reverse thrust'], 8, moved);
+            (a, b) => ship(b, 'spin') < 0 && velocityChanged(a, b) && b.lists.shot[0] > 0);
+        await holdTouch(page, session, ['Reverse thrust'], 8, velocityChanged);
         await holdTouch(page, session, ['Shield'], 4, (a, b) => b.shieldsLeft < a.shieldsLeft);
         await holdTouch(page, session, ['Smartbomb'], 4, (a, b) => b.bombsLeft < a.bombsLeft);
 
         // One finger lifted of two: the other still holds.
-        await waitForState(page, (s) => inPlay(s) && s.ship[5] === 0, 'the ship in play, still');
+        await waitForState(page, (s) => inPlay(s) && ship(s, 'spin') === 0, 'the ship in play, still');
         await fingers(page, session, 'touchStart', ['Spin left', 'Fire']);
         await waitFrames(page, 6);
         await fingers(page, session, 'touchEnd', ['Spin left']);

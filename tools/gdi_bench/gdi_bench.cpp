@@ -12,6 +12,7 @@
 #include "game/flow.h"
 #include "game/frame.h"
 #include "tools/bench/field.h"
+#include "win32/key_poll.h"
 #include "win32/main.h"
 #include "win32/palette.h"
 
@@ -201,8 +202,12 @@ int main(int argc, char** argv)
         PumpMessages();
         LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);
-        for (int f = 0; f < FULL_POOL_FRAMES; f++)
+        for (int f = 0; f < FULL_POOL_FRAMES; f++) {
+            // As the frame timer's tick does: the key poll's foreground
+            // check is part of the game's frame.
+            NoteForegroundForFrame();
             FrameTick();
+        }
         GdiFlush();
         QueryPerformanceCounter(&t1);
         gameSeconds += Seconds(t0, t1);

@@ -1,0 +1,125 @@
+"""The native program with a board (the Board setting) under Xvfb: the game
+is played from the board's ticket, S in Ctrl+B's screen sends a lost game,
+which the screen then tells ranked with its place, and the same ticket sent
+again is told refused with the board's reason, and New Game plays from a
+new ticket; a board that cannot be reached leaves the game as it was;
+without Board the program offers no Submit and its replay names no
+ticket."""
+
+import json
+import os
+import pwd
+import signal
+import socket
+import subprocess
+import urllib.request
+
+import pytest
+
+from native_harness import REPO_ROOT, program_path, wait_until
+from test_best_games import SHORT_GAMES, wait_game_ends
+
+BOARD_PORTS = range(19025, 19050)
+
+
+def free_port():
+    for port in BOARD_PORTS:
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+    raise RuntimeError("no free port for the board")
+
+
+@pytest.fixture
+def board(tmp_path):
+    """A board on SQLite served as its operator starts one; its address."""
+    exe = program_path("KRAVOLT_BOARD", REPO_ROOT / "build" / "native" / "kravolt-board")
+    if not exe.is_file():
+        pytest.fail("no kravolt-board at %s: run scripts/build.sh native" % exe, pytrace=False)
+    port = free_port()
+    log_path = tmp_path / "board.log"
+    with open(log_path, "w") as log:
+        proc = subprocess.Popen([str(exe), "serve", "--data", str(tmp_path / "board-data"),
+                                 "--listen", "127.0.0.1:%d" % port], stdout=log, stderr=log)
+
+    def serving():
+        if proc.poll() is not None:
+            raise AssertionError("kravolt-board ended: " + log_path.read_text())
+        return "serving on" in log_path.read_text()
+    wait_until(serving, 120, "the board to serve")
+    yield "http://127.0.0.1:%d" % port
+    proc.send_signal(signal.SIGTERM)
+    proc.wait(timeout=60)
+
+
+def top(board):
+    with urllib.request.urlopen(board + "/api/top", timeout=60) as r:
+        return json.load(r)
+
+
+def heading(game):
+    return game.replay.read_text().splitlines()[0]
+
+
+def test_a_lost_game_sent_with_s_is_ranked_and_its_ticket_again_refused(game, board):
+    game.write_ini(SHORT_GAMES + "Board=%s\n" % board)
+    game.start()
+    wait_game_ends(game, 1)
+    game.key("ctrl+b")
+    game.wait_title("S submits")
+    game.key("s")
+    title = game.wait_title("board: r", timeout=600)
+    assert title.endswith("board: ranked 1"), title
+    entries = top(board)["entries"]
+    assert len(entries) == 1
+    assert entries[0]["name"] == pwd.getpwuid(os.getuid()).pw_name[:24]
+    assert entries[0]["build"] == "native"
+    game.key("s")
+    title = game.wait_title("board: refused", timeout=600)
+    assert title.endswith("board: refused: ticket already used"), title
+    game.key("Escape")
+    game.wait_title("Ctrl+N")
+    # New Game plays from a new ticket: the replay kept at exit names it.
+    with urllib.request.urlopen(board + "/api/board", timeout=60) as r:
+        first = json.load(r)["entries"][0]["ticket"]
+    frames = len(game.lines())
+    game.key("ctrl+n")
+    wait_until(lambda: len(game.lines()) > frames + 20, 600, "frames after New Game")
+    assert game.close() == 0
+    ticket = heading(game).split(" --ticket ")[1]
+    assert len(ticket) == 32 and ticket != first
+    # The setting stays as the player wrote it.
+    assert game.read_ini()["Kravolt"]["Board"] == board
+
+
+def test_without_board_nothing_is_offered_and_no_ticket_named(game):
+    game.write_ini(SHORT_GAMES)
+    game.start()
+    wait_game_ends(game, 1)
+    game.key("ctrl+b")
+    title = game.wait_title("best games")
+    assert "S submits" not in title and "board" not in title
+    game.key("s")  # not a key of this screen without a board
+    game.key("Escape")
+    assert game.close() == 0
+    assert "--ticket" not in heading(game) and "--rules" not in heading(game)
+
+
+def test_a_board_not_reached_leaves_the_game_unranked(game):
+    port = free_port()  # nothing listens there
+    game.write_ini(SHORT_GAMES + "Board=http://127.0.0.1:%d\n" % port)
+    game.start()
+    wait_game_ends(game, 1)
+    game.key("ctrl+b")
+    game.wait_title("S submits")
+    game.key("s")
+    title = game.wait_title("board: refused", timeout=600)
+    assert "the board cannot be reached" in title, title
+    game.key("Escape")
+    assert game.close() == 0
+    assert "--ticket" not in heading(game)
+    log = (game.workdir / "program.log").read_text()
+    assert "no ticket from the board" in log, log
