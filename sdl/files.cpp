@@ -207,7 +207,7 @@ std::string WriteBeside(const std::string& path, const char* text, size_t length
 
 bool WriteFileAtomic(const std::string& path, const char* text, size_t length)
 {
-    if (path.empty() || !MakeParentDirectories(path))
+    if (path.empty())
         return false;
     std::string temporary = WriteBeside(path, text, length);
     if (temporary.empty())

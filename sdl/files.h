@@ -47,8 +47,10 @@ bool MakeParentDirectories(const std::string& path);
 // a rename over path; empty (and nothing left behind) on any failure.
 std::string WriteBeside(const std::string& path, const char* text, size_t length);
 
-// Writes text to path through WriteBeside and a rename; makes the
-// directory when it is missing. False (and path untouched) on any failure.
+// Writes text to path through WriteBeside and a rename; a missing folder
+// is a failure, as for any program that writes a file (the game's own
+// folders are made by their owners). False (and path untouched) on any
+// failure.
 bool WriteFileAtomic(const std::string& path, const char* text, size_t length);
 
 // A new file of exactly text, flushed to the disk, made only where nothing

@@ -1,8 +1,9 @@
 // The page's best games, run after the page's script (web/page.js): the
 // Best games button and its table (Watch and Export for each game), the
-// table read at start and saved when the page is left or hidden and before
-// a watch, and a note when the storage refuses or holds a table that cannot
-// be read whole. window.kravoltBest is the tests' view of it.
+// table read at start and saved (web/saves.js says when; before a watch
+// too), the games another page of the game stores taken in, and a note
+// when the storage refuses or holds a table that cannot be read whole.
+// window.kravoltBest is the tests' view of it.
 (function () {
   'use strict';
 
@@ -27,9 +28,12 @@
     }
   }
 
+  let unsaved = false;  // a game has ended since the table was last stored whole
+
   // Over what the storage holds now; the failures as a note.
   function save() {
     const failures = call('WebBestSave');
+    unsaved = failures > 0;
     if (failures === 0)
       return '';
     lastNotes = 'The browser\'s storage did not keep all of the best games (it may be full):\n' +
@@ -67,6 +71,7 @@
   // session's replay run through at once.
   function watch(index) {
     const game = games()[index];
+    call('WebCountGameOver');  // the game just over is kept, not thrown away
     save();
     box().close();
     if (window.kravolt.watchReplay(game.replay))
@@ -108,11 +113,25 @@
     load();
     document.getElementById('best-games').onclick = show;
     box().onclose = () => page().focusGame();
-    window.addEventListener('pagehide', save);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden')
-        save();
+    window.addEventListener('storage', (event) => {
+      if ((event.key === null || event.key === 'kravolt.best') && call('WebBestMerge'))
+        kravoltStorage.exclusive(save);
     });
+  };
+
+  // For web/saves.js: the save when a game is over, and the one when the
+  // page is left or hidden, of only what may not be stored yet (a game over
+  // whose save has not run, one the storage refused): two pages closed
+  // together would each write the table as they last read it.
+  Module.kravoltPage.bestGames = {
+    gameOver() {
+      unsaved = true;
+      save();
+    },
+    leaving() {
+      if (unsaved || call('WebGameOver'))
+        save();
+    },
   };
 
   window.kravoltBest = {

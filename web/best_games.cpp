@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entity.h"
 #include "shell/session/best_games.h"
 #include "shell/session/best_store.h"
 #include "shell/session/session.h"
@@ -101,26 +102,42 @@ static void RemoveReplay(const std::string& name, void*)
     PageStorageRemove(ReplayKey(name).c_str());
 }
 
+static std::string KeptName(int n)
+{
+    return std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
+}
+
+const int KEPT_NAMES = 99;
+
 // A copy under kravolt.best.bad (or .bad.2, ...): one holding the same
-// text already, else the first free name; never over another copy.
+// text already, else the first free name. When every name is taken the
+// oldest copy goes, the others move up a name and this one takes the
+// last, so that a save is never refused for want of a name.
 static bool KeepTableAside(std::string* where, void*)
 {
     std::string text, held;
     if (Read(TABLE_KEY, &text) != 0)
         return false;
-    for (int n = 1; n < 100; n++) {
-        std::string key = std::string(TABLE_KEY) + ".bad" + (n > 1 ? "." + std::to_string(n) : "");
-        int r = Read(key, &held);
+    for (int n = 1; n <= KEPT_NAMES; n++) {
+        int r = Read(KeptName(n), &held);
         if (r == 2)
             return false;
         if (r == 0 && held != text)
             continue;
-        if (r == 1 && !PageStorageWrite(key.c_str(), text.data(), text.size()))
+        if (r == 1 && !PageStorageWrite(KeptName(n).c_str(), text.data(), text.size()))
             return false;
-        *where = "the page's storage under " + key;
+        *where = "the page's storage under " + KeptName(n);
         return true;
     }
-    return false;
+    for (int n = 1; n < KEPT_NAMES; n++)
+        if (Read(KeptName(n + 1), &held) != 0 ||
+            !PageStorageWrite(KeptName(n).c_str(), held.data(), held.size()))
+            return false;
+    PageStorageRemove(KeptName(KEPT_NAMES).c_str());
+    if (!PageStorageWrite(KeptName(KEPT_NAMES).c_str(), text.data(), text.size()))
+        return false;
+    *where = "the page's storage under " + KeptName(KEPT_NAMES);
+    return true;
 }
 
 static const BestStore store = {ReadTable,    ReadReplay,     WriteReplay, WriteTable,
@@ -172,9 +189,40 @@ EMSCRIPTEN_KEEPALIVE int WebBestSave()
     return (int)failures.size();
 }
 
+// Another page of the game stored its table: its games join the table in
+// play. 1 when the stored table has lost a game of this page's whose
+// replay is still stored (a page that read the storage before this one
+// saved wrote over it): the page saves again.
+EMSCRIPTEN_KEEPALIVE int WebBestMerge()
+{
+    BestStoreContents stored;
+    ReadBestStore(store, &stored);
+    BestTable* own = BestGamesInPlay();
+    MergeBestTables(own, stored.table);
+    std::string replay;
+    for (const BestGame& g : own->games)
+        if (!BestTableHolds(stored.table, g.name) && Read(ReplayKey(g.name), &replay) == 0)
+            return 1;
+    return 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* WebBestNotes()
 {
     return notes.c_str();
+}
+
+// Whether the player's game is over (GAME OVER, or New Game's or a size
+// key's message showing): from then on it counts, whatever comes next.
+EMSCRIPTEN_KEEPALIVE int WebGameOver()
+{
+    return !ShellPlayingReplay() && ship->counter == 0 ? 1 : 0;
+}
+
+// The game that is over into the high score and the table now, before
+// the page saves them.
+EMSCRIPTEN_KEEPALIVE void WebCountGameOver()
+{
+    CountGameThatIsOver();
 }
 
 // Games ended since start-up: the table may have changed when it grows.

@@ -319,6 +319,14 @@ EMSCRIPTEN_KEEPALIVE void WebShowHighScore(int on)
     repaint = true;
 }
 
+// A character typed other than by the keyboard (the touch controls' size
+// keys), as the keyboard's would be.
+EMSCRIPTEN_KEEPALIVE void WebTypeChar(int character)
+{
+    ShellChar((uint32_t)character);
+    repaint = true;
+}
+
 // A box of the page opened or closed: the game stands still behind it and
 // goes on after it from a clock that makes nothing up (a stall to it).
 // A box of the page opened or closed: the game stands still behind it, and

@@ -23,6 +23,10 @@
   let lastLine = '';
   let shown = null;        // the canvas size the shell was last told
   let failure = '';        // what stopped the game, once something has
+  // A stored text the game could not wholly read, of which no copy could be
+  // kept: the note says it is left as it is, so no save of the game's goes
+  // over it (the panel's Save, which the player chooses, still does).
+  let keepStoredText = false;
   const lines = [];
 
   function call(name, ...args) {
@@ -66,7 +70,9 @@
     kravoltStorage.probe();
     withText(stored, (p, n) => call('WebLoadSettings', p, n));
     // Names the game does not know are told too, and kept as they are.
-    const kept = call('WebSettingsGood') ? '' : kravoltStorage.keep(stored);
+    const good = call('WebSettingsGood') !== 0;
+    const kept = good ? '' : kravoltStorage.keep(stored);
+    keepStoredText = !good && kept === '';
     const notice = withText(kept, (p) => UTF8ToString(call('WebSettingsNotice', p)));
     if (notice)
       kravoltNotes.show('settings', notice);
@@ -95,20 +101,27 @@
     return withText(readStoredSettings(), (p, n) => UTF8ToString(call('WebSaveSettings', p, n)));
   }
 
-  // The save at exit. A replay's high score is not the player's. Values
-  // the settings panel saved for the next start are kept as they are: the
-  // game's own field size would write over them.
+  // The save when a game is over and when the page is left or hidden
+  // (web/saves.js), and before a watch. A replay's high score is not the
+  // player's. Values the settings panel saved for the next start are kept
+  // as they are: the game's own field size would write over them. A text
+  // that would not change is not written again, so that pages of the game
+  // closed together write as little as they can over each other.
   function saveSettings() {
     if (!ready || watching || failure)
       return;
-    const panelSaved = settingsWaiting ? readStoredSettings() : null;
+    call('WebCountGameOver');  // a game that is over counts, left or not
+    if (keepStoredText)
+      return;
+    const stored = readStoredSettings();
     let text = savedSettings();
-    if (panelSaved !== null) {
+    if (settingsWaiting) {
       const saved = text;
-      text = withText(panelSaved, (p, n) => withText(saved,
+      text = withText(stored, (p, n) => withText(saved,
         (q, m) => UTF8ToString(call('WebKeepPanelValues', p, n, q, m))));
     }
-    storeSettings(text);
+    if (text !== stored)
+      storeSettings(text);
   }
 
   function showMessage(text) {
@@ -228,7 +241,10 @@
     showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
+    for (const f of afterFrames)
+      f();
   };
+  const afterFrames = [];
 
   // Before the frames of every animation frame: the page's parts (game
   // controllers, focus), and the pause told whenever it changes, whoever
@@ -379,11 +395,6 @@
     });
     // The stage changes size with the bar too (its rows, its texts).
     new ResizeObserver(() => page.relayout()).observe(stage);
-    window.addEventListener('pagehide', saveSettings);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden')
-        saveSettings();
-    });
     ready = true;
     showHighScore();  // the stored one, now that the game has it
     for (const f of page.starts)
@@ -399,9 +410,12 @@
     starts: [],
     beforeFrames,
     watching: () => watching,
+    afterFrames,
+    saveSettings,
     // The panel saved values for the next New Game.
     settingsSaved(text) {
       settingsWaiting = true;
+      keepStoredText = false;
       if (watching)
         playerSettings = text;
     },

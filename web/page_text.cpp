@@ -1,6 +1,7 @@
-// The page's own texts: its help (the keys help of every build, then the
+// The page's own texts: its help (the notes on play of every build, the
 // page's buttons, the game controller and the touch controls; the settings
-// as the page keeps them), and the high-score line of its bar.
+// as the page keeps them), the keys bound now, which the page's help and
+// hint name, and the high-score line of its bar.
 #include <emscripten.h>
 #include <stdint.h>
 
@@ -9,8 +10,11 @@
 #include "app/help_text.h"
 #include "app/hiscore_text.h"
 #include "app/settings_help.h"
+#include "game/state.h"
+#include "shell/formats/frame_controls.h"
 #include "shell/session/gamepad.h"
 #include "shell/session/session.h"
+#include "shell/session/session_settings.h"
 
 static const char PAGE_CONTROLS_HELP[] =
     "On the page:\r\n"
@@ -36,7 +40,10 @@ static const char TOUCH_HELP[] =
     "    Fire ................................. fire!\r\n"
     "    Shield ............................. shields\r\n"
     "    Bomb .............................. smartbomb\r\n"
-    "    Pause ............................. pause, and again to go on";
+    "    Pause ............................. pause, and again to go on\r\n"
+    "    -, + .............................. smaller or larger objects, as the keys\r\n"
+    "\r\n"
+    "On a small screen, + brings everything up close; the size is kept for the next visit.";
 
 static const char PAGE_SETTINGS_INTRO[] =
     "The page keeps its settings and the high score in the browser's local storage of this "
@@ -72,7 +79,8 @@ static const std::string& PageSettingsHelp()
 
 extern "C" {
 
-// 0 and 1: the keys help (caption, text); 2: the page's controls; 3: the
+// 0 and 1: the keys help (caption, text; the page names the keys bound
+// now itself and takes only its notes on play); 2: the page's controls; 3: the
 // game controller's; 4: the touch controls'; 5 and 6: the settings help.
 EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
 {
@@ -92,6 +100,13 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageHelp(int which)
     default:
         return PageSettingsHelp().c_str();
     }
+}
+
+// The key that gives control now (the KeyBindings order): a binding the
+// panel saves counts at once.
+EMSCRIPTEN_KEEPALIVE int WebKeyBinding(int control)
+{
+    return BindingOf(SessionGameSettings().keys, control);
 }
 
 // The bar's high-score line, as the About box formats it; all noughts

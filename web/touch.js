@@ -1,15 +1,18 @@
 // The touch controls: on a touch screen, buttons over the corners of the
 // field that play as a game controller of their own (the shell's last pad
 // slot), each held while a finger is on it, as many at once as there are
-// fingers. The field shows through them. Shown only where there is touch.
+// fingers; and the size keys' two, so that a small screen can bring the
+// objects up close. The field shows through them. Shown only where there
+// is touch.
 (function () {
   'use strict';
 
   const page = Module.kravoltPage;
 
-  // Label, PadButton bit (shell/session/gamepad.h), corner, text, grid row and
-  // column: turning and thrust under the left thumb, the weapons under the
-  // right, the pause at the top.
+  // Label, PadButton bit (shell/session/gamepad.h) or the size key's
+  // character, corner, text, grid row and column: turning and thrust under
+  // the left thumb, the weapons under the right, the pause and the size at
+  // the top.
   const CONTROLS = [
     ['Thrust', 1 << 6, 'left', 'Thrust', '1', '1'],
     ['Reverse thrust', 1 << 7, 'left', 'Reverse', '1', '2'],
@@ -17,8 +20,10 @@
     ['Spin right', 1 << 9, 'left', 'Right', '2', '2'],
     ['Smartbomb', 1 << 2, 'right', 'Bomb', '1', '1'],
     ['Shield', 1 << 1, 'right', 'Shield', '1', '2'],
-    ['Fire', 1 << 0, 'right', 'Fire', '2', '1 / 3'],
-    ['Pause', 1 << 5, 'top', 'Pause', '1', '1'],
+    ['Fire', 1 << 0, 'right', 'Fire', '2', 'wide'],
+    ['Smaller objects', '-', 'top', '\u2212', '1', '1'],
+    ['Larger objects', '+', 'top', '+', '1', '2'],
+    ['Pause', 1 << 5, 'top', 'Pause', '1', '3'],
   ];
 
   let slot = -1;
@@ -35,13 +40,18 @@
       page.call('WebSetPad', slot, held, 0, 0, 0);
       sentBits = held;
     }
-    for (const b of layer.querySelectorAll('button'))
+    for (const b of layer.querySelectorAll('button[data-bit]'))
       b.classList.toggle('held', (held & Number(b.dataset.bit)) !== 0);
   }
 
   function press(event) {
     event.preventDefault();
     const b = event.currentTarget;
+    if (b.dataset.key) {
+      // A size key is a press, as typed: it starts the game again at the new size.
+      page.call('WebTypeChar', b.dataset.key.charCodeAt(0));
+      return;
+    }
     try {
       b.setPointerCapture(event.pointerId);
     } catch (e) {
@@ -69,10 +79,16 @@
       const b = document.createElement('button');
       b.type = 'button';
       b.textContent = text;
-      b.dataset.bit = String(bit);
+      if (typeof bit === 'string')
+        b.dataset.key = bit;
+      else
+        b.dataset.bit = String(bit);
       b.setAttribute('aria-label', label);
       b.style.gridRow = row;
-      b.style.gridColumn = column;
+      if (column === 'wide')
+        b.className = 'wide';  // both columns where the screen has room (index.html)
+      else
+        b.style.gridColumn = column;
       b.addEventListener('pointerdown', press);
       for (const end of ['pointerup', 'pointercancel', 'lostpointercapture'])
         b.addEventListener(end, release);

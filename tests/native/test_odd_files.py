@@ -100,3 +100,13 @@ def test_an_export_makes_no_folder_and_replaces_no_file(game, tmp_path):
     assert (game.workdir / name).read_text() == "an earlier export\n"
     for second in ("-2", "-3"):
         assert (game.workdir / name.replace(".keys", second + ".keys")).read_text() == GOOD_REPLAY
+
+
+def test_a_replay_saved_into_a_missing_folder_makes_no_folder(game, tmp_path):
+    missing = tmp_path / "no" / "such"
+    log = game.workdir / "program.log"
+    game.replay = missing / "x.keys"
+    game.start()
+    assert game.quit_key("ctrl+q", timeout=LONG) == 0
+    assert not (tmp_path / "no").exists()
+    assert "cannot write the replay" in log.read_text(errors="replace")

@@ -450,7 +450,11 @@ TEST_F(ShellIniFile, AtomicSaveReplacesTheFileWhole)
     std::string path = dir + "/kravolt/kravolt.ini";
     std::string text;
     EXPECT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_MISSING);
-    ASSERT_TRUE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));  // makes the folder
+    // A missing folder is a failure; the folder's owner makes it.
+    EXPECT_FALSE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));
+    EXPECT_NE(access((dir + "/kravolt").c_str(), F_OK), 0);
+    ASSERT_TRUE(MakeParentDirectories(path));
+    ASSERT_TRUE(WriteFileAtomic(path, "[Kravolt]\nHiScore=dword:1\n", 26));
     ASSERT_EQ(ReadSettingsFile(path, INI_MAX_LINE, &text), FILE_READ);
     EXPECT_EQ(text, "[Kravolt]\nHiScore=dword:1\n");
     // An open descriptor of the old file still reads the old text: the new

@@ -1,5 +1,6 @@
-// The page's best games in headless Chromium: games lost firing go into
-// the table; the Best games dialog lists them, Export downloads a
+// The page's best games in headless Chromium: games played firing while
+// turning go into the table (a game of no points never does); the Best
+// games dialog lists them, Export downloads a
 // replay that kravolt-sim plays to the page's own state lines, Watch plays
 // a later game of the session from its start; the table outlives a reload
 // and its top is the stored high score; a stored table with a bad entry is
@@ -48,14 +49,19 @@ async function pollPage(page, f, arg, what) {
     }
 }
 
-// Space held until n games that scored are in the table: a game of no
-// points is never kept.
-async function gamesEnded(page, n) {
+// Fires while turning, game after game, until n games of this page's own
+// session are in the table: the ship is lost in the end all the same.
+async function gamesKept(page, n) {
     await page.keyboard.down('Space');
+    await page.keyboard.down('ArrowLeft');
     try {
-        await pollPage(page, (count) => window.kravoltBest.games().length >= count, n,
-            `${n} games lost with points`);
+        await pollPage(page, (count) => {
+            const seed = /--seed (\d+) /.exec(window.kravolt.replayText())[1];
+            return window.kravoltBest.games().filter((g) => g.replay.includes(`--seed ${seed} `))
+                .length >= count;
+        }, n, `${n} games kept`);
     } finally {
+        await page.keyboard.up('ArrowLeft');
         await page.keyboard.up('Space');
     }
 }
@@ -79,7 +85,7 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
     const context = await web.browser.createBrowserContext();
     try {
         const { page, errors } = await openGame(context);
-        await gamesEnded(page, 2);
+        await gamesKept(page, 2);
         const played = lines(await page.evaluate(() => window.kravolt.stateLines()));
         const table = await games(page);
         assert.ok(table.length >= 2);
@@ -204,7 +210,7 @@ test('a storage that refuses the replays is told, and the games stay on the page
             };
         };
         const { page } = await openGame(context, { 'kravolt.ini': SHORT_GAMES }, refuse);
-        await gamesEnded(page, 1);
+        await gamesKept(page, 1);
         const notes = await page.evaluate(() => window.kravoltBest.save());
         assert.match(notes, /could not be stored/);
         const note = await page.waitForSelector('#note-best', { timeout: WAIT_MS });
@@ -226,17 +232,18 @@ test('two pages of the game saving in turn keep the games of both', async () => 
         const a = (await openGame(context)).page;
         const b = (await openGame(context)).page;
         await a.bringToFront();
-        await gamesEnded(a, 1);
+        await gamesKept(a, 1);
         await b.bringToFront();
-        await gamesEnded(b, 1);
+        await gamesKept(b, 1);
         const mineA = await games(a), mineB = await games(b);
         assert.equal(await a.evaluate(() => window.kravoltBest.save()), '');
         assert.equal(await b.evaluate(() => window.kravoltBest.save()), '');
         const stored = await b.evaluate(() => localStorage.getItem('kravolt.best'));
         const listed = [...stored.matchAll(/^Replay=(\S+)$/gm)].map((m) => m[1]);
         assert.equal(new Set(listed).size, listed.length, 'each game once');
-        for (const g of [...mineA, ...mineB].filter((g) => g.start === 0))
-            assert.ok(listed.includes(replayName(g.replay)), 'a first game of either page');
+        assert.ok(mineA.length > 0 && mineB.length > 0);
+        for (const g of [...mineA, ...mineB])
+            assert.ok(listed.includes(replayName(g.replay)), 'a game of either page');
         // The page that saved last plays on with the merged table.
         const merged = await games(b);
         assert.equal(merged.length, listed.length);

@@ -88,10 +88,11 @@ function makeTempDir(prefix) {
     return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
-// Chromium on a new, empty profile; the sandbox is given up only where it
-// cannot run, as root.
-export async function launchBrowser() {
-    const profile = makeTempDir('kravolt-chromium-');
+// Chromium on a new, empty profile, or on the profile given (which is then
+// the caller's to remove); the sandbox is given up only where it cannot
+// run, as root.
+export async function launchBrowser(given = null) {
+    const profile = given ?? makeTempDir('kravolt-chromium-');
     const args = [
         '--headless',
         '--disable-gpu',
@@ -116,9 +117,11 @@ export async function launchBrowser() {
     });
     return {
         browser,
+        profile,
         close: async () => {
             await browser.close();
-            fs.rmSync(profile, { recursive: true, force: true });
+            if (!given)
+                fs.rmSync(profile, { recursive: true, force: true });
         },
     };
 }

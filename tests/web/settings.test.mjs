@@ -222,6 +222,47 @@ test('New Game after a saved change starts from it and keeps the high score play
     }
 });
 
+test('the hint and the help name the keys as the player bound them', async () => {
+    const { context, page } = await openFresh(web.browser, web.url);
+    try {
+        const hint = () => page.$eval('#hint', (e) => e.textContent);
+        const help = async () => {
+            await page.click('#help');
+            const text = await page.$eval('#help-text', (e) => e.textContent);
+            await page.click('#help-ok');
+            await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: WAIT_MS });
+            return text;
+        };
+        assert.match(await hint(), /^Arrows turn and thrust, Space fires, Tab shields, S smartbomb;/);
+        const before = await help();
+        for (const line of [/Left arrow, Right arrow \.+ spin left or right/,
+            /Down arrow, Up arrow \.+ forward or reverse thrust/, /Space Bar \.+ fire!/,
+            /Tab \.+ shields/, /S \.+ smartbomb/, /Esc \.+ pause \(again to go on\)/])
+            assert.match(before, line);
+        assert.doesNotMatch(before, /boss/);
+
+        await openPanel(page);
+        await bind(page, 'Fire', 'KeyF');
+        await bind(page, 'Bomb', 'Space');
+        await bind(page, 'Clockwise', 'KeyA');
+        await bind(page, 'Thrust', 'KeyW');
+        await save(page);
+        // The keys count at once, and so do their names.
+        await page.waitForFunction(() => /F fires/.test(document.getElementById('hint').textContent),
+            { timeout: WAIT_MS });
+        assert.equal(await hint(), 'A and Right arrow turn, W and Up arrow thrust, F fires, ' +
+            'Tab shields, Space smartbomb; F1\u2013F12 level, + \u2212 n size, Esc pause, ' +
+            'Alt+Enter fullscreen');
+        const after = await help();
+        for (const line of [/A, Right arrow \.+ spin left or right/,
+            /W, Up arrow \.+ forward or reverse thrust/, /\n {4}F \.+ fire!/,
+            /Space Bar \.+ smartbomb/, /Settings button/])
+            assert.match(after, line);
+    } finally {
+        await context.close();
+    }
+});
+
 test('Help names the page\'s storage, the settings panel, the controller and the touch controls', async () => {
     const { context, page } = await openFresh(web.browser, web.url);
     try {

@@ -1,6 +1,8 @@
 // The touch controls: shown on a touch screen only, labelled for screen
-// readers, the field showing through and around them; each held while its
-// finger is down, several at once; a game played by touch replays in
+// readers, the field showing through and around them; a fingertip large
+// on a phone in either orientation, leaving it most of the field; each
+// held while its finger is down, several at once; the size keys' two
+// bring the objects up close; a game played by touch replays in
 // kravolt-sim to the page's own state lines.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -12,11 +14,12 @@ import { inPlay, sameLifeInPlay, ship, velocityChanged } from './state_line.mjs'
 const web = useBrowser();
 
 const LABELS = ['Spin left', 'Spin right', 'Thrust', 'Reverse thrust', 'Fire', 'Shield', 'Smartbomb',
-    'Pause'];
+    'Pause', 'Smaller objects', 'Larger objects'];
 
-async function touchPage(settings = '[Kravolt]\nDrawDelay=20\nLicenseRead=dword:1\n') {
+async function touchPage(settings = '[Kravolt]\nDrawDelay=20\nLicenseRead=dword:1\n',
+    { width = 800, height = 500 } = {}) {
     const opened = await openFresh(web.browser, web.url,
-        { settings, height: 500, touch: true, keepNotice: true });
+        { settings, width, height, touch: true, keepNotice: true });
     return { ...opened, session: await opened.page.createCDPSession() };
 }
 
@@ -73,6 +76,62 @@ test('on a touch screen the controls show, labelled, the field seen through and 
             assert.ok(!(b.left < cx && b.right > cx && b.top < cy && b.bottom > cy), `${b.label} is in the middle`);
         }
         assert.ok(area < 0.2 * s.width * s.height, `the controls cover ${Math.round(area)} px²`);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('on a phone either way up the controls are a fingertip large and leave the field its room', async () => {
+    for (const [width, height] of [[740, 360], [360, 740], [560, 720], [640, 360], [412, 915]]) {
+        const { context, page, errors } = await touchPage(undefined, { width, height });
+        try {
+            const shown = await page.evaluate(() => {
+                const canvas = document.getElementById('canvas');
+                const c = canvas.getBoundingClientRect();
+                const ratio = window.devicePixelRatio || 1;
+                const strip = Module.kravoltPage.call('WebStripHeight', canvas.width, Math.max(1, Math.floor(ratio))) / ratio;
+                const field = { left: c.left, right: c.right, top: c.top + strip, bottom: c.bottom };
+                const buttons = [...document.querySelectorAll('#touch-controls button')].map((b) => {
+                    const r = b.getBoundingClientRect();
+                    return { label: b.getAttribute('aria-label'), width: r.width, height: r.height,
+                        fits: b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight,
+                        left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+                });
+                return { field, buttons, screen: [innerWidth, innerHeight] };
+            });
+            const at = `at ${width}x${height}`;
+            const f = shown.field;
+            let covered = 0;
+            for (const b of shown.buttons) {
+                assert.ok(b.width >= 48 && b.height >= 48, `${b.label} is ${b.width}x${b.height} ${at}`);
+                assert.ok(b.fits, `${b.label}'s label leaves its button ${at}`);
+                const w = Math.min(b.right, f.right) - Math.max(b.left, f.left);
+                const h = Math.min(b.bottom, f.bottom) - Math.max(b.top, f.top);
+                covered += Math.max(0, w) * Math.max(0, h);
+            }
+            const open = (f.right - f.left) * (f.bottom - f.top) - covered;
+            const screen = shown.screen[0] * shown.screen[1];
+            assert.ok(open >= 0.75 * screen,
+                `${at} the field shows ${Math.round(100 * open / screen)}% of the screen`);
+            assert.deepEqual(errors, []);
+        } finally {
+            await context.close();
+        }
+    }
+});
+
+test('the size controls bring the objects up close and back, as + and - do', async () => {
+    const { context, page, errors, session } = await touchPage(undefined, { width: 640, height: 360 });
+    try {
+        const normal = (await waitFrames(page, 2)).fieldSize;
+        await fingers(page, session, 'touchStart', ['Larger objects']);
+        await fingers(page, session, 'touchEnd', []);
+        const larger = await waitForState(page, (s) => s.fieldSize !== normal, 'a new field size');
+        assert.equal(larger.fieldSize, normal - 1024, 'the objects larger');
+        await fingers(page, session, 'touchStart', ['Smaller objects']);
+        await fingers(page, session, 'touchEnd', []);
+        await waitForState(page, (s) => s.fieldSize === normal, 'the size back');
         assert.deepEqual(errors, []);
     } finally {
         await context.close();
