@@ -123,6 +123,9 @@ if(KRAVOLT_FUZZ)
     get_target_property(libSources ${lib} SOURCES)
     list(APPEND replayFuzzSources ${libSources})
   endforeach()
+  # A scripted game's start takes the recording backend, which this target
+  # replaces with the rasterizer.
+  list(FILTER replayFuzzSources EXCLUDE REGEX "shell/loop/script_game\\.cpp$")
   kravolt_fuzz_target(kravolt-fuzz-replay ${replayFuzzSources})
   target_include_directories(kravolt-fuzz-replay PRIVATE ${KRAVOLT_GENERATED_DIR})
 
@@ -133,7 +136,8 @@ if(KRAVOLT_FUZZ)
   # The board's submission path: its JSON, the replay's reader and the
   # re-play of a short game, the game and the loop instrumented with it.
   set(boardFuzzSources tools/fuzz/board_submit_fuzz.cpp app/registry_memory.cpp
-    shell/loop/loop.cpp shell/formats/frame_controls.cpp shell/formats/key_script.cpp
+    shell/loop/loop.cpp shell/loop/script_game.cpp shell/formats/frame_controls.cpp
+    shell/formats/key_script.cpp
     shell/formats/replay.cpp shell/formats/state_line.cpp)
   foreach(lib kravolt_sim kravolt_draw_tally kravolt_app kravolt_render kravolt_loop_seam
               kravolt_record_draw kravolt_board)

@@ -87,7 +87,7 @@ def test_a_lost_game_is_in_the_table_and_its_exported_replay_verifies(game, sim,
     assert len(first) == 1, table
     entry = first[0]
     assert int(entry["Score"]) == lines[k - 1]["score"]
-    assert int(entry["Level"]) == max(line["level"] for line in lines[:k])
+    assert int(entry["Level"]) == max(line["level"] for line in lines[start:k])
     assert (game.best / entry["Replay"]).is_file()
     # The table's top is the high score the settings keep.
     hiscore = game.read_ini()["Kravolt"].get("HiScore", "dword:0")
