@@ -6,8 +6,8 @@ import os
 import pathlib
 import shutil
 import signal
-import socket
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.error
@@ -16,6 +16,8 @@ import urllib.request
 import pytest
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tests" / "lib"))
+from ports import free_port  # noqa: E402,F401
 BUILD = REPO / "build" / "native"
 PG_BIN = pathlib.Path("/usr/lib/postgresql/15/bin")
 BOARD_PORTS = range(18800, 18850)
@@ -28,31 +30,6 @@ def board_path():
 
 def sim_path():
     return os.environ.get("KRAVOLT_SIM", str(BUILD / "kravolt-sim"))
-
-
-_next_port = {}
-
-
-def free_port(ports):
-    """A port of the range nothing listens on, taken in turn: the board binds
-    over the connections its predecessor on the port left waiting."""
-    start = _next_port.get(ports, 0)
-    for i in range(len(ports)):
-        port = ports[(start + i) % len(ports)]
-        with socket.socket() as s:
-            s.settimeout(5)
-            if s.connect_ex(("127.0.0.1", port)) == 0:
-                continue
-        with socket.socket() as s:
-            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-        _next_port[ports] = (start + i + 1) % len(ports)
-        return port
-    raise RuntimeError("no free port in the range")
 
 
 def wait_for(what, predicate, timeout=120, every=0.05):

@@ -10,27 +10,16 @@ import json
 import os
 import pwd
 import signal
-import socket
 import subprocess
 import urllib.request
 
 import pytest
 
 from native_harness import REPO_ROOT, program_path, wait_until
+from ports import free_port
 from test_best_games import SHORT_GAMES, wait_game_ends
 
 BOARD_PORTS = range(19025, 19050)
-
-
-def free_port():
-    for port in BOARD_PORTS:
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
-    raise RuntimeError("no free port for the board")
 
 
 @pytest.fixture
@@ -39,7 +28,7 @@ def board(tmp_path):
     exe = program_path("KRAVOLT_BOARD", REPO_ROOT / "build" / "native" / "kravolt-board")
     if not exe.is_file():
         pytest.fail("no kravolt-board at %s: run scripts/build.sh native" % exe, pytrace=False)
-    port = free_port()
+    port = free_port(BOARD_PORTS)
     log_path = tmp_path / "board.log"
     with open(log_path, "w") as log:
         proc = subprocess.Popen([str(exe), "serve", "--data", str(tmp_path / "board-data"),
@@ -109,7 +98,7 @@ def test_without_board_nothing_is_offered_and_no_ticket_named(game):
 
 
 def test_a_board_not_reached_leaves_the_game_unranked(game):
-    port = free_port()  # nothing listens there
+    port = free_port(BOARD_PORTS)  # nothing listens there
     game.write_ini(SHORT_GAMES + "Board=http://127.0.0.1:%d\n" % port)
     game.start()
     wait_game_ends(game, 1)

@@ -14,8 +14,8 @@ import os
 import re
 import shlex
 import shutil
-import socket
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -26,6 +26,9 @@ import pytest
 from conftest import DEB_VERSION, REPO_ROOT
 from deb_checks import (assert_lintian_clean, dpkg, field, install_lock, listed_modes,  # noqa: F401
                         installed, need, run, tree)  # (install_lock, tree: fixtures)
+
+sys.path.insert(0, str(REPO_ROOT / "tests" / "lib"))
+from ports import free_port  # noqa: E402
 
 UNIT = "lib/systemd/system/kravolt-board.service"
 DOC = "usr/share/doc/kravolt-board/"
@@ -120,17 +123,6 @@ def test_manual_page_is_clean_and_names_every_option_of_the_program(tree):
         assert option in text, option
 
 
-def free_port():
-    for port in PORTS:
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
-    raise RuntimeError("no free port")
-
-
 def unit_command(port, data):
     """The installed unit's ExecStart, on a port and a data folder of the test."""
     unit = Path("/", UNIT).read_text()
@@ -163,7 +155,7 @@ def test_installs_verifies_serves_its_page_and_purges_cleanly(deb, tmp_path, ins
         assert Path("/etc/systemd/system/multi-user.target.wants/kravolt-board.service") \
             .is_symlink()
 
-        port = free_port()
+        port = free_port(PORTS)
         nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
         # A state folder as systemd makes it: the service's user's alone
         # (pytest's own folders are root's alone).
