@@ -18,7 +18,7 @@ const int SECTION_COUNT = 3;
 
 enum SettingKind {
     SETTING_NUMBER,   // decimal text, or a 4-byte number where dword is set
-    SETTING_TEXT,     // free text, at most SETTING_TEXT_SIZE - 1 bytes
+    SETTING_TEXT,     // text of low to high characters, or empty (not set)
     SETTING_COLOR,    // "r,g,b"
     SETTING_BINDING,  // a virtual-key code as decimal text
     SETTING_FLAG,     // "1" is on, any other text off
@@ -34,15 +34,19 @@ enum SettingReader {
     READ_BY_SETTINGS,  // LoadSettings: DrawDelay, FieldSize, the seven keys
     READ_BY_WINDOW,    // CreateMainWindow: HiScore, the placement, LicenseRead
     READ_BY_SHELL,     // the options of the portable builds alone
+    READ_BY_PAGE,      // the page's own, which its scripts read and set where the page
+                       // shows them (the Best games table): never the session's, so its
+                       // saves leave them as stored, nor a settings panel's
 };
 
-// What becomes of a number that was read.
+// What becomes of a value that was read.
 enum SettingMend {
     MEND_NONE,          // used as read
     MEND_FIELD_SIZE,    // v to the half-height (12 - v) x 1024, held to 4096..20480
     MEND_NOT_NEGATIVE,  // a negative number takes the default: the timer's period is unsigned
     MEND_POSITIVE,      // 0 or less is 0
     MEND_EXACTLY_ONE,   // a flag kept as a number: on only when it is 1
+    MEND_PRINTABLE,     // a text of printable ASCII, no space at either end, or the default
 };
 
 // The builds that keep a value (SettingRow::builds).
@@ -68,6 +72,8 @@ struct SettingValues {
     bool pauseOnFocusLoss;  // PauseOnFocusLoss
     bool fullscreen;        // Fullscreen: the native window's state at its last close
     char board[SETTING_TEXT_SIZE];  // Board: a board's address; empty, nothing is sent
+    char boardName[SETTING_TEXT_SIZE];  // BoardName: the page's player on its board
+    bool boardAutoSubmit;               // BoardAutoSubmit: the page sends each new best game
 };
 
 struct SettingRow {
@@ -79,7 +85,7 @@ struct SettingRow {
     uint8_t builds;      // IN_WINDOWS, IN_NATIVE, IN_PAGE
     bool keptByGame;     // the game's own record (kept at exit), which no settings screen sets
     int32_t byDefault;   // as written: a number (FieldSize's v), a key code, 0 or 1, 0xRRGGBB
-    int32_t low, high;   // a number or key code a player may give
+    int32_t low, high;   // a number or key code a player may give; a text's length
     SettingMend mend;
     const char* label;   // the settings screens' words for it
     const char* help;    // its help line after "Name = "; rows in a run that share
@@ -87,7 +93,7 @@ struct SettingRow {
     size_t offset;       // where in SettingValues its value goes
 };
 
-const int SETTING_COUNT = 36;
+const int SETTING_COUNT = 38;
 extern const SettingRow settingRows[SETTING_COUNT];
 
 // Rows that code picks out by itself (the exit save, the placement's
@@ -108,6 +114,8 @@ enum SettingId {
     SETTING_PAUSE_ON_FOCUS_LOSS,
     SETTING_FULLSCREEN,
     SETTING_BOARD,
+    SETTING_BOARD_NAME,
+    SETTING_BOARD_AUTO_SUBMIT,
 };
 
 // "Kravolt", "Palette" or "Keys".
@@ -143,8 +151,9 @@ void SettingFromStoredNumber(const SettingRow& row, int32_t number, SettingValue
 // A player's text (a field of a settings screen, a line of the settings
 // file), which must hold what the game reads out of it: a number (words
 // after it are let be, as "20 ms"), a number before each comma of a
-// colour, a key code, 0 or 1. Sets the value and returns nullptr, or
-// returns why the text is refused in the player's words and leaves the
+// colour, a key code, 0 or 1, a text of the row's length (of printable
+// ASCII for MEND_PRINTABLE) or none. Sets the value and returns nullptr,
+// or returns why the text is refused in the player's words and leaves the
 // value as it was. Beyond its range a FieldSize is held to its nearest
 // limit and a colour's component keeps its low 8 bits, as the game always
 // did; any other number beyond its range is refused. The reason lives

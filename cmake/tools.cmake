@@ -101,8 +101,8 @@ if(KRAVOLT_FUZZ)
   kravolt_fuzz_target(kravolt-fuzz-settings-text
     tools/fuzz/settings_text_fuzz.cpp app/settings_text.cpp render/colors.cpp)
   kravolt_fuzz_target(kravolt-fuzz-registry
-    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/setting_table.cpp app/settings_text.cpp
-    app/registry_memory.cpp render/colors.cpp)
+    tools/fuzz/registry_fuzz.cpp app/settings.cpp app/setting_rows.cpp app/setting_table.cpp
+    app/settings_text.cpp app/registry_memory.cpp render/colors.cpp)
   # The settings land in the simulation's globals.
   target_link_libraries(kravolt-fuzz-registry PRIVATE kravolt_sim kravolt_record)
   kravolt_fuzz_target(kravolt-fuzz-key-script
@@ -111,8 +111,8 @@ if(KRAVOLT_FUZZ)
 
   kravolt_fuzz_target(kravolt-fuzz-ini
     tools/fuzz/ini_fuzz.cpp shell/formats/ini_store.cpp shell/formats/ini_value.cpp
-    shell/formats/setting_lines.cpp app/settings.cpp app/setting_table.cpp app/settings_text.cpp
-    render/colors.cpp)
+    shell/formats/setting_lines.cpp app/settings.cpp app/setting_rows.cpp app/setting_table.cpp
+    app/settings_text.cpp render/colors.cpp)
   target_link_libraries(kravolt-fuzz-ini PRIVATE kravolt_sim kravolt_record)
 
   # Whole replays through the shell's start and first frames: the game, the

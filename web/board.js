@@ -1,7 +1,8 @@
 // The board that serves the page (kravolt-board, the page under its /play/):
-// each New Game is played from a ticket the board issues, so that its best
-// games can be ranked; Submit in the Best games table sends one, and each
-// new best game too when the player chose so. A submission's fate shows in
+// each game is played from a ticket of its own that the board issues, so
+// that its best games can be ranked: the first, each after a game ends, and
+// each the page starts afresh. Submit in the Best games table sends one, and
+// each new best game too when the player chose so. A submission's fate shows in
 // its row and in a note: queued, ranked with its place, or refused with the
 // board's reason. A page served any other way sends nothing.
 (function () {
@@ -14,32 +15,75 @@
     /\/play\/(index\.html)?$/.test(location.pathname);
   const api = (path) => new URL('../api/' + path, location.href).href;
 
-  // The player's name and the automatic submission: the page's own
-  // settings, beside the game's.
-  const KEY = 'kravolt.board';
-  function settings() {
-    try {
-      const kept = JSON.parse(window.localStorage.getItem(KEY) || '{}');
-      return { name: typeof kept.name === 'string' ? kept.name : '', auto: kept.auto === true };
-    } catch (e) {
-      return { name: '', auto: false };
-    }
-  }
-  function keepSettings(values) {
-    try {
-      window.localStorage.setItem(KEY, JSON.stringify(values));
-    } catch (e) {
-      // A browser that keeps nothing: the values last as long as the page.
-    }
+  // The player's name and the automatic submission: rows of the page's
+  // settings (kravolt.ini) that the module reads and sets through the
+  // table of settings, as the panel's; the Best games table shows them.
+  let rows = null;  // [the name's, the automatic submission's]
+  const boardRows = () => rows || (rows = kravoltSettings.rows('WebBoardSettingRows'));
+  // What a browser that keeps nothing holds for the page while it is open.
+  let unkept = null;
+
+  function settingsText() {
+    return unkept !== null ? unkept : page().readStoredSettings();
   }
 
-  // The board's rule for names: printable ASCII, no space at either end.
+  function settings() {
+    const [name, auto] = boardRows();
+    return kravoltSettings.withText(settingsText(), () => ({
+      name: kravoltSettings.value(name),
+      auto: kravoltSettings.value(auto) === '1',
+    }));
+  }
+
+  // Each text given to its row and stored at once, unless the module
+  // refuses one; why it is refused, or ''.
+  function keepSettings(values) {
+    return kravoltSettings.withText(settingsText(), () => {
+      for (const given of values) {
+        const why = kravoltSettings.set(given[0], given[1]);
+        if (why)
+          return why;
+      }
+      const kept = kravoltSettings.text();
+      unkept = page().storeSettings(kept) ? null : kept;
+      return '';
+    });
+  }
+
+  // The settings an older page kept apart, under a key of their own: taken
+  // over once into the settings' text, unless that text cannot be wholly
+  // read now (it is not written over unasked). A name the board would
+  // refuse is let go.
+  const OLD_KEY = 'kravolt.board';
+  function takeOverOldSettings() {
+    let old = null;
+    try {
+      old = window.localStorage.getItem(OLD_KEY);
+    } catch (e) {
+      return;
+    }
+    if (old === null || !kravoltSettings.begin(page().readStoredSettings()))
+      return;
+    let values = {};
+    try {
+      values = JSON.parse(old) || {};
+    } catch (e) {
+      // nothing to take but the key
+    }
+    const [name, auto] = boardRows();
+    const chosen = [auto, values.auto === true ? '1' : '0'];
+    if (keepSettings([[name, typeof values.name === 'string' ? values.name : ''], chosen]))
+      keepSettings([chosen]);
+    if (unkept === null)
+      window.localStorage.removeItem(OLD_KEY);
+  }
+
+  // The board's rule for names is the row's; a name is stored only when
+  // it keeps it, so that only its absence stops a submission.
   function nameProblem(name) {
-    if (name.length < 1 || name.length > 24)
-      return 'a player name of 1 to 24 characters is needed (Best games)';
-    if (!/^[ -~]+$/.test(name) || name.trim() !== name)
-      return 'the player name takes letters, digits and signs, no space at either end';
-    return '';
+    const row = boardRows()[0];
+    return name ? '' : `a ${row.label.toLowerCase()} of ${row.low} to ${row.high} characters ` +
+      'is needed (Best games)';
   }
 
   const fates = new Map();  // a game's replay -> what the board said of it
@@ -128,20 +172,59 @@
     actions.appendChild(fate);
   }
 
+  // The rows' fields in the Best games table, made once from the rows: a
+  // text for the name, a box to tick for the automatic submission. A value
+  // the module refuses is told under them in its own words, and the field
+  // shows the stored one again.
+  let fields = null;
+  function makeFields(box) {
+    const [name, auto] = boardRows();
+    const text = Object.assign(document.createElement('input'),
+      { id: 'board-name', type: 'text', maxLength: name.high, size: 16 });
+    const tick = Object.assign(document.createElement('input'), { id: 'board-auto', type: 'checkbox' });
+    const why = Object.assign(document.createElement('p'), { id: 'board-why' });
+    why.setAttribute('role', 'alert');
+    const label = (...parts) => {
+      const l = document.createElement('label');
+      l.append(...parts);
+      return l;
+    };
+    box.append(label(name.label + ' ', text), ' ', label(tick, ' ' + auto.label), why);
+    text.onchange = () => {
+      const refused = keepSettings([[name, text.value]]);
+      why.textContent = refused ? `${name.label}: not "${text.value}"; ${refused}.` : '';
+      fill();
+    };
+    tick.onchange = () => {
+      why.textContent = keepSettings([[auto, tick.checked ? '1' : '0']]);
+      fill();
+    };
+    return { text, tick, why };
+  }
+
+  function fill() {
+    const values = settings();
+    fields.text.value = values.name;
+    fields.tick.checked = values.auto;
+  }
+
   function showSettings() {
     const box = document.getElementById('board-settings');
     box.hidden = !served;
-    const values = settings();
-    const name = document.getElementById('board-name');
-    const auto = document.getElementById('board-auto');
-    name.value = values.name;
-    auto.checked = values.auto;
-    name.onchange = auto.onchange = () => keepSettings({ name: name.value, auto: auto.checked });
+    if (!served)
+      return;
+    fields = fields || makeFields(box);
+    fields.why.textContent = '';
+    fill();
   }
 
-  // A new game from the board's ticket; without one (the board does not
-  // answer) the game goes on as any other.
+  // A game afresh from the board's ticket, which the board takes for one
+  // game only; without one (the board does not answer) the game goes on as
+  // any other. Of tickets asked one after another only the last one's game
+  // starts.
+  let asked = 0;
   async function ticketGame() {
+    const mine = ++asked;
     let ticket;
     try {
       const response = await fetch(api('tickets'), { method: 'POST' });
@@ -151,25 +234,32 @@
     } catch (e) {
       return;
     }
-    if (page().watching() || typeof ticket.ticket !== 'string' ||
+    if (mine !== asked || page().watching() || typeof ticket.ticket !== 'string' ||
         !Number.isInteger(ticket.seed) || ticket.seed < 0 || ticket.seed > 0xffffffff)
       return;
-    page().relayout();
-    page().withText(ticket.ticket, (p) => call('WebStartTicketGame', ticket.seed >>> 0, p));
+    page().startAfresh(() => {
+      page().relayout();
+      page().withText(ticket.ticket, (p) => call('WebStartTicketGame', ticket.seed >>> 0, p));
+    });
     page().focusGame();
     ticketsPlayed++;
   }
 
-  // Each new best game, sent when the player chose so.
+  // Each game that ends (the game's own New Game, GAME OVER, a size key),
+  // entered in the table by then: sent when it is a new best game and the
+  // player chose so, and the next game is played from a ticket of its own.
   let endedSeen = 0;
-  function watchForBestGames() {
+  function seeGameEnd() {
     const ended = call('WebBestEnded');
     if (ended === endedSeen)
       return;
     endedSeen = ended;
+    if (page().watching())
+      return;
     const place = call('WebBestLastPlace');
-    if (place > 0 && settings().auto && !page().watching())
+    if (place > 0 && settings().auto)
       submit(kravoltBest.games()[place - 1], true);
+    ticketGame();
   }
 
   const pageStart = Module.onRuntimeInitialized;
@@ -177,15 +267,12 @@
     if (served)
       call('WebKeepFinalLines', 1);  // before the first game starts
     pageStart();
+    takeOverOldSettings();
     if (!served)
       return;
-    const button = document.getElementById('new-game');
-    const newGame = button.onclick;
-    button.onclick = () => {
-      newGame();
-      ticketGame();
-    };
-    page().beforeFrames.push(watchForBestGames);
+    // A game the page starts afresh (after a replay, from settings saved).
+    page().gameStarts.push(ticketGame);
+    page().beforeFrames.push(seeGameEnd);
     ticketGame();
   };
 

@@ -59,8 +59,10 @@
   }
 
   function storeSettings(text) {
-    if (!kravoltStorage.write(text))
+    const kept = kravoltStorage.write(text);
+    if (!kept)
       tellRefusedStorage();
+    return kept;
   }
 
   // The settings as read at start: every line the game understood counts;
@@ -188,11 +190,26 @@
   }
 
   // A new game on the view as it is now; the view, which the shell was told.
+  // The page's parts hear of each (a board plays it from a ticket).
+  const gameStarts = [];
   function startGame() {
     const view = relayout();
     lines.length = 0;
     call('WebStartGame', seed());
+    for (const f of gameStarts)
+      f();
     return view;
+  }
+
+  // A game started by start(), afresh from the settings as they are saved
+  // now: the game's high score and field size are kept first, as at exit,
+  // and values the panel saved count from it.
+  function startAfresh(start) {
+    saveSettings();
+    settingsWaiting = false;
+    loadStoredSettings();
+    lines.length = 0;
+    start();
   }
 
   // The shell's picture, straight from the module's memory.
@@ -287,11 +304,9 @@
       withText(playerSettings, (p, n) => call('WebLoadSettings', p, n));
       shown = startGame();
     } else if (settingsWaiting) {
-      // The game's high score and field size are kept first, as at exit.
-      saveSettings();
-      settingsWaiting = false;
-      loadStoredSettings();
-      shown = startGame();
+      startAfresh(() => {
+        shown = startGame();
+      });
     } else {
       call('WebNewGame');
     }
@@ -408,6 +423,8 @@
     call, withText, showMessage, focusGame, newGame, download, readStoredSettings, storeSettings,
     canvas, stage,
     starts: [],
+    gameStarts,
+    startAfresh,
     beforeFrames,
     watching: () => watching,
     afterFrames,

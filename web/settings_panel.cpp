@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "app/settings.h"
@@ -18,27 +19,42 @@
 
 static const char* const KIND_NAMES[] = {"number", "text", "colour", "binding", "flag"};
 
+// A row as the page's scripts take it, a line: section, name, kind,
+// label, the lowest and highest number (a text's length), the default,
+// each after a tab.
+static std::string RowLine(const SettingRow& row)
+{
+    SettingValues defaults;
+    SetSettingDefaults(&defaults);
+    char byDefault[SETTING_TEXT_SIZE], range[40];
+    SettingToText(row, defaults, byDefault, sizeof byDefault);
+    snprintf(range, sizeof range, "%d\t%d", (int)row.low, (int)row.high);
+    return std::string(SettingSectionName(row.section)) + "\t" + row.name + "\t" +
+           KIND_NAMES[row.kind] + "\t" + row.label + "\t" + range + "\t" + byDefault + "\n";
+}
+
 extern "C" {
 
-// The rows the panel shows, in the table's order, one a line:
-// section, name, kind, label, the lowest and highest number, the default,
-// each after a tab.
+// The rows the panel shows, in the table's order. The page's own rows are
+// set where it shows them.
 EMSCRIPTEN_KEEPALIVE const char* WebSettingRows()
 {
     static std::string rows;
-    if (!rows.empty())
-        return rows.c_str();
-    SettingValues defaults;
-    SetSettingDefaults(&defaults);
-    for (const SettingRow& row : settingRows) {
-        if (!(row.builds & IN_PAGE) || !SettingIsEdited(row))
-            continue;
-        char byDefault[SETTING_TEXT_SIZE], range[40];
-        SettingToText(row, defaults, byDefault, sizeof byDefault);
-        snprintf(range, sizeof range, "%d\t%d", (int)row.low, (int)row.high);
-        rows += std::string(SettingSectionName(row.section)) + "\t" + row.name + "\t" +
-                KIND_NAMES[row.kind] + "\t" + row.label + "\t" + range + "\t" + byDefault + "\n";
-    }
+    if (rows.empty())
+        for (const SettingRow& row : settingRows)
+            if ((row.builds & IN_PAGE) && SettingIsEdited(row) && row.reader != READ_BY_PAGE)
+                rows += RowLine(row);
+    return rows.c_str();
+}
+
+// The Best games table's rows, as the panel's: the player's name, then the
+// automatic submission.
+EMSCRIPTEN_KEEPALIVE const char* WebBoardSettingRows()
+{
+    static std::string rows;
+    if (rows.empty())
+        for (SettingId id : {SETTING_BOARD_NAME, SETTING_BOARD_AUTO_SUBMIT})
+            rows += RowLine(settingRows[id]);
     return rows.c_str();
 }
 

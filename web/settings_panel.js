@@ -21,43 +21,25 @@
   let keyButtons = [];   // one a binding row, in the rows' order
   let working = '';      // the panel's copy of the settings text, saved or not
 
-  // The module's settings document holds the working copy only during f,
-  // and what the storage holds otherwise, as the exit save expects.
+  // The working copy is the module's settings document during f.
   function withWorking(f) {
-    const load = (text) => page.withText(text, (p, n) => page.call('WebSettingsBegin', p, n));
-    load(working);
-    try {
-      return f();
-    } finally {
-      working = UTF8ToString(page.call('WebSettingsText'));
-      load(page.readStoredSettings());
-    }
-  }
-
-  function withStrings(strings, f) {
-    const bound = (i, args) => (i === strings.length ? f(...args)
-      : page.withText(strings[i], (p) => bound(i + 1, args.concat([p]))));
-    return bound(0, []);
+    return kravoltSettings.withText(working, () => {
+      try {
+        return f();
+      } finally {
+        working = kravoltSettings.text();
+      }
+    });
   }
 
   // These two work on whatever the module's document holds.
   function value(section, name) {
-    return withStrings([section, name], (s, n) => UTF8ToString(page.call('WebSettingValue', s, n)));
+    return kravoltSettings.value({ section, name });
   }
 
   // Why the module refuses the text, or '' when it is set.
   function setValue(section, name, text) {
-    return withStrings([section, name, text],
-      (s, n, t) => UTF8ToString(page.call('WebSetSettingValue', s, n, t)));
-  }
-
-  // Section, name, kind, label, range and default of each row, a tab apart.
-  function readRows() {
-    return UTF8ToString(page.call('WebSettingRows')).split('\n').filter((line) => line)
-      .map((line) => {
-        const [section, name, kind, label, low, high, byDefault] = line.split('\t');
-        return { section, name, kind, label, low: Number(low), high: Number(high), byDefault };
-      });
+    return kravoltSettings.set({ section, name }, text);
   }
 
   const bindings = () => rows.filter((r) => r.kind === 'binding');
@@ -103,10 +85,10 @@
   // The working copy starts as the storage's text as it is now.
   function begin() {
     const stored = page.readStoredSettings();
-    if (page.withText(stored, (p, n) => page.call('WebSettingsBegin', p, n))) {
+    if (kravoltSettings.begin(stored)) {
       working = stored;
     } else {
-      working = UTF8ToString(page.call('WebSettingsText'));
+      working = kravoltSettings.text();
       say('Some stored lines are not settings the game reads: saving leaves them out.');
     }
   }
@@ -209,7 +191,7 @@
   }
 
   function build() {
-    rows = readRows();
+    rows = kravoltSettings.rows('WebSettingRows');
     why = element('p', { id: 'settings-why', role: 'alert' });
     const sets = SECTIONS.map(([section, legend]) => fieldset(section, legend));
     const reset = element('button', { type: 'button', id: 'settings-reset', textContent: 'Reset to defaults' });

@@ -27,7 +27,8 @@ static const SettingRow* Find(const char* section, const char* name)
 static void LoadAll(SettingValues* values)
 {
     SetSettingDefaults(values);
-    for (SettingReader r : {READ_BY_PALETTE, READ_BY_SETTINGS, READ_BY_WINDOW, READ_BY_SHELL})
+    for (SettingReader r :
+         {READ_BY_PALETTE, READ_BY_SETTINGS, READ_BY_WINDOW, READ_BY_SHELL, READ_BY_PAGE})
         LoadSettingRows(r, values);
 }
 
@@ -77,7 +78,7 @@ void ResetSettingValues()
     SetSettingDefaults(&v);
     char text[SETTING_TEXT_SIZE];
     for (const SettingRow& row : settingRows) {
-        if (!SettingIsEdited(row))
+        if (!SettingIsEdited(row) || row.reader == READ_BY_PAGE)
             continue;
         SettingToText(row, v, text, sizeof text);
         Store(row, text);

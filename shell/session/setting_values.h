@@ -32,7 +32,8 @@ bool ReadSettingValue(const char* section, const char* name, char* out, size_t s
 bool WriteSettingValue(const char* section, const char* name, const char* text,
                        const char** why = nullptr);
 
-// Every value the panel edits, set to its default.
+// Every value the panel edits, set to its default; the page's own
+// (READ_BY_PAGE), which it sets where it shows them, are left as they are.
 void ResetSettingValues();
 
 // Why virtualKey cannot be the binding of control (0..6, the KeyBindings

@@ -133,6 +133,8 @@ TEST(SettingTable, TheDefaultsAreTheGamesOwn)
     EXPECT_FALSE(v.window.licenseRead);
     EXPECT_FALSE(v.pauseOnFocusLoss);
     EXPECT_FALSE(v.fullscreen);
+    EXPECT_STREQ(v.boardName, "");
+    EXPECT_FALSE(v.boardAutoSubmit);
 }
 
 TEST(SettingTable, EveryValueWrittenAsTextReadsBackTheSame)
@@ -143,6 +145,8 @@ TEST(SettingTable, EveryValueWrittenAsTextReadsBackTheSame)
     v.palette.colors[3] = Rgb{1, 2, 3};
     v.window.x = -1920;
     v.window.maximized = true;
+    strcpy(v.boardName, "Web Ace");
+    v.boardAutoSubmit = true;
     for (const SettingRow& row : settingRows) {
         SettingValues back = Defaults();
         std::string text = Text(row, v);
@@ -187,6 +191,24 @@ TEST(SettingTable, APlayersTextMustHoldWhatTheGameReads)
         {"Keys", "Fire", "256", nullptr, "out of range"},
         {"Keys", "Fire", "0", "0", nullptr},
         {"Keys", "Fire", "17", "17", nullptr},
+        // The page's player on its board: the board's rule for names.
+        {"Kravolt", "BoardName", "Web Ace", "Web Ace", nullptr},
+        {"Kravolt", "BoardName", "~!#;=[x]", "~!#;=[x]", nullptr},
+        {"Kravolt", "BoardName", "", "", nullptr},
+        {"Kravolt", "BoardName", "123456789012345678901234", "123456789012345678901234", nullptr},
+        {"Kravolt", "BoardName", "1234567890123456789012345", nullptr,
+         "too long: BoardName is 1 to 24 letters, digits, signs or spaces, with no space at "
+         "either end"},
+        {"Kravolt", "BoardName", " Ace", nullptr, "not a name: BoardName is 1 to 24"},
+        {"Kravolt", "BoardName", "Ace ", nullptr, "not a name"},
+        {"Kravolt", "BoardName", "Zo\xc3\xab", nullptr, "not a name"},
+        {"Kravolt", "BoardName", "A\tB", nullptr, "not a name"},
+        {"Kravolt", "BoardAutoSubmit", "1", "1", nullptr},
+        {"Kravolt", "BoardAutoSubmit", "on", "0", nullptr},
+        // The native program's board address: any text that fits.
+        {"Kravolt", "Board", " http://h:1", " http://h:1", nullptr},
+        {"Kravolt", "Board", "http://a-host-name-of-some-length:8080", nullptr,
+         "too long: Board is at most 31 characters"},
     };
     for (const Case& k : cases) {
         const SettingRow* row = FindSetting(k.section, k.name);
@@ -218,6 +240,12 @@ TEST(SettingTable, StoredTextIsReadAsTheGameAlwaysReadIt)
         {SETTING_FIELD_SIZE, "-20", "-8"},       {SETTING_FIRST_KEY, "Ctrl", "0"},
         {SETTING_FIRST_COLOR, "#808080", "0,255,255"}, {SETTING_MAXIMIZED, "11", "1"},
         {SETTING_WINDOW_X, "left", "0"},
+        // A name the board would refuse is no name.
+        {SETTING_BOARD_NAME, "Ace", "Ace"},        {SETTING_BOARD_NAME, " Ace", ""},
+        {SETTING_BOARD_NAME, "A\x7f", ""},
+        {SETTING_BOARD_NAME, "a name of twenty-five char", ""},
+        {SETTING_BOARD, "http://a-host-name-of-some-length:8080", "http://a-host-name-of-some-leng"},
+        {SETTING_BOARD_AUTO_SUBMIT, "1", "1"},   {SETTING_BOARD_AUTO_SUBMIT, "", "0"},
     };
     for (const Case& k : cases) {
         SettingValues v = Defaults();
@@ -238,10 +266,15 @@ TEST(SettingTable, ThePortableHelpListsEachRowOfItsBuild)
     std::string page = SettingsHelpLines(SECTION_MAIN, IN_PAGE, false);
     EXPECT_NE(page.find("     DrawDelay = <ms> ;"), std::string::npos) << page;
     EXPECT_NE(page.find("     PauseOnFocusLoss = <0/1>"), std::string::npos) << page;
-    for (const char* absent : {"WindowX", "Fullscreen", "HiScore", "Maximized"})
+    EXPECT_NE(page.find("     BoardName = <name> ;"), std::string::npos) << page;
+    EXPECT_NE(page.find("     BoardAutoSubmit = <0/1> ;"), std::string::npos) << page;
+    for (const char* absent : {"WindowX", "Fullscreen", "HiScore", "Maximized", "Board ="})
         EXPECT_EQ(page.find(absent), std::string::npos) << absent;
     EXPECT_EQ(KeptSettingNames(IN_PAGE), "HiScore and LicenseRead");
     std::string native = SettingsHelpLines(SECTION_MAIN, IN_NATIVE, true);
+    EXPECT_NE(native.find("     Board = <http"), std::string::npos) << native;
+    EXPECT_EQ(native.find("BoardName"), std::string::npos) << native;
+    EXPECT_EQ(native.find("BoardAutoSubmit"), std::string::npos) << native;
     EXPECT_NE(native.find("     {WindowX,WindowY,WindowW,WindowH} = <n>"), std::string::npos);
     EXPECT_NE(native.find("     HiScore = dword:<n>"), std::string::npos);
     // Every colour once, in a run broken after its commas.

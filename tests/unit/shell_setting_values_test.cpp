@@ -11,6 +11,7 @@
 #include "render/colors.h"
 #include "shell/formats/ini_store.h"
 #include "shell/session/options.h"
+#include "shell/session/session.h"
 #include "shell/session/setting_values.h"
 
 namespace {
@@ -86,6 +87,11 @@ TEST(ShellSettingValues, WrittenAsTheTextThatReadsTheSame)
         {"Keys", "Shield", "x", nullptr},
         {"Keys", "Jump", "70", nullptr},
         {"Kravolt", "Maximized", "1", nullptr},
+        {"Kravolt", "BoardName", "Web Ace", "Web Ace"},
+        {"Kravolt", "BoardName", " Web Ace", nullptr},
+        {"Kravolt", "BoardName", "1234567890123456789012345", nullptr},
+        {"Kravolt", "BoardName", "", ""},
+        {"Kravolt", "BoardAutoSubmit", "1", "1"},
     };
     for (const Case& k : cases) {
         Load("[Kravolt]\nHiScore=dword:42\n");
@@ -125,6 +131,7 @@ TEST(ShellSettingValues, TheGameStartsFromWhatWasWritten)
 TEST(ShellSettingValues, ResetGivesEveryDefault)
 {
     Load("[Kravolt]\nDrawDelay=5\nFieldSize=-3\nPauseOnFocusLoss=1\nHiScore=dword:7\n"
+         "BoardName=Web Ace\nBoardAutoSubmit=1\n"
          "[Palette]\nMono=1\nRed=1,1,1\n[Keys]\nFire=70\nShield=81\n");
     ResetSettingValues();
     EXPECT_EQ(Read("Kravolt", "DrawDelay"), "50");
@@ -140,6 +147,33 @@ TEST(ShellSettingValues, ResetGivesEveryDefault)
     EXPECT_EQ(Read("Keys", "Fire"), "32");
     EXPECT_EQ(Read("Keys", "Shield"), "9");
     EXPECT_EQ(Stored("Kravolt", "HiScore"), "dword:7");  // not the panel's
+    // The page sets these where it shows them, not in its panel.
+    EXPECT_EQ(Read("Kravolt", "BoardName"), "Web Ace");
+    EXPECT_EQ(Read("Kravolt", "BoardAutoSubmit"), "1");
+}
+
+// The page's own values are set in its storage during play, under a
+// session that read the text before: the session's saves leave them as
+// they find them there.
+TEST(ShellSettingValues, TheSessionsSaveLeavesThePagesOwnValuesAsStored)
+{
+    const std::string atStart = "[Kravolt]\nLicenseRead=dword:1\nBoardName=Old\n";
+    ShellLoadSettings(atStart.data(), atStart.size());
+    for (const char* name : {"New Name", ""}) {
+        Load(atStart.c_str());
+        ASSERT_TRUE(WriteSettingValue("Kravolt", "BoardName", name));
+        ASSERT_TRUE(WriteSettingValue("Kravolt", "BoardAutoSubmit", "1"));
+        std::string stored = IniText();
+        WindowPlacement w = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+        ShellSaveSettings(&w, stored.data(), stored.size());
+        size_t length = 0;
+        std::string saved = ShellSettingsText(&length);
+        Load(saved.c_str());
+        EXPECT_EQ(Read("Kravolt", "BoardName"), name) << saved;
+        EXPECT_EQ(Read("Kravolt", "BoardAutoSubmit"), "1") << saved;
+        EXPECT_EQ(Stored("Kravolt", "LicenseRead"), "dword:1") << saved;
+    }
+    ShellLoadSettings(nullptr, 0);
 }
 
 TEST(ShellSettingValues, KeysABindingRefuses)

@@ -5,76 +5,17 @@
 // ticket shows the board's refusal; the automatic submission tells its
 // fate in a note. The same page served elsewhere sends nothing.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import net from 'node:net';
-import os from 'node:os';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import {
-    WAIT_MS, launchBrowser, pageDir, repoRoot, serveDirectory,
-} from './harness.mjs';
+import { launchBrowser, pageDir, serveDirectory } from './harness.mjs';
 import { openFresh } from './play.mjs';
-
-const boardPath = path.resolve(process.env.KRAVOLT_BOARD ||
-    path.join(repoRoot, 'build', 'native', 'kravolt-board'));
-// Ports of the board tests of the page: a range of their own.
-const PORTS = [19000, 19024];
-
-// Quick frames and a crowded field: the ship with no key held is lost
-// within seconds, however slow the machine in the end.
-const SHORT_GAMES = '[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\nFieldSize=8\n';
-const GAME_OVER_MS = WAIT_MS * 3;
-
-function portFree(port) {
-    return new Promise((resolve) => {
-        const probe = net.createServer();
-        probe.once('error', () => resolve(false));
-        probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
-    });
-}
-
-async function freePort() {
-    for (let port = PORTS[0]; port <= PORTS[1]; port++)
-        if (await portFree(port))
-            return port;
-    throw new Error('no free port for the board');
-}
-
-// A board on SQLite in a folder of its own, serving the built page, started
-// as its operator does; resolves once it says it serves.
-async function startBoard() {
-    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-board-page-'));
-    const port = await freePort();
-    const proc = spawn(boardPath, ['serve', '--data', data, '--listen', `127.0.0.1:${port}`,
-        '--page', pageDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let log = '';
-    await new Promise((resolve, reject) => {
-        const seen = (chunk) => {
-            log += chunk;
-            if (log.includes('serving on'))
-                resolve();
-        };
-        proc.stdout.on('data', seen);
-        proc.stderr.on('data', seen);
-        proc.once('exit', (code) => reject(new Error(`kravolt-board ended (${code}): ${log}`)));
-    });
-    return {
-        url: `http://127.0.0.1:${port}`,
-        stop: async () => {
-            const ended = new Promise((resolve) => proc.once('exit', resolve));
-            proc.kill('SIGTERM');
-            await ended;
-            fs.rmSync(data, { recursive: true, force: true });
-        },
-    };
-}
+import {
+    GAME_OVER_MS, SHORT_GAMES, openBestGames, pollPage, startBoard, withFire,
+} from './board.mjs';
 
 let board, chromium;
 
 before(async () => {
-    assert.ok(fs.existsSync(boardPath), `no kravolt-board at ${boardPath}: build it first`);
     board = await startBoard();
     chromium = await launchBrowser();
 });
@@ -84,55 +25,34 @@ after(async () => {
     await board?.stop();
 });
 
-async function pollPage(page, f, arg, what) {
-    const deadline = Date.now() + GAME_OVER_MS;
-    for (;;) {
-        const value = await page.evaluate(f, arg);
-        if (value)
-            return value;
-        if (Date.now() > deadline)
-            throw new Error(`timed out waiting for ${what}`);
-        await new Promise((resolve) => setTimeout(resolve, 200));
-    }
-}
-
-// Space held until a game that scored is in the table (a game of no points
-// is never kept), or until what is waited for comes.
-async function withFire(page, f) {
-    await page.keyboard.down('Space');
-    try {
-        return await f();
-    } finally {
-        await page.keyboard.up('Space');
-    }
-}
-
 const bestGameKept = (page) => withFire(page, () => pollPage(page,
     () => window.kravoltBest.games().length >= 1, null, 'a game lost with points'));
 
-const openBoardPage = (board, values) => openFresh(chromium.browser, `${board.url}/play/`, {
-    storage: { 'kravolt.ini': SHORT_GAMES, 'kravolt.board': JSON.stringify(values) },
-    query: '',
-});
+// The page's board settings are lines of its settings text.
+const openBoardPage = (board, lines = '') => openFresh(chromium.browser, `${board.url}/play/`,
+    { settings: SHORT_GAMES + lines, query: '' });
+
+const heading = async (page) => (await page.evaluate(() => window.kravolt.replayText()))
+    .split('\n')[0];
+const ticketOf = (line) => / --ticket (\S+)$/.exec(line)?.[1];
 
 // The fate shown in row i of the open Best games table.
 const rowFate = (page, i) => page.evaluate(
     (row) => document.querySelectorAll('#best-rows .best-fate')[row]?.textContent || '', i);
 
 test('a lost game submitted from the table is ranked; its ticket again is refused', async () => {
-    const { context, page, errors } = await openBoardPage(board, { name: 'Web Ace', auto: false });
+    const { context, page, errors } = await openBoardPage(board, 'BoardName=Web Ace\n');
     try {
         await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
-        const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
-        assert.match(heading, / --rules 1 --ticket [0-9a-f]{32}$/);
+        const first = await heading(page);
+        assert.match(first, / --rules 1 --ticket [0-9a-f]{32}$/);
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await openBestGames(page);
         // The table's settings show the stored name.
         assert.equal(await page.$eval('#board-name', (e) => e.value), 'Web Ace');
         assert.equal(await page.$eval('#board-settings', (e) => e.hidden), false);
         const game = (await page.evaluate(() => window.kravoltBest.games()))[0];
-        const ticket = / --ticket (\S+)$/.exec(heading)[1];
-        assert.ok(game.replay.split('\n')[0].endsWith(` --ticket ${ticket}`));
+        assert.ok(game.replay.split('\n')[0].endsWith(` --ticket ${ticketOf(first)}`));
         assert.ok(game.state.startsWith('{"frame":'), game.state);
         await page.click('#best-rows .best-submit');
         const ranked = await pollPage(page, () => {
@@ -159,7 +79,8 @@ test('a lost game submitted from the table is ranked; its ticket again is refuse
 });
 
 test('with automatic submission a new best game tells its fate in a note', async () => {
-    const { context, page, errors } = await openBoardPage(board, { name: 'AUTO', auto: true });
+    const { context, page, errors } = await openBoardPage(board,
+        'BoardName=AUTO\nBoardAutoSubmit=1\n');
     try {
         await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
         const note = await withFire(page, () => pollPage(page, () => {
@@ -176,10 +97,10 @@ test('with automatic submission a new best game tells its fate in a note', async
 });
 
 test('a name the board would refuse is not sent', async () => {
-    const { context, page } = await openBoardPage(board, { name: '', auto: false });
+    const { context, page } = await openBoardPage(board);
     try {
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await openBestGames(page);
         await page.click('#best-rows .best-submit');
         assert.match(await rowFate(page, 0), /^Not sent: a player name of 1 to 24 characters/);
     } finally {
@@ -190,19 +111,17 @@ test('a name the board would refuse is not sent', async () => {
 test('the page served elsewhere asks no ticket and offers no Submit', async () => {
     const server = await serveDirectory(pageDir);
     const { context, page, errors } = await openFresh(chromium.browser, server.url, {
-        storage: { 'kravolt.ini': SHORT_GAMES, 'kravolt.board': '{"name":"X","auto":true}' },
-        query: '',
+        settings: SHORT_GAMES + 'BoardName=X\nBoardAutoSubmit=1\n', query: '',
     });
     const asked = [];
     page.on('request', (r) => asked.push(r.url()));
     try {
         assert.equal(await page.evaluate(() => window.kravoltBoard.served()), false);
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await openBestGames(page);
         assert.equal(await page.$('#best-rows .best-submit'), null);
         assert.equal(await page.$eval('#board-settings', (e) => e.hidden), true);
-        const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
-        assert.doesNotMatch(heading, /--ticket|--rules/);
+        assert.doesNotMatch(await heading(page), /--ticket|--rules/);
         assert.deepEqual(asked.filter((u) => u.includes('/api/')), []);
         assert.deepEqual(errors, []);
     } finally {
@@ -210,3 +129,77 @@ test('the page served elsewhere asks no ticket and offers no Submit', async () =
         await server.close();
     }
 });
+
+// The board's own record of the games ranked under name, from the download
+// an auditor takes.
+async function rankedAs(name) {
+    const whole = await (await fetch(`${board.url}/api/board`)).json();
+    return whole.entries.filter((e) => e.name === name);
+}
+
+test('games lost one after another, New Game never pressed, are each ranked from a ticket of their own', async () => {
+    const { context, page, errors } = await openBoardPage(board,
+        'BoardName=ON AND ON\nBoardAutoSubmit=1\n');
+    try {
+        await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
+        const games = await withFire(page, async () => {
+            const deadline = Date.now() + GAME_OVER_MS;
+            for (;;) {
+                const ranked = await rankedAs('ON AND ON');
+                if (ranked.length >= 2)
+                    return ranked;
+                const fate = await page.evaluate(
+                    () => document.getElementById('note-board')?.textContent || '');
+                assert.doesNotMatch(fate, /Refused/);
+                assert.ok(Date.now() < deadline, 'timed out waiting for two games ranked');
+                await new Promise((resolve) => setTimeout(resolve, 500));
+            }
+        });
+        const tickets = games.map((e) => e.ticket);
+        assert.notEqual(tickets[0], tickets[1]);
+        for (const e of games) {
+            assert.match(e.ticket, /^[0-9a-f]{32}$/);
+            assert.ok(e.replay.split('\n')[0].endsWith(` --ticket ${e.ticket}`), e.replay);
+        }
+        // Each game kept starts its own replay, with nothing played before it.
+        const kept = await page.evaluate(() => window.kravoltBest.games());
+        assert.ok(kept.length >= 2);
+        for (const game of kept) {
+            assert.equal(game.start, 0);
+            assert.match(game.replay.split('\n')[0], / --ticket [0-9a-f]{32}$/);
+        }
+        assert.equal(new Set(kept.map((g) => ticketOf(g.replay.split('\n')[0]))).size, kept.length);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// What ends a game other than its last life, and the field the next one
+// is played on: the next is a ticket's too.
+const ENDINGS = [
+    ['the New Game button', (page) => page.click('#new-game'), '8'],
+    ['a size key', (page) => page.keyboard.press('Minus'), '7'],
+];
+
+for (const [what, end, field] of ENDINGS) {
+    test(`after ${what} the next game is played from a new ticket`, async () => {
+        const { context, page, errors } = await openBoardPage(board);
+        try {
+            await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
+            const before = await heading(page);
+            await end(page);
+            await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 2, null,
+                'the next ticket');
+            const next = await heading(page);
+            assert.notEqual(ticketOf(next), ticketOf(before));
+            assert.match(next, / --ticket [0-9a-f]{32}$/);
+            const fieldOf = (line) => / --field (-?\d+)/.exec(line)[1];
+            assert.equal(fieldOf(before), '8');
+            assert.equal(fieldOf(next), field);
+            assert.deepEqual(errors, []);
+        } finally {
+            await context.close();
+        }
+    });
+}
