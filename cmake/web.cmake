@@ -6,12 +6,12 @@
 # else is fetched: html5.h for the keys, the canvas drawn from the shell's
 # picture.
 
-# The page's scripts, in the order they run: its notes and its storage
-# before the page's own, then its settings' rows and values, its best
-# games, their board and when the page saves them; then the page's parts,
-# which reach it through Module.kravoltPage.
-set(WEB_PAGE_SCRIPTS notes storage page setting_rows best board saves focus help settings_panel
-  gamepad touch fullscreen)
+# The page's scripts, in the order they run: its notes, its storage and
+# its bar's message before the page's own, then its picture, its settings'
+# rows and values, its best games, their board and when the page saves
+# them; then the page's parts, which reach it through Module.kravoltPage.
+set(WEB_PAGE_SCRIPTS notes storage message page picture setting_rows best board saves focus help
+  settings_panel gamepad touch fullscreen)
 list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
 list(TRANSFORM WEB_PAGE_SCRIPTS APPEND .js)
 set(WEB_PRE_JS)

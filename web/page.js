@@ -14,7 +14,6 @@
 
   const canvas = document.getElementById('canvas');
   const stage = document.getElementById('stage');
-  const context = canvas.getContext('2d', { alpha: false });
   const message = document.getElementById('message');
 
   let ready = false;
@@ -126,33 +125,7 @@
       storeSettings(text);
   }
 
-  function showMessage(text) {
-    message.textContent = text;
-    message.style.display = text ? 'block' : 'none';
-    fitMessage();
-  }
-
-  // The bar keeps its height whatever it says (the field would change
-  // size): a message takes the hint's room, then the high score's while it
-  // shows if that leaves the bar's rows as they are, and one too long for
-  // that goes over the field's foot instead (index.html).
-  function fitMessage() {
-    const highScore = document.getElementById('high-score');
-    const bar = document.getElementById('bar');
-    const fits = () => message.scrollWidth <= message.clientWidth + 1;
-    message.classList.remove('foot');
-    highScore.hidden = false;
-    if (message.parentNode !== bar)
-      return;  // over the fullscreen field, whole
-    if (!message.textContent || fits())
-      return;
-    const rows = bar.offsetHeight;
-    highScore.hidden = true;
-    if (fits() && bar.offsetHeight === rows)
-      return;
-    highScore.hidden = false;
-    message.classList.add('foot');
-  }
+  const showMessage = kravoltMessage.show;
 
   // The canvas fills the stage below the buttons in device pixels, so that
   // the field's pixels are the screen's; the strip scales by whole factors.
@@ -211,33 +184,6 @@
     lines.length = 0;
     start();
   }
-
-  // The shell's picture, straight from the module's memory.
-  let image = null;
-  let imagePointer = 0;
-  Module.kravoltPresent = function (pointer, width, height, pitch) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      image = null;
-    }
-    const rowBytes = width * 4;
-    if (pitch === rowBytes) {
-      if (!image || image.data.buffer !== HEAPU8.buffer || imagePointer !== pointer) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, rowBytes * height),
-                              width, height);
-        imagePointer = pointer;
-      }
-    } else {
-      if (!image || image.width !== width || image.height !== height)
-        image = new ImageData(width, height);
-      for (let y = 0; y < height; y++)
-        image.data.set(HEAPU8.subarray(pointer + y * pitch, pointer + y * pitch + rowBytes),
-                       y * rowBytes);
-      imagePointer = 0;
-    }
-    context.putImageData(image, 0, 0);
-  };
 
   Module.kravoltStateLine = function (line) {
     lastLine = line;
@@ -405,7 +351,7 @@
       file.value = '';
     };
     window.addEventListener('resize', () => {
-      fitMessage();
+      kravoltMessage.fit();
       page.relayout();
     });
     // The stage changes size with the bar too (its rows, its texts).
