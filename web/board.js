@@ -218,38 +218,83 @@
     fill();
   }
 
-  // A game afresh from the board's ticket, which the board takes for one
-  // game only; without one (the board does not answer) the game goes on as
-  // any other. Of tickets asked one after another only the last one's game
-  // starts.
-  let asked = 0;
-  async function ticketGame() {
-    const mine = ++asked;
-    let ticket;
+  // A ticket from the board, or null when it gives none.
+  async function fetchTicket() {
     try {
       const response = await fetch(api('tickets'), { method: 'POST' });
-      if (response.status !== 201)
-        return;
-      ticket = await response.json();
+      const ticket = response.status === 201 ? await response.json() : null;
+      return ticket && typeof ticket.ticket === 'string' && Number.isInteger(ticket.seed) &&
+        ticket.seed >= 0 && ticket.seed <= 0xffffffff ? ticket : null;
     } catch (e) {
-      return;
+      return null;
     }
-    if (mine !== asked || page().watching() || typeof ticket.ticket !== 'string' ||
-        !Number.isInteger(ticket.seed) || ticket.seed < 0 || ticket.seed > 0xffffffff)
+  }
+
+  // Each game is played from a ticket of its own, which the board takes
+  // for one game only. The next game's is asked as soon as a game is over
+  // (its message showing), so that it is there when the next game begins;
+  // that one then starts afresh from it at once, or when it comes. Without
+  // one (the board does not answer) the game goes on as any other. Only the
+  // ticket asked last counts.
+  let asking = 0;
+  let inFlight = false;
+  let ticket = null;     // the one asked last, once it came
+  let waiting = false;   // a game began that is to start from it
+
+  async function askTicket() {
+    const mine = ++asking;
+    ticket = null;
+    inFlight = true;
+    const got = await fetchTicket();
+    if (mine !== asking)
+      return;
+    inFlight = false;
+    ticket = got;
+    if (waiting && ticket)
+      startTicketGame();
+  }
+
+  function startTicketGame() {
+    const given = ticket;
+    ticket = null;
+    waiting = false;
+    if (page().watching())
       return;
     page().startAfresh(() => {
       page().relayout();
-      page().withText(ticket.ticket, (p) => call('WebStartTicketGame', ticket.seed >>> 0, p));
+      page().withText(given.ticket, (p) => call('WebStartTicketGame', given.seed >>> 0, p));
     });
     page().focusGame();
     ticketsPlayed++;
   }
 
-  // Each game that ends (the game's own New Game, GAME OVER, a size key),
+  function playFromTicket() {
+    if (ticket) {
+      startTicketGame();
+      return;
+    }
+    waiting = true;
+    if (!inFlight)
+      askTicket();
+  }
+
+  // A game the page starts (its first, after a replay, from settings
+  // saved), from a ticket asked now: one kept meanwhile may be old.
+  function freshTicketGame() {
+    waiting = true;
+    askTicket();
+  }
+
+  // Each game that ends (GAME OVER, the game's own New Game, a size key),
   // entered in the table by then: sent when it is a new best game and the
   // player chose so, and the next game is played from a ticket of its own.
   let endedSeen = 0;
+  let overSeen = false;
   function seeGameEnd() {
+    const over = !page().watching() && call('WebGameOver') !== 0;
+    if (over && !overSeen && !ticket && !inFlight)
+      askTicket();
+    overSeen = over;
     const ended = call('WebBestEnded');
     if (ended === endedSeen)
       return;
@@ -259,7 +304,7 @@
     const place = call('WebBestLastPlace');
     if (place > 0 && settings().auto)
       submit(kravoltBest.games()[place - 1], true);
-    ticketGame();
+    playFromTicket();
   }
 
   const pageStart = Module.onRuntimeInitialized;
@@ -271,9 +316,9 @@
     if (!served)
       return;
     // A game the page starts afresh (after a replay, from settings saved).
-    page().gameStarts.push(ticketGame);
+    page().gameStarts.push(freshTicketGame);
     page().beforeFrames.push(seeGameEnd);
-    ticketGame();
+    freshTicketGame();
   };
 
   window.kravoltBoard = {

@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, pageDir, serveDirectory } from './harness.mjs';
+import { WAIT_MS, animationFrames, launchBrowser, pageDir, serveDirectory } from './harness.mjs';
+import { NEUTRAL, scriptGamepads, setPad } from './pads.mjs';
 import { openFresh } from './play.mjs';
 import {
     GAME_OVER_MS, SHORT_GAMES, openBestGames, pollPage, startBoard, withFire,
@@ -29,8 +30,8 @@ const bestGameKept = (page) => withFire(page, () => pollPage(page,
     () => window.kravoltBest.games().length >= 1, null, 'a game lost with points'));
 
 // The page's board settings are lines of its settings text.
-const openBoardPage = (board, lines = '') => openFresh(chromium.browser, `${board.url}/play/`,
-    { settings: SHORT_GAMES + lines, query: '' });
+const openBoardPage = (board, lines = '', prepare = null) => openFresh(chromium.browser,
+    `${board.url}/play/`, { settings: SHORT_GAMES + lines, query: '', prepare });
 
 const heading = async (page) => (await page.evaluate(() => window.kravolt.replayText()))
     .split('\n')[0];
@@ -177,14 +178,24 @@ test('games lost one after another, New Game never pressed, are each ranked from
 
 // What ends a game other than its last life, and the field the next one
 // is played on: the next is a ticket's too.
+async function padBack(page) {
+    await setPad(page, 0, NEUTRAL);  // plugged in
+    await animationFrames(page);
+    await setPad(page, 0, { buttons: { 8: 1 } });
+    await page.waitForFunction(() => /NewGame/.test(window.kravolt.replayText()),
+        { timeout: WAIT_MS });
+    await setPad(page, 0, NEUTRAL);
+}
+
 const ENDINGS = [
     ['the New Game button', (page) => page.click('#new-game'), '8'],
+    ['a game controller\'s Back', padBack, '8'],
     ['a size key', (page) => page.keyboard.press('Minus'), '7'],
 ];
 
 for (const [what, end, field] of ENDINGS) {
     test(`after ${what} the next game is played from a new ticket`, async () => {
-        const { context, page, errors } = await openBoardPage(board);
+        const { context, page, errors } = await openBoardPage(board, '', scriptGamepads);
         try {
             await pollPage(page, () => window.kravoltBoard.ticketsPlayed() >= 1, null, 'a ticket');
             const before = await heading(page);

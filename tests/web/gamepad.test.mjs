@@ -9,43 +9,13 @@ import {
     WAIT_MS, animationFrames, state, useBrowser, waitForGame, waitForState, waitFrames,
 } from './harness.mjs';
 import { expectReplayMatches, openFresh } from './play.mjs';
+import { NEUTRAL, scriptGamepads, setPad } from './pads.mjs';
 import { inPlay, sameLifeInPlay, ship, velocityChanged } from './state_line.mjs';
 
 const web = useBrowser();
 
-// navigator.getGamepads answers from window.scriptedPads: per slot null or
-// { buttons: { index: value }, axes: [x, y, ...] }, as a standard pad.
-function scriptGamepads() {
-    window.scriptedPads = [null, null, null, null];
-    const pad = (s, index) => s && {
-        id: 'Scripted pad (STANDARD GAMEPAD)', index, connected: true, mapping: 'standard',
-        timestamp: performance.now(), axes: s.axes || [0, 0, 0, 0],
-        buttons: Array.from({ length: 17 }, (_, i) => {
-            const value = s.buttons?.[i] ?? 0;
-            return { pressed: value > 0.5, touched: value > 0, value };
-        }),
-    };
-    Object.defineProperty(navigator, 'getGamepads', {
-        configurable: true,
-        value: () => window.scriptedPads.map(pad),
-    });
-}
-
-async function setPad(page, index, pad) {
-    await page.evaluate((i, p) => {
-        const was = window.scriptedPads[i];
-        window.scriptedPads[i] = p;
-        const event = new Event(p ? 'gamepadconnected' : 'gamepaddisconnected');
-        event.gamepad = navigator.getGamepads()[i] || { index: i };
-        if (!was !== !p)
-            window.dispatchEvent(event);
-    }, index, pad);
-}
-
 const pageWithPads = (settings) =>
     openFresh(web.browser, web.url, { settings, prepare: scriptGamepads, keepNotice: true });
-
-const NEUTRAL = { buttons: {}, axes: [0, 0, 0, 0] };
 
 // Holds a pad state over some frames of play and returns the states before
 // and while held; the ship may be lost meanwhile, and then it tries again.
