@@ -79,16 +79,15 @@ constexpr SettingRow settingRows[SETTING_COUNT] = {
      SETTING_TEXT_SIZE - 1, MEND_NONE, "Board",
      "<http://host:port> ; a board's address: games from its tickets, "
      "S in the best games sends one; empty: nothing is sent", AT(board)},
-    // The page's board is the one serving it; its player names himself
-    // there, as the board's rule for names allows.
+    // The page's board is the one serving it; a name is held to that
+    // board's rule for names.
     {SECTION_MAIN, "BoardName", SETTING_TEXT, false, READ_BY_PAGE, IN_PAGE, false, 0, 1, 24,
      MEND_PRINTABLE, "Player name",
-     "<name> ; the player's name on the board serving the page, 1-24 letters, digits or "
-     "signs; empty: not set", AT(boardName)},
+     "<name> ; the player's name on the board serving the page, 1-24 characters",
+     AT(boardName)},
     {SECTION_MAIN, "BoardAutoSubmit", SETTING_FLAG, false, READ_BY_PAGE, IN_PAGE, false, 0, 0, 1,
      MEND_NONE, "Submit each new best game",
-     "<0/1> ; 1: each new best game is sent to the board serving the page",
-     AT(boardAutoSubmit)},
+     "<0/1> ; 1: each new best game goes to that board", AT(boardAutoSubmit)},
 };
 
 static constexpr bool Named(int id, const char* name)
