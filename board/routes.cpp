@@ -208,6 +208,10 @@ bool Serve(Db* db, const ServeOptions& options, std::string* error)
     server.set_read_timeout(10, 0);
     server.set_write_timeout(30, 0);
     server.set_keep_alive_timeout(5);
+    // An answer is written as its head and then its body: with Nagle's
+    // algorithm on, the body of every answer after a connection's first
+    // waits for the client's delayed acknowledgement of the head.
+    server.set_tcp_nodelay(true);
     // A replay or a name is never taken for a page of another kind.
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
