@@ -1,11 +1,13 @@
 """Starts boards as their operator does (the README's command, on SQLite,
 or on a PostgreSQL server started here), makes games with the headless
 runner, and talks to the board over HTTP."""
+import itertools
 import json
 import os
 import pathlib
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -250,3 +252,30 @@ def postgres():
     pg = Postgres()
     yield pg
     pg.stop()
+
+
+_databases = itertools.count(1)
+
+
+class Store:
+    """The board's database as the test sees it, beside the board."""
+
+    def __init__(self, kind, tmp_path, postgres=None):
+        self.kind = kind
+        self.tmp = tmp_path
+        self.pg = postgres
+        if kind == "postgres":
+            name = f"board{next(_databases)}"
+            postgres.sql(f"CREATE DATABASE {name}")
+            self.conninfo = postgres.conninfo.replace("dbname=postgres", f"dbname={name}")
+            self.args = ["--db", self.conninfo]
+        else:
+            self.args = ["--data", tmp_path / "board-data"]
+
+    def rows(self, query):
+        if self.kind == "postgres":
+            run = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.conninfo, "-c", query],
+                                 capture_output=True, text=True, check=True, timeout=120)
+            return [tuple(line.split("|")) for line in run.stdout.splitlines() if line]
+        with sqlite3.connect(self.tmp / "board-data" / "board.sqlite") as db:
+            return [tuple(str(v) for v in row) for row in db.execute(query)]

@@ -2,7 +2,6 @@
 a PostgreSQL server started here: every submission gets exactly one
 result, even when a worker is killed mid-job or its lease runs out while
 it still works."""
-import itertools
 import json
 import signal
 import sqlite3
@@ -10,36 +9,11 @@ import subprocess
 
 import pytest
 
-from conftest import Game, Process, board_path, wait_for
+from conftest import Game, Process, Store, board_path, wait_for
 
 # Long enough that a worker is still on it when the test acts: seconds of
 # re-play, as the field fills up after the game is over.
 LONG_FRAMES = 100000
-_databases = itertools.count(1)
-
-
-class Store:
-    """The board's database as the test sees it, beside the board."""
-
-    def __init__(self, kind, tmp_path, postgres=None):
-        self.kind = kind
-        self.tmp = tmp_path
-        self.pg = postgres
-        if kind == "postgres":
-            name = f"board{next(_databases)}"
-            postgres.sql(f"CREATE DATABASE {name}")
-            self.conninfo = postgres.conninfo.replace("dbname=postgres", f"dbname={name}")
-            self.args = ["--db", self.conninfo]
-        else:
-            self.args = ["--data", tmp_path / "board-data"]
-
-    def rows(self, query):
-        if self.kind == "postgres":
-            run = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.conninfo, "-c", query],
-                                 capture_output=True, text=True, check=True, timeout=120)
-            return [tuple(line.split("|")) for line in run.stdout.splitlines() if line]
-        with sqlite3.connect(self.tmp / "board-data" / "board.sqlite") as db:
-            return [tuple(str(v) for v in row) for row in db.execute(query)]
 
 
 @pytest.fixture(params=["sqlite", "postgres"])

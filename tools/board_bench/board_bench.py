@@ -24,6 +24,7 @@ import resource
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 from pathlib import Path
@@ -137,6 +138,24 @@ def timed_gets(url, path, requests):
     return percentile(times, 0.5), percentile(times, 0.99)
 
 
+def beside_fates(url, fate, requests):
+    """The top-100 page's times while two other clients ask a fate over
+    and over, as players wait for their games."""
+    stop = threading.Event()
+
+    def ask():
+        while not stop.is_set():
+            with urllib.request.urlopen(url + fate, timeout=60) as r:
+                r.read()
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        askers = [pool.submit(ask) for _ in range(2)]
+        try:
+            return timed_gets(url, "/api/top?limit=100", requests)
+        finally:
+            stop.set()
+            [f.result() for f in askers]
+
+
 def top_page(a, stores, requests):
     """A board of a.entries ranked games (put straight into its database);
     p50 and p99 in ms of GET /api/top?limit=100, of the board's page and of
@@ -156,6 +175,7 @@ def top_page(a, stores, requests):
         out["top"] = timed_gets(board.url, "/api/top?limit=100", requests)
         out["page"] = timed_gets(board.url, "/", requests)
         out["fate"] = timed_gets(board.url, "/api/submissions/%d" % last, requests // 20)
+        out["top, fates"] = beside_fates(board.url, "/api/submissions/%d" % last, requests)
     finally:
         board.stop()
         store.close()
@@ -177,10 +197,12 @@ def verifications(a, stores, sim, folder):
     if bserver:
         print("  and the database server's %.2f ms CPU each: %+.1f%% with it"
               % (bserver / n * 1000, ((bcpu + bserver) / cpu - 1) * 100))
-    pwall, _ = bare_replays(sim, games * 4, a.workers)
-    print("bare, %d at once: %.1f a second" % (a.workers, 4 * n / pwall))
-    mwall, _, _ = through_board(a, stores, games, a.workers, copies=4)
-    print("board, %d workers: %.1f verified a second" % (a.workers, 4 * n / mwall))
+    pwall, _ = bare_replays(sim, games * a.copies, a.workers)
+    print("bare, %d at once: %.1f a second (%d games)"
+          % (a.workers, a.copies * n / pwall, a.copies * n))
+    mwall, _, _ = through_board(a, stores, games, a.workers, copies=a.copies)
+    print("board, %d workers: %.1f verified a second (%d games)"
+          % (a.workers, a.copies * n / mwall, a.copies * n))
     sent, p50, p99 = steady_rate(a, stores, games, a.workers)
     print("board, %d workers, %d submissions a second for %.1f s: submission to verdict "
           "p50 %d ms, p99 %d ms" % (a.workers, a.rate, sent, p50, p99))
@@ -192,6 +214,8 @@ def main():
     ap.add_argument("--build", default="build/native")
     ap.add_argument("--games", type=int, default=100)
     ap.add_argument("--workers", type=int, default=os.cpu_count() - 1)
+    ap.add_argument("--copies", type=int, default=4,
+                    help="each game this many times in the runs with many workers")
     ap.add_argument("--rate", type=int, default=100)
     ap.add_argument("--seconds", type=int, default=20)
     ap.add_argument("--entries", type=int, default=1000000)
@@ -227,7 +251,8 @@ def main():
                 verifications(a, stores, sim, folder)
             pages = top_page(a, stores, 2000)
             names = {"top": "GET /api/top?limit=100", "page": "GET / (the board's page)",
-                     "fate": "GET /api/submissions/ID of the last-ranked game"}
+                     "fate": "GET /api/submissions/ID of the last-ranked game",
+                     "top, fates": "GET /api/top?limit=100 while two clients ask that fate"}
             for name, (p50, p99) in pages.items():
                 print("%s with %d ranked entries: p50 %.2f ms, p99 %.2f ms"
                       % (names[name], a.entries, p50, p99))

@@ -1,14 +1,18 @@
-"""A browser sends its requests one after another on one kept-alive
-connection: each is answered in full, and the board's end of the
-connection sends at once (Nagle's algorithm off), so that no answer waits
-for the client's delayed acknowledgement of the one before."""
+"""The board serves its readers whatever one request waits for: a
+request held up in the database holds up no other, and on a kept-alive
+connection, as a browser sends its requests one after another, each is
+answered in full and the board's end sends at once (Nagle's algorithm
+off), so that no answer waits for the client's delayed acknowledgement of
+the one before."""
+import concurrent.futures
 import ctypes
 import http.client
 import json
 import os
 import socket
+import subprocess
 
-from conftest import wait_for
+from conftest import Store, wait_for
 
 SYS_PIDFD_GETFD = 438
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -65,3 +69,28 @@ def test_requests_on_one_kept_alive_connection_are_answered_at_once(board):
     held = wait_for("the board's end of a kept-alive connection", answered_and_held)
     assert [nodelay_of(pid, fd) for fd in held] == [1] * len(held)
     conn.close()
+
+
+def test_a_request_waiting_in_the_database_holds_up_no_other(start_board, tmp_path, postgres):
+    store = Store("postgres", tmp_path, postgres)
+    board = start_board(db=store.conninfo)
+    holder = subprocess.Popen(["psql", "-X", "-q", "-A", "-t", store.conninfo],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    holder.stdin.write("BEGIN; LOCK TABLE tickets IN EXCLUSIVE MODE; SELECT 'locked';\n")
+    holder.stdin.flush()
+    assert holder.stdout.readline().strip() == "locked"
+    with concurrent.futures.ThreadPoolExecutor(1) as pool:
+        ticket = pool.submit(board.json, "POST", "/api/tickets")
+        wait_for("the ticket's insert to wait for the lock", lambda: store.rows(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+            "AND query LIKE 'INSERT INTO tickets%'") == [("1",)])
+        for path in ("/api/top", "/api/verified", "/", "/api/top?offset=5"):
+            assert board.request("GET", path)[0] == 200, path
+        assert not ticket.done()
+        holder.stdin.write("COMMIT;\n")
+        holder.stdin.close()
+        assert holder.wait(timeout=120) == 0
+        status, answer = ticket.result(timeout=120)
+    assert status == 201, answer
+    assert store.rows(f"SELECT COUNT(*) FROM tickets WHERE ticket = '{answer['ticket']}'") == [
+        ("1",)]
