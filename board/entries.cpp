@@ -142,9 +142,17 @@ bool RemoveEntry(Db* db, int64_t id, bool* found)
                     "status IN ('ranked', 'verified')",
                     {DbInt(id)}, &rows);
     *found = ok && !rows.empty();
+    // Two removals at once both read the entry listed; the one whose
+    // update finds it so still removes it, the other finds nothing.
+    DbRows removed;
     if (*found)
-        ok = DbRun(db, "UPDATE submissions SET status = 'removed' WHERE id = $1", {DbInt(id)}) &&
-             ChangeListed(db, rows[0][0], id, -1);
+        ok = DbRun(db,
+                   "UPDATE submissions SET status = 'removed' WHERE id = $1 AND status = $2 "
+                   "RETURNING id",
+                   {DbInt(id), DbText(rows[0][0])}, &removed);
+    *found = *found && ok && !removed.empty();
+    if (*found)
+        ok = ChangeListed(db, rows[0][0], id, -1);
     if (!ok || !DbCommit(db)) {
         DbRollback(db);
         return false;

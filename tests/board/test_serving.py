@@ -12,7 +12,9 @@ import os
 import socket
 import subprocess
 
-from conftest import Store, wait_for
+from conftest import Game, Store, wait_for
+
+TOKEN = "op-token-0123456789abcdef"
 
 SYS_PIDFD_GETFD = 438
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -71,14 +73,26 @@ def test_requests_on_one_kept_alive_connection_are_answered_at_once(board):
     conn.close()
 
 
+class Holder:
+    """A psql session of the test holding a lock until released."""
+
+    def __init__(self, conninfo, lock):
+        self.psql = subprocess.Popen(["psql", "-X", "-q", "-A", "-t", conninfo],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.psql.stdin.write(f"BEGIN; {lock}; SELECT 'locked';\n")
+        self.psql.stdin.flush()
+        assert self.psql.stdout.readline().strip() == "locked"
+
+    def release(self):
+        self.psql.stdin.write("COMMIT;\n")
+        self.psql.stdin.close()
+        assert self.psql.wait(timeout=120) == 0
+
+
 def test_a_request_waiting_in_the_database_holds_up_no_other(start_board, tmp_path, postgres):
     store = Store("postgres", tmp_path, postgres)
     board = start_board(db=store.conninfo)
-    holder = subprocess.Popen(["psql", "-X", "-q", "-A", "-t", store.conninfo],
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    holder.stdin.write("BEGIN; LOCK TABLE tickets IN EXCLUSIVE MODE; SELECT 'locked';\n")
-    holder.stdin.flush()
-    assert holder.stdout.readline().strip() == "locked"
+    holder = Holder(store.conninfo, "LOCK TABLE tickets IN EXCLUSIVE MODE")
     with concurrent.futures.ThreadPoolExecutor(1) as pool:
         ticket = pool.submit(board.json, "POST", "/api/tickets")
         wait_for("the ticket's insert to wait for the lock", lambda: store.rows(
@@ -87,10 +101,36 @@ def test_a_request_waiting_in_the_database_holds_up_no_other(start_board, tmp_pa
         for path in ("/api/top", "/api/verified", "/", "/api/top?offset=5"):
             assert board.request("GET", path)[0] == 200, path
         assert not ticket.done()
-        holder.stdin.write("COMMIT;\n")
-        holder.stdin.close()
-        assert holder.wait(timeout=120) == 0
+        holder.release()
         status, answer = ticket.result(timeout=120)
     assert status == 201, answer
     assert store.rows(f"SELECT COUNT(*) FROM tickets WHERE ticket = '{answer['ticket']}'") == [
         ("1",)]
+
+
+def test_two_removals_of_one_entry_at_once_remove_it_once(start_board, tmp_path, postgres):
+    store = Store("postgres", tmp_path, postgres)
+    (tmp_path / "token").write_text(TOKEN + "\n")
+    board = start_board("--token-file", tmp_path / "token", db=store.conninfo)
+    ids = []
+    for keys_seed in (1, 2):
+        t = board.ticket()
+        game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=100, keys_seed=keys_seed)
+        ids.append(board.submit(game)[1]["id"])
+    for sid in ids:
+        assert board.fate(sid)["status"] == "ranked"
+    # Both removals past their reading of the entry, the first held at its
+    # count and the second at the entry's row, then let go.
+    holder = Holder(store.conninfo, "LOCK TABLE listed IN EXCLUSIVE MODE")
+    auth = {"Authorization": "Bearer " + TOKEN}
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        removals = [pool.submit(board.json, "DELETE", f"/api/entries/{ids[0]}", None, auth)
+                    for _ in range(2)]
+        wait_for("both removals to wait for a lock", lambda: store.rows(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+            "AND backend_type = 'client backend'") == [("2",)])
+        holder.release()
+        answers = sorted(f.result(timeout=120)[0] for f in removals)
+    assert answers == [200, 404]
+    top = board.json("GET", "/api/top")[1]
+    assert (top["total"], [e["id"] for e in top["entries"]]) == (1, [ids[1]])

@@ -227,7 +227,7 @@ def main():
     which.add_argument("--pages-only", action="store_true", help="only the top-100 page's figures")
     which.add_argument("--scaling", action="store_true",
                        help="only the queue, the connections and the HTTP server as workers grow")
-    ap.add_argument("--worker-steps", type=lambda t: [int(v) for v in t.split(",")],
+    ap.add_argument("--worker-steps", type=lambda t: [int(v) for v in t.split(",") if v],
                     default=[1, 2, 4, 8, 16, 32, 64], help="--scaling: the numbers of workers")
     ap.add_argument("--queue-jobs", type=int, default=10000, help="--scaling: jobs a step")
     ap.add_argument("--connections", type=int, default=120,

@@ -5,12 +5,14 @@ serve process's HTTP and database connection."""
 import collections
 import http.client
 import multiprocessing
+import subprocess
 import time
 import urllib.parse
 
 from boards import Board, server_delta
 
 TINY_FRAMES = 20  # a millisecond of re-play: the job is the queue's
+SERVE_CONNECTIONS = 4  # kravolt-board serve's own (SERVE_CONNECTIONS in board/main.cpp)
 
 
 def queued_rows(game, jobs):
@@ -64,22 +66,47 @@ def queue_scaling(a, stores, game):
                                      "; busy backends a sample: " + seen if seen else ""))
 
 
+class Session:
+    """One psql session held open, so that the benchmark keeps its own
+    connection while the workers take the others."""
+
+    def __init__(self, conninfo):
+        self.psql = subprocess.Popen(["psql", "-X", "-A", "-t", "-q", conninfo],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def value(self, sql):
+        self.psql.stdin.write(sql + ";\n\\echo END\n")
+        self.psql.stdin.flush()
+        lines = []
+        while True:
+            line = self.psql.stdout.readline()
+            if not line or line.strip() == "END":
+                return lines[0] if lines else None
+            lines.append(line.strip())
+
+    def close(self):
+        self.psql.stdin.close()
+        self.psql.wait()
+
+
 def connections(a, stores, most):
     """most work processes on one board with an empty queue: how many hold
     a connection, and why the others ended."""
     store = stores()
     board = Board(a.exe, store, a.port, 0)
+    session = Session(store.conninfo)
     log_path = store.log_dir / "workers.log"
     try:
+        limit = int(session.value("SHOW max_connections"))
         with open(log_path, "w") as log:
             board.add_workers(most, log=log)
-            limit = store.rows("SHOW max_connections")[0][0]
             while True:
                 ended = sum(1 for p in board.workers if p.poll() is not None)
-                held = store.rows("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                  "datname = current_database() AND pid <> pg_backend_pid()")[0][0]
-                # serve holds one of them
-                if ended + held - 1 >= most:
+                held = int(session.value("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                         "backend_type = 'client backend'"))
+                # the benchmark's one and serve's
+                workers_held = held - 1 - SERVE_CONNECTIONS
+                if ended + workers_held >= most:
                     break
                 time.sleep(0.2)
         reasons = collections.Counter(line.split(": ", 2)[-1].strip()
@@ -87,11 +114,12 @@ def connections(a, stores, most):
                                       if "cannot connect" in line)
         status, _ = get(board.url, "/api/top?limit=100")
     finally:
+        session.close()
         board.stop()
         store.close()
-    print("connections: max_connections %s; %d work processes started, %d hold one (with "
-          "serve's, %d), %d ended; serve still answers: %s"
-          % (limit, most, held - 1, held, ended, status))
+    print("connections: max_connections %d; serve holds %d, the benchmark 1; %d work "
+          "processes started, %d hold one, %d ended; serve still answers: %s"
+          % (limit, SERVE_CONNECTIONS, most, workers_held, ended, status))
     for reason, n in reasons.most_common(2):
         print("  %d ended with: %s" % (n, reason))
 
@@ -149,8 +177,8 @@ def http_ceiling(a, stores, body, clients, seconds):
 
 
 def run(a, stores, make_game):
-    tiny = make_game(0, TINY_FRAMES)
-    queue_scaling(a, stores, tiny)
+    if a.worker_steps:
+        queue_scaling(a, stores, make_game(0, TINY_FRAMES))
     if a.postgres:
         connections(a, stores, a.connections)
     http_ceiling(a, stores, make_game(1, 12000)["body"], a.clients, 5)
