@@ -233,13 +233,18 @@ bool Serve(Db* db, const ServeOptions& options, std::string* error)
         return false;
     }
     Routes(server, db, options);
-    if (!server.bind_to_port(options.host.c_str(), options.port)) {
+    // Port 0: one the system finds free, told in the line below.
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(options.host.c_str());
+    else if (!server.bind_to_port(options.host.c_str(), port))
+        port = -1;
+    if (port <= 0) {
         *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
         return false;
     }
     running = &server;
-    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(),
-            options.port);
+    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(), port);
     bool ok = server.listen_after_bind();
     running = nullptr;
     return ok;
