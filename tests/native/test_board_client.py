@@ -2,7 +2,7 @@
 is played from the board's ticket, S in Ctrl+B's screen sends a lost game,
 which the screen then tells ranked with its place, and the same ticket sent
 again is told refused with the board's reason, and New Game plays from a
-new ticket; a board that cannot be reached leaves the game as it was;
+new ticket, as does the game begun by itself after GAME OVER; a board that cannot be reached leaves the game as it was;
 without Board the program offers no Submit and its replay names no
 ticket."""
 
@@ -17,7 +17,7 @@ import pytest
 
 from native_harness import REPO_ROOT, program_path, wait_until
 from ports import free_port
-from test_best_games import SHORT_GAMES, wait_game_ends
+from test_best_games import GAME_OVER, SHORT_GAMES, scored_ends, wait_game_ends
 
 BOARD_PORTS = range(19025, 19050)
 
@@ -82,6 +82,47 @@ def test_a_lost_game_sent_with_s_is_ranked_and_its_ticket_again_refused(game, bo
     assert len(ticket) == 32 and ticket != first
     # The setting stays as the player wrote it.
     assert game.read_ini()["Kravolt"]["Board"] == board
+
+
+def afresh(lines):
+    """The lines of each game started afresh: its frames count from 0 again."""
+    parts = [[]]
+    for line in lines:
+        if parts[-1] and line["frame"] != parts[-1][-1]["frame"] + 1:
+            parts.append([])
+        parts[-1].append(line)
+    return parts
+
+
+def test_games_lost_in_a_row_are_each_a_tickets_and_each_ranked(game, board):
+    game.write_ini(SHORT_GAMES + "Board=%s\n" % board)
+    game.start()
+    for count in (1, 2):
+        # Space pressed again: a game started afresh holds no key.
+        game.key_down("space")
+        try:
+            wait_until(lambda: sum(len(scored_ends(p)) for p in afresh(game.lines())) >= count,
+                       GAME_OVER, "%d games lost with points" % count, interval=0.5)
+        finally:
+            game.key_up("space")
+    parts = afresh(game.lines())
+    # Each game that ended is the last of its part: the next begins afresh.
+    assert all(len(scored_ends(p)) <= 1 for p in parts), [len(scored_ends(p)) for p in parts]
+    game.key("ctrl+b")
+    game.wait_title("S submits")
+    for rank in (1, 2):
+        game.key("s")
+        title = game.wait_title("board: r", timeout=600)
+        assert title.endswith("board: ranked %d" % rank), title
+        game.key("Down")
+        wait_until(lambda: "board: r" not in game.title(), 60, "the next game chosen")
+    entries = top(board)["entries"]
+    assert len(entries) == 2
+    with urllib.request.urlopen(board + "/api/board", timeout=60) as r:
+        tickets = {e["ticket"] for e in json.load(r)["entries"]}
+    assert len(tickets) == 2
+    game.key("Escape")
+    assert game.close() == 0
 
 
 def test_without_board_nothing_is_offered_and_no_ticket_named(game):
