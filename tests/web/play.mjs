@@ -142,8 +142,8 @@ export async function watchReplayFile(page, text) {
     }
 }
 
-// The browser's word that the page is left or hidden, which it hears as
-// when its tab is closed or goes out of sight (the page runs on).
+// Tells the page it is being left, as the browser does when its tab is
+// closed or navigated away; the page runs on.
 export async function pageHidden(page) {
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
 }
