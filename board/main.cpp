@@ -57,7 +57,7 @@ static bool Listen(const std::string& text, ServeOptions* o)
     size_t colon = text.rfind(':');
     int64_t port;
     if (colon == std::string::npos || colon == 0 ||
-        !Number(text.c_str() + colon + 1, 1, 65535, &port))
+        !Number(text.c_str() + colon + 1, 0, 65535, &port))
         return false;
     o->host = text.substr(0, colon);
     o->port = (int)port;

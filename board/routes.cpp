@@ -238,13 +238,18 @@ bool Serve(const std::vector<Db*>& dbs, const ServeOptions& options, std::string
     }
     SetServeConnections(dbs);
     Routes(server, options);
-    if (!server.bind_to_port(options.host.c_str(), options.port)) {
+    // Port 0: one the system finds free, told in the line below.
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(options.host.c_str());
+    else if (!server.bind_to_port(options.host.c_str(), port))
+        port = -1;
+    if (port <= 0) {
         *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
         return false;
     }
     running = &server;
-    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(),
-            options.port);
+    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(), port);
     bool ok = server.listen_after_bind();
     running = nullptr;
     return ok;

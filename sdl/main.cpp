@@ -213,6 +213,21 @@ static void NewGame()
     freshAfterNewGame = ShellSettingsWaiting() || BoardInUse();
 }
 
+// With a board every game is a ticket's: the one the game begins by itself
+// after GAME OVER is played afresh from a new ticket, or the board would
+// refuse it as a game of the ticket used already.
+static uint32_t gamesEnded;
+
+static void NoteGameBegunByItself()
+{
+    uint32_t ended = BestGamesEnded();
+    if (ended == gamesEnded)
+        return;
+    gamesEnded = ended;
+    if (BoardInUse() && !options.replayPath && !WatchingBestGame())
+        freshAfterNewGame = true;
+}
+
 static void StartAfreshIfDue()
 {
     if (!freshAfterNewGame)
@@ -221,6 +236,7 @@ static void StartAfreshIfDue()
     CountGameThatIsOver();
     SaveReplayFile();
     StartPlayersGame();
+    gamesEnded = BestGamesEnded();
 }
 
 static void Present()
@@ -494,6 +510,7 @@ int main(int argc, char** argv)
         bool over = BoxShown() || SettingsScreenShown();
         if (!over && ShellAdvance(MonotonicMs())) {
             repaint = true;
+            NoteGameBegunByItself();
             StartAfreshIfDue();
         }
         const char* best = BestGamesTitle();

@@ -412,6 +412,7 @@
     watching: () => watching,
     afterFrames,
     saveSettings,
+    watchReplay,
     // The panel saved values for the next New Game.
     settingsSaved(text) {
       settingsWaiting = true;
@@ -428,7 +429,8 @@
     },
   };
 
-  // What the tests see and do; the buttons do the same.
+  // What the tests see of the game. Only views: the tests play through the
+  // page's own controls and events, as a player and the browser do.
   window.kravolt = {
     ready: () => ready,
     frames: () => call('WebFrameCount'),
@@ -437,12 +439,10 @@
     stateLines: () => lines.join(''),
     keepsStateLines: () => keepStateLines,
     replayText: () => replayText(),
-    watchReplay: (text) => watchReplay(text),
     watching: () => watching,
     paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
     failure: () => failure,
-    saveSettings: () => saveSettings(),
     settingsWaiting: () => settingsWaiting,
   };
 })();

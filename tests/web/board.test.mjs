@@ -126,7 +126,7 @@ test('a lost game submitted from the table is ranked; its ticket again is refuse
         const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
         assert.match(heading, / --rules 1 --ticket [0-9a-f]{32}$/);
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await page.click('#best-games');
         // The table's settings show the stored name.
         assert.equal(await page.$eval('#board-name', (e) => e.value), 'Web Ace');
         assert.equal(await page.$eval('#board-settings', (e) => e.hidden), false);
@@ -179,7 +179,7 @@ test('a name the board would refuse is not sent', async () => {
     const { context, page } = await openBoardPage(board, { name: '', auto: false });
     try {
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await page.click('#best-games');
         await page.click('#best-rows .best-submit');
         assert.match(await rowFate(page, 0), /^Not sent: a player name of 1 to 24 characters/);
     } finally {
@@ -198,7 +198,7 @@ test('the page served elsewhere asks no ticket and offers no Submit', async () =
     try {
         assert.equal(await page.evaluate(() => window.kravoltBoard.served()), false);
         await bestGameKept(page);
-        await page.evaluate(() => window.kravoltBest.show());
+        await page.click('#best-games');
         assert.equal(await page.$('#best-rows .best-submit'), null);
         assert.equal(await page.$eval('#board-settings', (e) => e.hidden), true);
         const heading = (await page.evaluate(() => window.kravolt.replayText())).split('\n')[0];
