@@ -37,8 +37,8 @@ static const char* const STEP_1[] = {
 // Step 2: the counts spread over rows (status, shard), each list's count
 // kept whole in its shard 0.
 static const char* const STEP_2[] = {
-    "CREATE TABLE listed_by_shard (status TEXT NOT NULL, shard INTEGER NOT NULL, "
-    "games BIGINT NOT NULL, PRIMARY KEY (status, shard))",
+    ("CREATE TABLE listed_by_shard (status TEXT NOT NULL, shard INTEGER NOT NULL, "
+     "games BIGINT NOT NULL, PRIMARY KEY (status, shard))"),
     "INSERT INTO listed_by_shard (status, shard, games) SELECT status, 0, games FROM listed",
     "DROP TABLE listed",
     "ALTER TABLE listed_by_shard RENAME TO listed",
