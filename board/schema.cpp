@@ -77,8 +77,23 @@ static int CurrentVersion(Db* db)
     return (int)DbNumber(rows[0][0]);
 }
 
+static std::string Newer(int version)
+{
+    return "the database's schema is version " + std::to_string(version) +
+           ", newer than this program's " + std::to_string(SCHEMA_VERSION);
+}
+
 bool MigrateSchema(Db* db, std::string* error)
 {
+    // A schema already current is only read, so that serve starts on a
+    // read-only replica. A new database fails the read and goes on.
+    int seen = CurrentVersion(db);
+    if (seen > SCHEMA_VERSION) {
+        *error = Newer(seen);
+        return false;
+    }
+    if (seen == SCHEMA_VERSION)
+        return true;
     // Two processes starting on a new database: the table's creation is the
     // lock, and the loser reads the winner's version under it.
     if (!DbBegin(db)) {
@@ -91,8 +106,7 @@ bool MigrateSchema(Db* db, std::string* error)
     int version = ok ? CurrentVersion(db) : 0;
     if (ok && version > SCHEMA_VERSION) {
         DbRollback(db);
-        *error = "the database's schema is version " + std::to_string(version) +
-                 ", newer than this program's " + std::to_string(SCHEMA_VERSION);
+        *error = Newer(version);
         return false;
     }
     for (int step = version; ok && step < SCHEMA_VERSION; step++)

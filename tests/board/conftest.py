@@ -244,6 +244,23 @@ class Postgres:
         self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"])
         shutil.rmtree(self.dir, ignore_errors=True)
 
+    def start_replica(self):
+        """A streaming replica of this server, read-only, as a Postgres of
+        its own."""
+        replica = Postgres.__new__(Postgres)
+        replica.dir = pathlib.Path(tempfile.mkdtemp(prefix="board-pg-replica-"))
+        replica.port = free_port(PG_PORTS)
+        replica.data = replica.dir / "data"
+        os.chmod(replica.dir, 0o755)
+        shutil.chown(replica.dir, "postgres", "postgres")
+        self.run_as([PG_BIN / "pg_basebackup", "-h", "127.0.0.1", "-p", self.port,
+                     "-U", "postgres", "-D", replica.data, "-R", "-X", "stream", "-c", "fast"])
+        replica.run_as([PG_BIN / "pg_ctl", "-D", replica.data, "-l", replica.dir / "log", "-w",
+                        "-t", "120", "-o", f"-p {replica.port} -k {replica.dir} "
+                                           "-c listen_addresses=127.0.0.1 -c fsync=off", "start"])
+        replica.conninfo = self.conninfo.replace(f"port={self.port}", f"port={replica.port}")
+        return replica
+
 
 @pytest.fixture(scope="module")
 def postgres():

@@ -1,5 +1,6 @@
 """The board serves its readers whatever one request waits for: a
-request held up in the database holds up no other, and on a kept-alive
+request held up in the database holds up no other, a serve on a read-only
+replica shows the primary's board, and on a kept-alive
 connection, as a browser sends its requests one after another, each is
 answered in full and the board's end sends at once (Nagle's algorithm
 off), so that no answer waits for the client's delayed acknowledgement of
@@ -134,3 +135,38 @@ def test_two_removals_of_one_entry_at_once_remove_it_once(start_board, tmp_path,
     assert answers == [200, 404]
     top = board.json("GET", "/api/top")[1]
     assert (top["total"], [e["id"] for e in top["entries"]]) == (1, [ids[1]])
+
+
+def test_a_serve_on_a_replica_shows_the_primarys_board_and_writes_nothing(
+        start_board, tmp_path, postgres):
+    store = Store("postgres", tmp_path, postgres)
+    primary = start_board(db=store.conninfo)
+
+    def rank(keys_seed):
+        t = primary.ticket()
+        game = Game(tmp_path, t["seed"], ticket=t["ticket"], frames=100, keys_seed=keys_seed)
+        sid = primary.submit(game)[1]["id"]
+        assert primary.fate(sid)["status"] == "ranked"
+        return sid, game
+    first, game = rank(1)
+    replica = postgres.start_replica()
+    try:
+        conninfo = store.conninfo.replace(f"port={postgres.port}", f"port={replica.port}")
+        reader = start_board("--no-worker", db=conninfo)
+        second, _ = rank(2)
+        wait_for("the second game on the replica",
+                 lambda: reader.json("GET", "/api/top")[1]["total"] == 2, every=0.2)
+        top = primary.json("GET", "/api/top")[1]
+        assert reader.json("GET", "/api/top")[1] == top
+        assert sorted(e["id"] for e in top["entries"]) == [first, second]
+        assert reader.json("GET", f"/api/submissions/{first}")[1] == \
+            primary.json("GET", f"/api/submissions/{first}")[1]
+        assert reader.request("GET", f"/api/entries/{first}/replay")[2].decode() == game.replay
+        assert reader.request("GET", "/")[0] == 200
+        # Writes are the primary's: the replica's serve refuses them.
+        status, answer = reader.json("POST", "/api/tickets")
+        assert (status, answer["status"]) == (500, "refused")
+        assert store.rows("SELECT COUNT(*) FROM tickets") == [("2",)]
+        reader.stop()
+    finally:
+        replica.stop()
