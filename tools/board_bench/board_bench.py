@@ -14,7 +14,7 @@ the same job of the same queue.
 
 Usage: tools/board_bench/board_bench.py [--build DIR] [--games N]
        [--workers N] [--rate N] [--seconds N] [--entries N] [--port P]
-       [--postgres CONNINFO] [--pages-only | --scaling]
+       [--postgres CONNINFO [--replica CONNINFO]] [--pages-only | --scaling]
 """
 import argparse
 import concurrent.futures
@@ -29,7 +29,7 @@ import time
 import urllib.request
 from pathlib import Path
 
-from boards import Board, PostgresStore, SqliteStore, server_delta
+from boards import Board, PostgresStore, ReplicaOf, SqliteStore, server_delta
 import scaling
 
 FRAMES = 12000  # ten minutes at 50 ms a frame
@@ -109,6 +109,18 @@ def steady_rate(a, stores, games, workers):
     from each one's arrival to its verdict, in ms."""
     store = stores()
     board = Board(a.exe, store, a.port, workers)
+    lags = []
+    stop = threading.Event()
+    if a.replica:
+        replica = ReplicaOf(store, a.replica)
+
+        def sample():
+            while not stop.wait(0.1):
+                lag = replica.lag_ms()
+                if lag is not None:
+                    lags.append(lag)
+        sampler = threading.Thread(target=sample)
+        sampler.start()
     try:
         start = time.monotonic()
         sending = []
@@ -121,9 +133,17 @@ def steady_rate(a, stores, games, workers):
         [f.result() for f in sending]
         rows = board.wait_all(len(sending))
     finally:
+        stop.set()
+        if a.replica:
+            sampler.join()
         board.stop()
         store.close()
     waits = sorted(r[2] - r[1] for r in rows)
+    if lags:
+        lags.sort()
+        print("the replica's replay lag meanwhile, %d samples: p50 %.1f ms, p99 %.1f ms, "
+              "most %.1f ms" % (len(lags), percentile(lags, 0.5), percentile(lags, 0.99),
+                                lags[-1]))
     return sent, percentile(waits, 0.5), percentile(waits, 0.99)
 
 
@@ -169,15 +189,23 @@ def top_page(a, stores, requests):
           % (a.entries, store.kind, time.monotonic() - start))
     last = store.rows("SELECT id FROM submissions WHERE status = 'ranked' "
                       "ORDER BY score, level DESC, id DESC LIMIT 1")[0][0]
-    board = Board(a.exe, store, a.port, 0)
     out = {}
     try:
-        out["top"] = timed_gets(board.url, "/api/top?limit=100", requests)
-        out["page"] = timed_gets(board.url, "/", requests)
-        out["fate"] = timed_gets(board.url, "/api/submissions/%d" % last, requests // 20)
-        out["top, fates"] = beside_fates(board.url, "/api/submissions/%d" % last, requests)
+        serving = [("", store)]
+        if a.replica:
+            serving.append(("replica: ", ReplicaOf(store, a.replica)))
+            serving[1][1].wait_caught_up()
+        for name, where in serving:
+            board = Board(a.exe, where, a.port, 0)
+            try:
+                fate = "/api/submissions/%d" % last
+                out[name + "top"] = timed_gets(board.url, "/api/top?limit=100", requests)
+                out[name + "page"] = timed_gets(board.url, "/", requests)
+                out[name + "fate"] = timed_gets(board.url, fate, requests // 20)
+                out[name + "top, fates"] = beside_fates(board.url, fate, requests)
+            finally:
+                board.stop()
     finally:
-        board.stop()
         store.close()
     return out
 
@@ -223,6 +251,9 @@ def main():
     ap.add_argument("--postgres", metavar="CONNINFO",
                     help="a PostgreSQL server (key=value, without dbname) where the benchmark "
                          "makes and drops databases of its own; SQLite without it")
+    ap.add_argument("--replica", metavar="CONNINFO",
+                    help="with --postgres: a streaming replica of that server, to serve the "
+                         "pages from too and to sample its lag")
     which = ap.add_mutually_exclusive_group()
     which.add_argument("--pages-only", action="store_true", help="only the top-100 page's figures")
     which.add_argument("--scaling", action="store_true",
@@ -254,8 +285,9 @@ def main():
                      "fate": "GET /api/submissions/ID of the last-ranked game",
                      "top, fates": "GET /api/top?limit=100 while two clients ask that fate"}
             for name, (p50, p99) in pages.items():
-                print("%s with %d ranked entries: p50 %.2f ms, p99 %.2f ms"
-                      % (names[name], a.entries, p50, p99))
+                where, _, what = name.rpartition(": ")
+                print("%s%s with %d ranked entries: p50 %.2f ms, p99 %.2f ms"
+                      % (where + ", " if where else "", names[what], a.entries, p50, p99))
     finally:
         subprocess.run(["rm", "-rf", str(folder)])
 

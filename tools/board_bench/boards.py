@@ -148,6 +148,32 @@ class PostgresStore:
                   "DROP DATABASE IF EXISTS %s WITH (FORCE)" % self.name)
 
 
+class ReplicaOf:
+    """A PostgresStore's database as a streaming replica of its server
+    holds it, for a serve that reads there."""
+    kind = "PostgreSQL replica"
+
+    def __init__(self, store, replica):
+        self.store = store
+        self.conninfo = replica + " dbname=" + store.name
+        self.log_dir = Path(tempfile.mkdtemp(dir=store.log_dir))
+
+    def args(self):
+        return ["--db", self.conninfo]
+
+    def wait_caught_up(self):
+        while self.store.rows("SELECT COUNT(*) FROM pg_stat_replication "
+                              "WHERE replay_lsn < pg_current_wal_lsn()")[0][0]:
+            time.sleep(0.1)
+
+    def lag_ms(self):
+        """The replicas' replay lag as the primary sees it; None when
+        caught up and idle."""
+        value = self.store.rows("SELECT max(extract(epoch FROM replay_lag)) * 1000 "
+                                "FROM pg_stat_replication")[0][0]
+        return float(value) if value not in ("", None) else None
+
+
 def server_delta(before, after):
     return sum(cpu - before.get(pid, 0.0) for pid, cpu in after.items())
 
