@@ -115,7 +115,8 @@
     document.getElementById('best-games').onclick = show;
     box().onclose = () => page().focusGame();
     window.addEventListener('storage', (event) => {
-      if ((event.key === null || event.key === 'kravolt.best') && call('WebBestMerge'))
+      if ((event.key === null || event.key === 'kravolt.best') && !page().failed() &&
+          call('WebBestMerge'))
         kravoltStorage.exclusive(save);
     });
   };

@@ -238,6 +238,8 @@
   // After the frames of an animation frame: how many ran, and the time
   // they were run at (ms of performance.now()).
   Module.kravoltFrameRan = function (frames, time) {
+    if (failure)
+      return;
     showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
@@ -253,6 +255,8 @@
   const PAUSED = 'Paused. Esc goes on.';
   let pausedShown = false;
   Module.kravoltBeforeFrames = function () {
+    if (failure)
+      return;  // the parts ask a failed module nothing
     for (const f of beforeFrames)
       f();
     const paused = ready && !failure && call('WebPaused') !== 0;
@@ -410,6 +414,7 @@
     starts: [],
     beforeFrames,
     watching: () => watching,
+    failed: () => failure !== '',
     afterFrames,
     saveSettings,
     watchReplay,

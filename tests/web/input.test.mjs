@@ -251,11 +251,26 @@ describe('a game that fails', () => {
                 error: new WebAssembly.RuntimeError('unreachable'), message: 'unreachable' })));
             assert.match(await page.$eval('#message', (e) => e.textContent),
                 /^The game stopped \(unreachable\)\./);
-            // Nothing more is saved from a module that failed.
+            // Nothing more is saved from a module that failed, nor asked of
+            // it: not when the page is left, nor when another page stores
+            // its best games.
             const marker = '[Kravolt]\nLicenseRead=dword:1\n';
-            await page.evaluate((t) => localStorage.setItem('kravolt.ini', t), marker);
+            await page.evaluate((t) => {
+                localStorage.setItem('kravolt.ini', t);
+                window.askedAfterFailure = [];
+                for (const name of Object.keys(Module).filter((n) => n.startsWith('_Web'))) {
+                    const f = Module[name];
+                    Module[name] = (...args) => {
+                        window.askedAfterFailure.push(name);
+                        return f(...args);
+                    };
+                }
+            }, marker);
             await pageHidden(page);
+            await page.evaluate(() => window.dispatchEvent(
+                new StorageEvent('storage', { key: 'kravolt.best' })));
             assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini')), marker);
+            assert.deepEqual(await page.evaluate(() => window.askedAfterFailure), []);
             await Promise.all([
                 page.waitForNavigation({ waitUntil: 'load', timeout: WAIT_MS }),
                 page.click('#new-game'),
