@@ -5,7 +5,7 @@
 #include "board/schema.h"
 
 // Every result adds to its list's count in the transaction that stores
-// it: kept in one row, that row's lock let one worker at a time finish a
+// it: in one row, that row's lock would let one worker at a time finish a
 // job, so the count is spread over rows, a game's own by its id.
 static const int64_t LISTED_SHARDS = 32;
 
