@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include "board/schema.h"
 #include "shell/formats/replay.h"
 
 using nlohmann::json;
@@ -67,10 +68,10 @@ bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, json
     static const std::string list = std::string("SELECT ") + ENTRY_COLUMNS +
                                     " FROM submissions WHERE status = $1 "
                                     "ORDER BY score DESC, level DESC, id LIMIT $2 OFFSET $3";
-    DbRows rows, count;
+    DbRows rows;
+    int64_t total;
     if (!DbRun(db, list.c_str(), {DbText(status), DbInt(limit), DbInt(offset)}, &rows) ||
-        !DbRun(db, "SELECT games FROM listed WHERE status = $1", {DbText(status)}, &count) ||
-        count.empty())
+        !CountListed(db, status, &total))
         return false;
     json entries = json::array();
     bool ranked = std::string(status) == "ranked";
@@ -80,7 +81,7 @@ bool ListEntries(Db* db, const char* status, int64_t limit, int64_t offset, json
             e["rank"] = offset + (int64_t)i + 1;
         entries.push_back(std::move(e));
     }
-    *out = json{{"total", DbNumber(count[0][0])}, {"entries", std::move(entries)}};
+    *out = json{{"total", total}, {"entries", std::move(entries)}};
     return true;
 }
 
@@ -141,10 +142,17 @@ bool RemoveEntry(Db* db, int64_t id, bool* found)
                     "status IN ('ranked', 'verified')",
                     {DbInt(id)}, &rows);
     *found = ok && !rows.empty();
+    // Two removals at once both read the entry listed; the one whose
+    // update finds it so still removes it, the other finds nothing.
+    DbRows removed;
     if (*found)
-        ok = DbRun(db, "UPDATE submissions SET status = 'removed' WHERE id = $1", {DbInt(id)}) &&
-             DbRun(db, "UPDATE listed SET games = games - 1 WHERE status = $1",
-                   {DbText(rows[0][0])});
+        ok = DbRun(db,
+                   "UPDATE submissions SET status = 'removed' WHERE id = $1 AND status = $2 "
+                   "RETURNING id",
+                   {DbInt(id), DbText(rows[0][0])}, &removed);
+    *found = *found && ok && !removed.empty();
+    if (*found)
+        ok = ChangeListed(db, rows[0][0], id, -1);
     if (!ok || !DbCommit(db)) {
         DbRollback(db);
         return false;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board/audit.h"
 #include "board/db.h"
@@ -56,7 +57,7 @@ static bool Listen(const std::string& text, ServeOptions* o)
     size_t colon = text.rfind(':');
     int64_t port;
     if (colon == std::string::npos || colon == 0 ||
-        !Number(text.c_str() + colon + 1, 1, 65535, &port))
+        !Number(text.c_str() + colon + 1, 0, 65535, &port))
         return false;
     o->host = text.substr(0, colon);
     o->port = (int)port;
@@ -127,6 +128,10 @@ static Db* OpenBoard(const Command& c)
 
 static std::atomic<bool> stopping;
 
+// The HTTP side's connections: enough that a few slow queries leave the
+// quick ones going, few against the database's connection limit.
+static const int SERVE_CONNECTIONS = 4;
+
 // SIGINT and SIGTERM end the program cleanly, seen by a thread of its own:
 // the server's stop is no call for a signal handler.
 static std::thread WatchSignals(bool serving)
@@ -146,6 +151,12 @@ static std::thread WatchSignals(bool serving)
     });
 }
 
+static void CloseAll(const std::vector<Db*>& dbs)
+{
+    for (Db* db : dbs)
+        CloseDb(db);
+}
+
 static int Run(const Command& c, bool serve)
 {
     Db* db = OpenBoard(c);
@@ -158,22 +169,27 @@ static int Run(const Command& c, bool serve)
         CloseDb(db);
         return 0;
     }
-    Db* workerDb = c.worker ? OpenBoard(c) : nullptr;
-    if (c.worker && !workerDb)
+    std::vector<Db*> dbs = {db};
+    while (dbs.size() < SERVE_CONNECTIONS && dbs.back())
+        dbs.push_back(OpenBoard(c));
+    Db* workerDb = dbs.back() && c.worker ? OpenBoard(c) : nullptr;
+    if (!dbs.back() || (c.worker && !workerDb)) {
+        CloseAll(dbs);
         return 1;
+    }
     std::thread worker;
     if (workerDb)
         worker = std::thread([workerDb, &c] {
             RunWorker(workerDb, WorkerName() + ":serve", c.leaseMs, 1000, &stopping);
         });
     std::string error;
-    bool ok = Serve(db, c.serve, &error);
+    bool ok = Serve(dbs, c.serve, &error);
     stopping = true;
     WakeWorkers();
     if (worker.joinable())
         worker.join();
     CloseDb(workerDb);
-    CloseDb(db);
+    CloseAll(dbs);
     if (!ok)
         fprintf(stderr, "kravolt-board: %s\n", error.empty() ? "the server failed" : error.c_str());
     return ok ? 0 : 1;

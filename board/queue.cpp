@@ -1,6 +1,8 @@
 // The verification queue in the submissions table.
 #include "board/queue.h"
 
+#include "board/schema.h"
+
 // One statement takes the job: PostgreSQL's row lock skips a job another
 // worker is taking at the same moment; SQLite's write lock lets one
 // statement in at a time, so there it needs none.
@@ -64,8 +66,7 @@ bool FinishJob(Db* db, int64_t id, const std::string& owner, const char* status,
                    "WHERE id = $1 AND status = 'queued'",
                    {DbInt(id), DbText(status), DbText(reason), DbInt(replayed.score),
                     DbInt(replayed.level)}) &&
-             DbRun(db, "UPDATE listed SET games = games + 1 WHERE status = $1",
-                   {DbText(status)});
+             ChangeListed(db, status, id, 1);
     if (!ok || !DbCommit(db)) {
         DbRollback(db);
         *first = false;

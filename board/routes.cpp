@@ -1,5 +1,5 @@
-// The board's routes. Every answer but a page and a replay is JSON; the
-// database is one connection, taken by one request at a time.
+// The board's routes. Every answer but a page and a replay is JSON; each
+// request holds a connection of the pool while it uses the database.
 #include "board/routes.h"
 
 #include <httplib.h>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/board_page.h"
+#include "board/db_pool.h"
 #include "board/entries.h"
 #include "board/operator_token.h"
 #include "board/rate_limit.h"
@@ -22,7 +23,6 @@
 using nlohmann::json;
 
 static httplib::Server* running;
-static std::mutex dbLock;
 
 static void SendJson(httplib::Response& res, int status, const json& body)
 {
@@ -55,26 +55,26 @@ static bool QueryNumber(const httplib::Request& req, const char* key, int64_t ma
     return *value <= max;
 }
 
-static void List(const httplib::Request& req, httplib::Response& res, Db* db, const char* status)
+static void List(const httplib::Request& req, httplib::Response& res, const char* status)
 {
     int64_t limit, offset;
     if (!QueryNumber(req, "limit", 100, 100, &limit) || limit < 1 ||
         !QueryNumber(req, "offset", 999999999, 0, &offset))
         return Refuse(res, 400, "limit is 1..100 and offset a number from 0");
     json out;
-    std::lock_guard<std::mutex> hold(dbLock);
-    if (!ListEntries(db, status, limit, offset, &out))
+    HeldDb held(false);
+    if (!ListEntries(held.db, status, limit, offset, &out))
         return Failed(res);
     SendJson(res, 200, out);
 }
 
-static void Submit(const httplib::Request& req, httplib::Response& res, Db* db,
+static void Submit(const httplib::Request& req, httplib::Response& res,
                    const ServeOptions& options)
 {
     SubmitAnswer a;
     {
-        std::lock_guard<std::mutex> hold(dbLock);
-        a = SubmitGame(db, req.body, NowMs(), SubmitRules{options.ticketLifeMs});
+        HeldDb held(true);
+        a = SubmitGame(held.db, req.body, NowMs(), SubmitRules{options.ticketLifeMs});
     }
     json body{{"status", a.fate}};
     if (a.id)
@@ -86,11 +86,11 @@ static void Submit(const httplib::Request& req, httplib::Response& res, Db* db,
         WakeWorkers();
 }
 
-static void AnswerTicket(httplib::Response& res, Db* db, const ServeOptions& options)
+static void AnswerTicket(httplib::Response& res, const ServeOptions& options)
 {
     Ticket t;
-    std::lock_guard<std::mutex> hold(dbLock);
-    if (!IssueTicket(db, NowMs(), &t))
+    HeldDb held(true);
+    if (!IssueTicket(held.db, NowMs(), &t))
         return Failed(res);
     SendJson(res, 201, json{{"ticket", t.ticket}, {"seed", t.seed}, {"issued", t.issued},
                             {"expires", t.issued + options.ticketLifeMs},
@@ -99,14 +99,14 @@ static void AnswerTicket(httplib::Response& res, Db* db, const ServeOptions& opt
 
 // {"board","rules","entries":[...],"verified":[...]}, written in batches,
 // each under the database's lock alone, so that other requests go on.
-static std::function<bool(size_t, httplib::DataSink&)> WholeBoardWriter(Db* db)
+static std::function<bool(size_t, httplib::DataSink&)> WholeBoardWriter()
 {
     struct Walk {
         int list = -1;  // -1 before the heading, then 0 and 1, then 2 at the end
         BoardPlace place;
     };
     std::shared_ptr<Walk> walk = std::make_shared<Walk>();
-    return [db, walk](size_t, httplib::DataSink& sink) {
+    return [walk](size_t, httplib::DataSink& sink) {
         static const char* const lists[2] = {"ranked", "verified"};
         std::string out;
         if (walk->list < 0) {
@@ -114,8 +114,8 @@ static std::function<bool(size_t, httplib::DataSink&)> WholeBoardWriter(Db* db)
                   ",\"entries\":[";
             walk->list = 0;
         } else if (walk->list < 2) {
-            std::lock_guard<std::mutex> hold(dbLock);
-            if (!WholeBoardBatch(db, lists[walk->list], &walk->place, 500, &out))
+            HeldDb held(false);
+            if (!WholeBoardBatch(held.db, lists[walk->list], &walk->place, 500, &out))
                 return false;  // the answer is cut off: its JSON does not end
             if (walk->place.done) {
                 out += walk->list == 0 ? "],\"verified\":[" : "]}";
@@ -136,64 +136,64 @@ static int64_t PathId(const httplib::Request& req)
     return std::stoll(req.matches[1].str());
 }
 
-static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
+static void Routes(httplib::Server& server, const ServeOptions& options)
 {
-    server.Get("/", [db](const httplib::Request&, httplib::Response& res) {
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         json ranked, verified;
-        std::lock_guard<std::mutex> hold(dbLock);
-        if (!ListEntries(db, "ranked", 100, 0, &ranked) ||
-            !ListEntries(db, "verified", 100, 0, &verified))
+        HeldDb held(false);
+        if (!ListEntries(held.db, "ranked", 100, 0, &ranked) ||
+            !ListEntries(held.db, "verified", 100, 0, &verified))
             return Failed(res);
         // The page runs no script; a name that escaped its escaping would run none either.
         res.set_header("Content-Security-Policy",
                        "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'");
         res.set_content(BoardPage(ranked, verified), "text/html; charset=utf-8");
     });
-    server.Get("/api/top", [db](const httplib::Request& req, httplib::Response& res) {
-        List(req, res, db, "ranked");
+    server.Get("/api/top", [](const httplib::Request& req, httplib::Response& res) {
+        List(req, res, "ranked");
     });
-    server.Get("/api/verified", [db](const httplib::Request& req, httplib::Response& res) {
-        List(req, res, db, "verified");
+    server.Get("/api/verified", [](const httplib::Request& req, httplib::Response& res) {
+        List(req, res, "verified");
     });
-    server.Post("/api/tickets", [db, &options](const httplib::Request&, httplib::Response& res) {
-        AnswerTicket(res, db, options);
+    server.Post("/api/tickets", [&options](const httplib::Request&, httplib::Response& res) {
+        AnswerTicket(res, options);
     });
     server.Post("/api/submissions",
-                [db, &options](const httplib::Request& req, httplib::Response& res) {
-                    Submit(req, res, db, options);
+                [&options](const httplib::Request& req, httplib::Response& res) {
+                    Submit(req, res, options);
                 });
     server.Get(R"(/api/submissions/(\d{1,15}))",
-               [db](const httplib::Request& req, httplib::Response& res) {
+               [](const httplib::Request& req, httplib::Response& res) {
                    json out;
                    bool found;
-                   std::lock_guard<std::mutex> hold(dbLock);
-                   if (!SubmissionFate(db, PathId(req), &out, &found))
+                   HeldDb held(false);
+                   if (!SubmissionFate(held.db, PathId(req), &out, &found))
                        return Failed(res);
                    if (!found)
                        return Refuse(res, 404, "no such submission");
                    SendJson(res, 200, out);
                });
     server.Get(R"(/api/entries/(\d{1,15})/replay)",
-               [db](const httplib::Request& req, httplib::Response& res) {
+               [](const httplib::Request& req, httplib::Response& res) {
                    std::string replay;
                    bool found;
-                   std::lock_guard<std::mutex> hold(dbLock);
-                   if (!EntryReplay(db, PathId(req), &replay, &found))
+                   HeldDb held(false);
+                   if (!EntryReplay(held.db, PathId(req), &replay, &found))
                        return Failed(res);
                    if (!found)
                        return Refuse(res, 404, "no such entry");
                    res.set_content(replay, "text/plain; charset=utf-8");
                });
-    server.Get("/api/board", [db](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/json", WholeBoardWriter(db));
+    server.Get("/api/board", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", WholeBoardWriter());
     });
     server.Delete(R"(/api/entries/(\d{1,15}))",
-                  [db](const httplib::Request& req, httplib::Response& res) {
+                  [](const httplib::Request& req, httplib::Response& res) {
                       if (!IsOperator(req.get_header_value("Authorization")))
                           return Refuse(res, 403, "only the operator removes entries");
                       bool found;
-                      std::lock_guard<std::mutex> hold(dbLock);
-                      if (!RemoveEntry(db, PathId(req), &found))
+                      HeldDb held(true);
+                      if (!RemoveEntry(held.db, PathId(req), &found))
                           return Failed(res);
                       if (!found)
                           return Refuse(res, 404, "no such entry");
@@ -201,13 +201,17 @@ static void Routes(httplib::Server& server, Db* db, const ServeOptions& options)
                   });
 }
 
-bool Serve(Db* db, const ServeOptions& options, std::string* error)
+bool Serve(const std::vector<Db*>& dbs, const ServeOptions& options, std::string* error)
 {
     httplib::Server server;
     server.set_payload_max_length(BODY_LIMIT);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(30, 0);
     server.set_keep_alive_timeout(5);
+    // An answer is written as its head and then its body: with Nagle's
+    // algorithm on, the body of every answer after a connection's first
+    // waits for the client's delayed acknowledgement of the head.
+    server.set_tcp_nodelay(true);
     // A replay or a name is never taken for a page of another kind.
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
@@ -232,14 +236,20 @@ bool Serve(Db* db, const ServeOptions& options, std::string* error)
         *error = "the page's folder " + options.pageDir + " cannot be served";
         return false;
     }
-    Routes(server, db, options);
-    if (!server.bind_to_port(options.host.c_str(), options.port)) {
+    SetServeConnections(dbs);
+    Routes(server, options);
+    // Port 0: one the system finds free, told in the line below.
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(options.host.c_str());
+    else if (!server.bind_to_port(options.host.c_str(), port))
+        port = -1;
+    if (port <= 0) {
         *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
         return false;
     }
     running = &server;
-    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(),
-            options.port);
+    fprintf(stderr, "kravolt-board: serving on http://%s:%d/\n", options.host.c_str(), port);
     bool ok = server.listen_after_bind();
     running = nullptr;
     return ok;

@@ -1,9 +1,13 @@
 // The board's schema and its migrations. A submission is a row of
 // `submissions` from its arrival; the queue is its status 'queued' with a
 // lease, its one result is its row in `results`, and `listed` counts the
-// ranked and the verified games.
+// ranked and the verified games: a list's count is the sum of its rows.
 #include "board/schema.h"
 
+// Every result adds to its list's count in the transaction that stores
+// it: in one row, that row's lock would let one worker at a time finish a
+// job, so the count is spread over rows, a game's own by its id.
+static const int64_t LISTED_SHARDS = 32;
 
 // The statements of step 1; the identity column is each database's own.
 static const char* const STEP_1[] = {
@@ -30,6 +34,26 @@ static const char* const STEP_1[] = {
     "INSERT INTO listed (status, games) VALUES ('ranked', 0), ('verified', 0)",
 };
 
+// Step 2: the counts spread over rows (status, shard), each list's count
+// kept whole in its shard 0.
+static const char* const STEP_2[] = {
+    ("CREATE TABLE listed_by_shard (status TEXT NOT NULL, shard INTEGER NOT NULL, "
+     "games BIGINT NOT NULL, PRIMARY KEY (status, shard))"),
+    "INSERT INTO listed_by_shard (status, shard, games) SELECT status, 0, games FROM listed",
+    "DROP TABLE listed",
+    "ALTER TABLE listed_by_shard RENAME TO listed",
+};
+
+struct Step {
+    const char* const* statements;
+    size_t count;
+};
+
+static const Step STEPS[SCHEMA_VERSION] = {
+    {STEP_1, sizeof STEP_1 / sizeof STEP_1[0]},
+    {STEP_2, sizeof STEP_2 / sizeof STEP_2[0]},
+};
+
 static bool RunStep(Db* db, const char* const* statements, size_t count)
 {
     for (size_t i = 0; i < count; i++) {
@@ -53,8 +77,23 @@ static int CurrentVersion(Db* db)
     return (int)DbNumber(rows[0][0]);
 }
 
+static std::string Newer(int version)
+{
+    return "the database's schema is version " + std::to_string(version) +
+           ", newer than this program's " + std::to_string(SCHEMA_VERSION);
+}
+
 bool MigrateSchema(Db* db, std::string* error)
 {
+    // A schema already current is only read, so that serve starts on a
+    // read-only replica. A new database fails the read and goes on.
+    int seen = CurrentVersion(db);
+    if (seen > SCHEMA_VERSION) {
+        *error = Newer(seen);
+        return false;
+    }
+    if (seen == SCHEMA_VERSION)
+        return true;
     // Two processes starting on a new database: the table's creation is the
     // lock, and the loser reads the winner's version under it.
     if (!DbBegin(db)) {
@@ -67,19 +106,37 @@ bool MigrateSchema(Db* db, std::string* error)
     int version = ok ? CurrentVersion(db) : 0;
     if (ok && version > SCHEMA_VERSION) {
         DbRollback(db);
-        *error = "the database's schema is version " + std::to_string(version) +
-                 ", newer than this program's " + std::to_string(SCHEMA_VERSION);
+        *error = Newer(version);
         return false;
     }
-    if (ok && version < 1) {
-        ok = RunStep(db, STEP_1, sizeof STEP_1 / sizeof STEP_1[0]) &&
-             DbRun(db, "DELETE FROM schema_version", {}) &&
-             DbRun(db, "INSERT INTO schema_version (version) VALUES ($1)", {DbInt(1)});
-    }
+    for (int step = version; ok && step < SCHEMA_VERSION; step++)
+        ok = RunStep(db, STEPS[step].statements, STEPS[step].count);
+    if (ok && version < SCHEMA_VERSION)
+        ok = DbRun(db, "DELETE FROM schema_version", {}) &&
+             DbRun(db, "INSERT INTO schema_version (version) VALUES ($1)",
+                   {DbInt(SCHEMA_VERSION)});
     if (!ok || !DbCommit(db)) {
         *error = "cannot migrate the schema: " + db->error;
         DbRollback(db);
         return false;
     }
+    return true;
+}
+
+bool ChangeListed(Db* db, const std::string& status, int64_t id, int64_t delta)
+{
+    return DbRun(db,
+                 "INSERT INTO listed (status, shard, games) VALUES ($1, $2, $3) "
+                 "ON CONFLICT (status, shard) DO UPDATE SET games = listed.games + excluded.games",
+                 {DbText(status), DbInt(id % LISTED_SHARDS), DbInt(delta)});
+}
+
+bool CountListed(Db* db, const std::string& status, int64_t* games)
+{
+    DbRows rows;
+    if (!DbRun(db, "SELECT COALESCE(SUM(games), 0) FROM listed WHERE status = $1",
+               {DbText(status)}, &rows) || rows.empty())
+        return false;
+    *games = DbNumber(rows[0][0]);
     return true;
 }

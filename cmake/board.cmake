@@ -12,6 +12,7 @@ add_library(kravolt_board STATIC
   board/board_page.cpp
   board/db.cpp
   board/db_pg.cpp
+  board/db_pool.cpp
   board/db_sqlite.cpp
   board/entries.cpp
   board/operator_token.cpp

@@ -213,6 +213,38 @@ static void NewGame()
     freshAfterNewGame = ShellSettingsWaiting() || BoardInUse();
 }
 
+// A game counts as soon as it is over, and what it changed is saved then:
+// a program killed later, or ended with the desktop, loses nothing.
+static bool overSeen;
+
+static void SaveWhenGameIsOver()
+{
+    bool over = !options.replayPath && !WatchingBestGame() && PlayersGameIsOver();
+    if (over == overSeen)
+        return;
+    overSeen = over;
+    if (!over)
+        return;
+    CountGameThatIsOver();
+    SaveSettings();
+    SaveBestGamesFiles(window);
+}
+
+// With a board every game is a ticket's: the one the game begins by itself
+// after GAME OVER is played afresh from a new ticket, or the board would
+// refuse it as a game of the ticket used already.
+static uint32_t gamesEnded;
+
+static void NoteGameBegunByItself()
+{
+    uint32_t ended = BestGamesEnded();
+    if (ended == gamesEnded)
+        return;
+    gamesEnded = ended;
+    if (BoardInUse() && !options.replayPath && !WatchingBestGame())
+        freshAfterNewGame = true;
+}
+
 static void StartAfreshIfDue()
 {
     if (!freshAfterNewGame)
@@ -221,6 +253,7 @@ static void StartAfreshIfDue()
     CountGameThatIsOver();
     SaveReplayFile();
     StartPlayersGame();
+    gamesEnded = BestGamesEnded();
 }
 
 static void Present()
@@ -494,6 +527,8 @@ int main(int argc, char** argv)
         bool over = BoxShown() || SettingsScreenShown();
         if (!over && ShellAdvance(MonotonicMs())) {
             repaint = true;
+            SaveWhenGameIsOver();
+            NoteGameBegunByItself();
             StartAfreshIfDue();
         }
         const char* best = BestGamesTitle();

@@ -3,7 +3,8 @@
 // table read at start and saved (web/saves.js says when; before a watch
 // too), the games another page of the game stores taken in, and a note
 // when the storage refuses or holds a table that cannot be read whole.
-// window.kravoltBest is the tests' view of it.
+// window.kravoltBest is the view of its games for web/board.js and the
+// tests.
 (function () {
   'use strict';
 
@@ -74,7 +75,7 @@
     call('WebCountGameOver');  // the game just over is kept, not thrown away
     save();
     box().close();
-    if (window.kravolt.watchReplay(game.replay))
+    if (page().watchReplay(game.replay))
       call('WebBestSkipTo', game.start);
   }
 
@@ -114,7 +115,8 @@
     document.getElementById('best-games').onclick = show;
     box().onclose = () => page().focusGame();
     window.addEventListener('storage', (event) => {
-      if ((event.key === null || event.key === 'kravolt.best') && call('WebBestMerge'))
+      if ((event.key === null || event.key === 'kravolt.best') && !page().failed() &&
+          call('WebBestMerge'))
         kravoltStorage.exclusive(save);
     });
   };
@@ -137,7 +139,5 @@
   window.kravoltBest = {
     ended: () => call('WebBestEnded'),
     games: () => games(),
-    save: () => save(),
-    show: () => show(),
   };
 })();

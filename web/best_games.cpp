@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/entity.h"
 #include "shell/session/best_games.h"
 #include "shell/session/best_store.h"
 #include "shell/session/session.h"
@@ -215,7 +214,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebBestNotes()
 // key's message showing): from then on it counts, whatever comes next.
 EMSCRIPTEN_KEEPALIVE int WebGameOver()
 {
-    return !ShellPlayingReplay() && ship->counter == 0 ? 1 : 0;
+    return PlayersGameIsOver() ? 1 : 0;
 }
 
 // The game that is over into the high score and the table now, before

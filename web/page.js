@@ -201,6 +201,8 @@
   // After the frames of an animation frame: how many ran, and the time
   // they were run at (ms of performance.now()).
   Module.kravoltFrameRan = function (frames, time) {
+    if (failure)
+      return;
     showHighScore();
     if (watching && call('WebReplayFinished'))
       showMessage('The replay has ended. New Game plays again.');
@@ -216,6 +218,8 @@
   const PAUSED = 'Paused. Esc goes on.';
   let pausedShown = false;
   Module.kravoltBeforeFrames = function () {
+    if (failure)
+      return;  // the parts ask a failed module nothing
     for (const f of beforeFrames)
       f();
     const paused = ready && !failure && call('WebPaused') !== 0;
@@ -373,8 +377,10 @@
     startAfresh,
     beforeFrames,
     watching: () => watching,
+    failed: () => failure !== '',
     afterFrames,
     saveSettings,
+    watchReplay,
     // The panel saved values for the next New Game.
     settingsSaved(text) {
       settingsWaiting = true;
@@ -391,7 +397,8 @@
     },
   };
 
-  // What the tests see and do; the buttons do the same.
+  // What the tests see of the game. Only views: the tests play through the
+  // page's own controls and events, as a player and the browser do.
   window.kravolt = {
     ready: () => ready,
     frames: () => call('WebFrameCount'),
@@ -400,12 +407,10 @@
     stateLines: () => lines.join(''),
     keepsStateLines: () => keepStateLines,
     replayText: () => replayText(),
-    watchReplay: (text) => watchReplay(text),
     watching: () => watching,
     paused: () => call('WebPaused') !== 0,
     replayFinished: () => watching && call('WebReplayFinished') !== 0,
     failure: () => failure,
-    saveSettings: () => saveSettings(),
     settingsWaiting: () => settingsWaiting,
   };
 })();

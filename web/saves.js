@@ -23,8 +23,11 @@
       });
   }
 
-  // No lock here: the page may be gone before one is granted.
+  // No lock here: the page may be gone before one is granted. A module
+  // that failed is asked nothing more.
   function leaving() {
+    if (page.failed())
+      return;
     page.saveSettings();
     page.bestGames.leaving();
   }

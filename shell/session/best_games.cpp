@@ -150,9 +150,14 @@ static void BestGamesBeforeFrame(uint32_t k, const ScriptItem* commands, size_t 
     gameStart = k;
 }
 
+bool PlayersGameIsOver()
+{
+    return !ShellPlayingReplay() && ship->counter == 0;
+}
+
 void CountGameThatIsOver()
 {
-    if (ShellPlayingReplay() || ship->counter != 0 || countedEarly)
+    if (!PlayersGameIsOver() || countedEarly)
         return;
     highScoreBeforeCount = highScore;
     KeepScoreOfGameOver();

@@ -43,6 +43,10 @@ int BestGamesLastPlace();
 // all the same, its end replaces what was counted.
 void CountGameThatIsOver();
 
+// Whether the player's game is over now (no ship in play, its message
+// showing): the moment a frontend saves what the game changed.
+bool PlayersGameIsOver();
+
 // Watches games[index] of the table in play: the session's replay from
 // its start, its earlier games run through at once (ShellSkipTo), then
 // this one at game speed. False with a one-line reason when it cannot.

@@ -1,11 +1,13 @@
 """Starts boards as their operator does (the README's command, on SQLite,
 or on a PostgreSQL server started here), makes games with the headless
 runner, and talks to the board over HTTP."""
+import itertools
 import json
 import os
 import pathlib
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -242,6 +244,23 @@ class Postgres:
         self.run_as([PG_BIN / "pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"])
         shutil.rmtree(self.dir, ignore_errors=True)
 
+    def start_replica(self):
+        """A streaming replica of this server, read-only, as a Postgres of
+        its own."""
+        replica = Postgres.__new__(Postgres)
+        replica.dir = pathlib.Path(tempfile.mkdtemp(prefix="board-pg-replica-"))
+        replica.port = free_port(PG_PORTS)
+        replica.data = replica.dir / "data"
+        os.chmod(replica.dir, 0o755)
+        shutil.chown(replica.dir, "postgres", "postgres")
+        self.run_as([PG_BIN / "pg_basebackup", "-h", "127.0.0.1", "-p", self.port,
+                     "-U", "postgres", "-D", replica.data, "-R", "-X", "stream", "-c", "fast"])
+        replica.run_as([PG_BIN / "pg_ctl", "-D", replica.data, "-l", replica.dir / "log", "-w",
+                        "-t", "120", "-o", f"-p {replica.port} -k {replica.dir} "
+                                           "-c listen_addresses=127.0.0.1 -c fsync=off", "start"])
+        replica.conninfo = self.conninfo.replace(f"port={self.port}", f"port={replica.port}")
+        return replica
+
 
 @pytest.fixture(scope="module")
 def postgres():
@@ -250,3 +269,30 @@ def postgres():
     pg = Postgres()
     yield pg
     pg.stop()
+
+
+_databases = itertools.count(1)
+
+
+class Store:
+    """The board's database as the test sees it, beside the board."""
+
+    def __init__(self, kind, tmp_path, postgres=None):
+        self.kind = kind
+        self.tmp = tmp_path
+        self.pg = postgres
+        if kind == "postgres":
+            name = f"board{next(_databases)}"
+            postgres.sql(f"CREATE DATABASE {name}")
+            self.conninfo = postgres.conninfo.replace("dbname=postgres", f"dbname={name}")
+            self.args = ["--db", self.conninfo]
+        else:
+            self.args = ["--data", tmp_path / "board-data"]
+
+    def rows(self, query):
+        if self.kind == "postgres":
+            run = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.conninfo, "-c", query],
+                                 capture_output=True, text=True, check=True, timeout=120)
+            return [tuple(line.split("|")) for line in run.stdout.splitlines() if line]
+        with sqlite3.connect(self.tmp / "board-data" / "board.sqlite") as db:
+            return [tuple(str(v) for v in row) for row in db.execute(query)]

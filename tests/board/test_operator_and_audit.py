@@ -1,10 +1,12 @@
 """The operator's token is the only way to take an entry off, and the
 whole board, downloaded, checks again offline: the audit names the one
-entry edited in it."""
+entry edited in it; port 0 serves on a free port, which the log names."""
 import json
+import re
 import subprocess
+import urllib.request
 
-from conftest import Game, board_path, wait_for
+from conftest import Game, Process, board_path, wait_for
 
 TOKEN = "op-token-0123456789abcdef"
 
@@ -150,3 +152,15 @@ def test_the_whole_board_comes_whole_past_one_batch_and_ties_keep_their_order(st
     path.write_bytes(data)
     run = audit(path)
     assert (run.returncode, run.stdout.splitlines()[-1]) == (0, "1620 entries, 0 do not replay")
+
+
+def test_port_0_serves_on_a_free_port_the_log_names(tmp_path):
+    board = Process(["serve", "--data", "board-data", "--listen", "127.0.0.1:0"], tmp_path)
+    try:
+        board.wait_line("serving on")
+        port = int(re.search(r"serving on http://127\.0\.0\.1:(\d+)/", board.text()).group(1))
+        assert port > 0
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/api/top", timeout=60) as r:
+            assert json.load(r)["entries"] == []
+    finally:
+        board.stop()

@@ -74,13 +74,13 @@ def test_a_schema_newer_than_the_program_is_refused(start_board, tmp_path):
     b.stop()
     path = tmp_path / "board-data" / "board.sqlite"
     with sqlite3.connect(path) as db:
-        assert list(db.execute("SELECT version FROM schema_version")) == [(1,)]
-        db.execute("UPDATE schema_version SET version = 2")
+        assert list(db.execute("SELECT version FROM schema_version")) == [(2,)]
+        db.execute("UPDATE schema_version SET version = 3")
     run = subprocess.run([board_path(), "serve", "--data", "board-data", "--listen",
                           "127.0.0.1:18849"], capture_output=True, text=True, cwd=tmp_path,
                          timeout=60)
     assert run.returncode == 1
-    assert "schema is version 2, newer than this program's 1" in run.stderr
+    assert "schema is version 3, newer than this program's 2" in run.stderr
 
 
 def test_an_unknown_option_or_command_is_refused_with_the_usage(tmp_path):

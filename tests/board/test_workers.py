@@ -2,7 +2,6 @@
 a PostgreSQL server started here: every submission gets exactly one
 result, even when a worker is killed mid-job or its lease runs out while
 it still works."""
-import itertools
 import json
 import signal
 import sqlite3
@@ -10,36 +9,11 @@ import subprocess
 
 import pytest
 
-from conftest import Game, Process, board_path, wait_for
+from conftest import Game, Process, Store, board_path, wait_for
 
 # Long enough that a worker is still on it when the test acts: seconds of
 # re-play, as the field fills up after the game is over.
 LONG_FRAMES = 100000
-_databases = itertools.count(1)
-
-
-class Store:
-    """The board's database as the test sees it, beside the board."""
-
-    def __init__(self, kind, tmp_path, postgres=None):
-        self.kind = kind
-        self.tmp = tmp_path
-        self.pg = postgres
-        if kind == "postgres":
-            name = f"board{next(_databases)}"
-            postgres.sql(f"CREATE DATABASE {name}")
-            self.conninfo = postgres.conninfo.replace("dbname=postgres", f"dbname={name}")
-            self.args = ["--db", self.conninfo]
-        else:
-            self.args = ["--data", tmp_path / "board-data"]
-
-    def rows(self, query):
-        if self.kind == "postgres":
-            run = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.conninfo, "-c", query],
-                                 capture_output=True, text=True, check=True, timeout=120)
-            return [tuple(line.split("|")) for line in run.stdout.splitlines() if line]
-        with sqlite3.connect(self.tmp / "board-data" / "board.sqlite") as db:
-            return [tuple(str(v) for v in row) for row in db.execute(query)]
 
 
 @pytest.fixture(params=["sqlite", "postgres"])
@@ -77,7 +51,7 @@ def test_the_board_ranks_on_postgres_and_keeps_its_schema_version(start_board, t
     assert board.fate(answer["id"])["status"] == "ranked"
     again = board.submit(game)
     assert again[0] == 422 and again[1]["reason"] == "ticket already used"
-    assert store.rows("SELECT version FROM schema_version") == [("1",)]
+    assert store.rows("SELECT version FROM schema_version") == [("2",)]
     status, kind, whole = board.request("GET", "/api/board")
     assert (status, [e["id"] for e in json.loads(whole)["entries"]]) == (200, [answer["id"]])
     (tmp_path / "board.json").write_bytes(whole)
@@ -87,7 +61,7 @@ def test_the_board_ranks_on_postgres_and_keeps_its_schema_version(start_board, t
     board.stop()
     second = start_board(db=store.conninfo)
     assert second.json("GET", "/api/top")[1]["total"] == 1
-    assert store.rows("SELECT version FROM schema_version") == [("1",)]
+    assert store.rows("SELECT version FROM schema_version") == [("2",)]
 
 
 def test_the_board_and_its_worker_go_on_after_the_database_server_restarts(
@@ -174,3 +148,86 @@ def test_a_long_job_keeps_its_lease_while_its_worker_lives(start_board, workers,
     busy.wait_line(f"job {sid} verified")
     assert f"job {sid}" not in idle.text()
     assert store.rows(f"SELECT attempts FROM submissions WHERE id = {sid}") == [("1",)]
+
+
+def test_many_workers_at_once_count_every_game_once(start_board, workers, store, tmp_path):
+    board = start_board("--no-worker", *store.args)
+    game = Game(tmp_path, 31, frames=60)
+    ids = [board.submit(game)[1]["id"] for _ in range(48)]
+    for _ in range(6):
+        workers(store)
+    for sid in ids:
+        assert board.fate(sid)["status"] == "verified"
+    assert board.json("GET", "/api/verified")[1]["total"] == len(ids)
+    assert store.rows("SELECT COUNT(*) FROM results") == [(str(len(ids)),)]
+
+
+# The first schema, as the program made it before the counts were spread
+# over rows; the identity column is each database's own.
+FIRST_SCHEMA = [
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "INSERT INTO schema_version (version) VALUES (1)",
+    "CREATE TABLE tickets (ticket TEXT PRIMARY KEY, seed BIGINT NOT NULL, "
+    "issued BIGINT NOT NULL, used BIGINT NOT NULL DEFAULT 0)",
+    "CREATE TABLE submissions (id @IDENTITY@, name TEXT NOT NULL, build TEXT NOT NULL, "
+    "replay TEXT NOT NULL, claimed_score BIGINT NOT NULL, claimed_level BIGINT NOT NULL, "
+    "claimed_state TEXT NOT NULL, ticket TEXT NOT NULL, frames BIGINT NOT NULL, "
+    "received BIGINT NOT NULL, status TEXT NOT NULL, reason TEXT NOT NULL DEFAULT '', "
+    "score BIGINT NOT NULL DEFAULT 0, level BIGINT NOT NULL DEFAULT 0, "
+    "lease_until BIGINT NOT NULL DEFAULT 0, lease_owner TEXT NOT NULL DEFAULT '', "
+    "attempts INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX submissions_queue ON submissions (id) WHERE status = 'queued'",
+    "CREATE INDEX submissions_ranked ON submissions (score DESC, level DESC, id) "
+    "WHERE status = 'ranked'",
+    "CREATE INDEX submissions_verified ON submissions (score DESC, level DESC, id) "
+    "WHERE status = 'verified'",
+    "CREATE TABLE results (submission BIGINT PRIMARY KEY, status TEXT NOT NULL, "
+    "reason TEXT NOT NULL, score BIGINT NOT NULL, level BIGINT NOT NULL, state TEXT NOT NULL, "
+    "worker TEXT NOT NULL, finished BIGINT NOT NULL)",
+    "CREATE TABLE listed (status TEXT PRIMARY KEY, games BIGINT NOT NULL)",
+]
+
+
+def test_a_board_of_the_first_schema_keeps_its_games_and_counts(start_board, store, tmp_path):
+    if store.kind == "sqlite":
+        (tmp_path / "board-data").mkdir()
+    identity = ("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY" if store.kind == "postgres"
+                else "INTEGER PRIMARY KEY")
+    for sql in FIRST_SCHEMA:
+        store_sql(store, sql.replace("@IDENTITY@", identity))
+    games = [("ALPHA", 900, "ranked"), ("BRAVO", 700, "ranked"), ("CHARLIE", 500, "ranked"),
+             ("DELTA", 300, "verified")]
+    for name, score, status in games:
+        store_sql(store, "INSERT INTO submissions (name, build, replay, claimed_score, "
+                         "claimed_level, claimed_state, ticket, frames, received, status, "
+                         f"score, level) VALUES ('{name}', 'old', '# kravolt replay', "
+                         f"{score}, 1, '{{}}', '', 100, 0, '{status}', {score}, 1)")
+    store_sql(store, "INSERT INTO listed (status, games) VALUES ('ranked', 3), ('verified', 1)")
+
+    (tmp_path / "token").write_text("op-token-0123456789abcdef\n")
+    board = start_board("--token-file", tmp_path / "token", *store.args)
+    assert store.rows("SELECT version FROM schema_version") == [("2",)]
+    top = board.json("GET", "/api/top")[1]
+    assert (top["total"], [e["name"] for e in top["entries"]]) == (3, ["ALPHA", "BRAVO",
+                                                                      "CHARLIE"])
+    assert board.json("GET", "/api/verified")[1]["total"] == 1
+    # The counts go on from there, up and down.
+    status, answer = board.submit(Game(tmp_path, 41, frames=60))
+    assert status == 202, answer
+    assert board.fate(answer["id"])["status"] == "verified"
+    assert board.json("GET", "/api/verified")[1]["total"] == 2
+    removed = top["entries"][1]["id"]
+    status, _ = board.json("DELETE", f"/api/entries/{removed}",
+                           headers={"Authorization": "Bearer op-token-0123456789abcdef"})
+    assert status == 200
+    top = board.json("GET", "/api/top")[1]
+    assert (top["total"], [e["name"] for e in top["entries"]]) == (2, ["ALPHA", "CHARLIE"])
+
+
+def store_sql(store, sql):
+    if store.kind == "postgres":
+        subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", store.conninfo, "-c", sql],
+                       check=True, capture_output=True, timeout=120)
+    else:
+        with sqlite3.connect(store.tmp / "board-data" / "board.sqlite") as db:
+            db.execute(sql)

@@ -101,10 +101,12 @@ def test_a_lost_game_is_in_the_table_and_its_exported_replay_verifies(game, sim,
     assert run.returncode == 0, run.stderr
     assert str(out) in run.stdout
     replayed = sim_trace(sim, out)
-    # The replay stops at the game's last frame, and its state lines are
-    # those the program wrote.
-    assert len(replayed) == k
-    assert replayed == played[:k]
+    # The replay stops where the game was counted, once it was over (its
+    # ship's counter at 0) and before the next round began, and its state
+    # lines are those the program wrote.
+    over = next(i for i in range(start, k) if ship(lines[i], "counter") == 0)
+    assert over < len(replayed) <= k
+    assert replayed == played[:len(replayed)]
     assert '"score":%s,' % entry["Score"] in replayed[-1]
 
     # A game the table does not have is refused.

@@ -2,44 +2,44 @@
 is played from the board's ticket, S in Ctrl+B's screen sends a lost game,
 which the screen then tells ranked with its place, and the same ticket sent
 again is told refused with the board's reason, and New Game plays from a
-new ticket; a board that cannot be reached leaves the game as it was;
-without Board the program offers no Submit and its replay names no
-ticket."""
+new ticket, as does the game begun by itself after GAME OVER, so that games
+lost in a row are each ranked; a board that cannot be reached leaves the
+game as it was; without Board the program offers no Submit and its replay
+names no ticket."""
 
 import json
 import os
 import pwd
+import re
 import signal
+import socket
 import subprocess
 import urllib.request
 
 import pytest
 
 from native_harness import REPO_ROOT, program_path, wait_until
-from ports import free_port
-from test_best_games import SHORT_GAMES, wait_game_ends
-
-BOARD_PORTS = range(19025, 19050)
+from test_best_games import GAME_OVER, SHORT_GAMES, scored_ends, wait_game_ends
 
 
 @pytest.fixture
 def board(tmp_path):
-    """A board on SQLite served as its operator starts one; its address."""
+    """A board on SQLite served as its operator starts one, on a port the
+    system finds free; its address."""
     exe = program_path("KRAVOLT_BOARD", REPO_ROOT / "build" / "native" / "kravolt-board")
     if not exe.is_file():
         pytest.fail("no kravolt-board at %s: run scripts/build.sh native" % exe, pytrace=False)
-    port = free_port(BOARD_PORTS)
     log_path = tmp_path / "board.log"
     with open(log_path, "w") as log:
         proc = subprocess.Popen([str(exe), "serve", "--data", str(tmp_path / "board-data"),
-                                 "--listen", "127.0.0.1:%d" % port], stdout=log, stderr=log)
+                                 "--listen", "127.0.0.1:0"], stdout=log, stderr=log)
 
     def serving():
         if proc.poll() is not None:
             raise AssertionError("kravolt-board ended: " + log_path.read_text())
-        return "serving on" in log_path.read_text()
-    wait_until(serving, 120, "the board to serve")
-    yield "http://127.0.0.1:%d" % port
+        return re.search(r"serving on (http://127\.0\.0\.1:\d+)/", log_path.read_text())
+    address = wait_until(serving, 120, "the board to serve").group(1)
+    yield address
     proc.send_signal(signal.SIGTERM)
     proc.wait(timeout=60)
 
@@ -84,6 +84,48 @@ def test_a_lost_game_sent_with_s_is_ranked_and_its_ticket_again_refused(game, bo
     assert game.read_ini()["Kravolt"]["Board"] == board
 
 
+def afresh(lines):
+    """The lines of each game started afresh: its frames count from 0 again."""
+    parts = [[]]
+    for line in lines:
+        if parts[-1] and line["frame"] != parts[-1][-1]["frame"] + 1:
+            parts.append([])
+        parts[-1].append(line)
+    return parts
+
+
+def test_games_lost_in_a_row_are_each_a_tickets_and_each_ranked(game, board):
+    game.write_ini(SHORT_GAMES + "Board=%s\n" % board)
+    game.start()
+    for count in (1, 2):
+        # Space pressed again: a game started afresh holds no key.
+        game.key_down("space")
+        try:
+            wait_until(lambda: sum(len(scored_ends(p)) for p in afresh(game.lines())) >= count,
+                       GAME_OVER, "%d games lost with points" % count, interval=0.5)
+        finally:
+            game.key_up("space")
+    parts = afresh(game.lines())
+    # Each game that ended is the last of its part: the next begins afresh.
+    assert all(len(scored_ends(p)) <= 1 for p in parts), [len(scored_ends(p)) for p in parts]
+    game.key("ctrl+b")
+    game.wait_title("S submits")
+    for rank in (1, 2):
+        if rank > 1:
+            game.key("Down")
+            wait_until(lambda: "board: r" not in game.title(), 60, "the next game chosen")
+        game.key("s")
+        title = game.wait_title("board: r", timeout=600)
+        assert title.endswith("board: ranked %d" % rank), title
+    entries = top(board)["entries"]
+    assert len(entries) == 2
+    with urllib.request.urlopen(board + "/api/board", timeout=60) as r:
+        tickets = {e["ticket"] for e in json.load(r)["entries"]}
+    assert len(tickets) == 2
+    game.key("Escape")
+    assert game.close() == 0
+
+
 def test_without_board_nothing_is_offered_and_no_ticket_named(game):
     game.write_ini(SHORT_GAMES)
     game.start()
@@ -98,17 +140,19 @@ def test_without_board_nothing_is_offered_and_no_ticket_named(game):
 
 
 def test_a_board_not_reached_leaves_the_game_unranked(game):
-    port = free_port(BOARD_PORTS)  # nothing listens there
-    game.write_ini(SHORT_GAMES + "Board=http://127.0.0.1:%d\n" % port)
-    game.start()
-    wait_game_ends(game, 1)
-    game.key("ctrl+b")
-    game.wait_title("S submits")
-    game.key("s")
-    title = game.wait_title("board: refused", timeout=600)
-    assert "the board cannot be reached" in title, title
-    game.key("Escape")
-    assert game.close() == 0
+    # A port held bound, never listened on: connections to it are refused.
+    with socket.socket() as held:
+        held.bind(("127.0.0.1", 0))
+        game.write_ini(SHORT_GAMES + "Board=http://127.0.0.1:%d\n" % held.getsockname()[1])
+        game.start()
+        wait_game_ends(game, 1)
+        game.key("ctrl+b")
+        game.wait_title("S submits")
+        game.key("s")
+        title = game.wait_title("board: refused", timeout=600)
+        assert "the board cannot be reached" in title, title
+        game.key("Escape")
+        assert game.close() == 0
     assert "--ticket" not in heading(game)
     log = (game.workdir / "program.log").read_text()
     assert "no ticket from the board" in log, log

@@ -2,11 +2,12 @@
 during GAME OVER or within the message after New Game, or watching a best
 game then, keeps its score as the high score and the game in the best
 games, with a replay that plays to the program's own state lines; a game of
-no points never enters the table."""
+no points never enters the table; and it is saved as soon as it is over, so
+that a program killed then has kept it."""
 
 import pytest
 
-from native_harness import LONG, STARTUP, sim_trace
+from native_harness import LONG, STARTUP, sim_trace, wait_until
 from state_line import ship
 from test_best_games import GAME_OVER, GOOD_REPLAY, good_entry, read_table, replay_name
 
@@ -78,9 +79,11 @@ def test_watching_a_best_game_while_the_game_is_over_keeps_it(game, sim):
     played = game.lines()[before - 1:]
     assert ship(played[-1], "counter") == 0 and played[-1]["transitionPending"]
     score = played[-1]["score"]
-    # The stored game is the only one listed: the one just over is not yet,
-    # and the watch plays the game chosen, wherever the save puts it.
-    game.key("Return")
+    # The game just over is listed first as soon as it is over (and saved
+    # then); the stored one, second, is watched.
+    wait_until(lambda: [g["Score"] for g in read_table(game.best / "best.ini")] ==
+               [str(score), "1"], LONG, "the game over saved")
+    game.key("Down", "Return")
     game.wait_title("watching best game 2")
     game.wait_title("the replay has ended", GAME_OVER)
     game.key("ctrl+q")
@@ -104,3 +107,18 @@ def test_a_game_of_no_points_never_enters_the_best_games(game):
     table = game.best / "best.ini"
     assert not table.exists() or read_table(table) == []
     assert "HiScore" not in game.read_ini()["Kravolt"]
+
+
+def test_a_program_killed_after_its_game_is_over_has_kept_it(game, sim):
+    game.write_ini(SHORT_GAMES)
+    game.start()
+    over_with_points(game, "game over")
+    # Saved as soon as the game is over: the program is then killed
+    # outright, with no exit of its own.
+    score = game.last_line()["score"]
+    wait_until(lambda: (game.best / "best.ini").is_file() and
+               game.read_ini()["Kravolt"].get("HiScore") == "dword:%d" % score,
+               LONG, "the game over saved")
+    game.proc.kill()
+    game.proc.wait(LONG)
+    assert_counted(game, sim, score)

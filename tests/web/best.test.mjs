@@ -181,9 +181,13 @@ test('a stored table with a bad entry is told, read in part and kept aside', asy
         assert.match(told, /could not be read/);
         assert.match(told, /Score="lots" is not a number/);
         assert.deepEqual((await games(page)).map((g) => g.score), [777]);
-        // Nothing is replaced before the save; the save keeps it aside.
+        // Nothing is replaced before the save; the save before a watch keeps
+        // it aside, and stores all it has.
         assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.best')), table);
-        assert.equal(await page.evaluate(() => window.kravoltBest.save()), '');
+        await page.click('#best-games');
+        await page.click('#best-rows tr:first-child .best-watch');
+        await page.waitForFunction(() => window.kravolt.watching(), { timeout: WAIT_MS });
+        assert.doesNotMatch(await note.evaluate((e) => e.textContent), /did not keep/);
         const after = await page.evaluate(() => ({
             bad: localStorage.getItem('kravolt.best.bad'),
             table: localStorage.getItem('kravolt.best'),
@@ -210,11 +214,12 @@ test('a storage that refuses the replays is told, and the games stay on the page
             };
         };
         const { page } = await openGame(context, { 'kravolt.ini': SHORT_GAMES }, refuse);
+        // The save as the game ended is told.
         await gamesKept(page, 1);
-        const notes = await page.evaluate(() => window.kravoltBest.save());
-        assert.match(notes, /could not be stored/);
         const note = await page.waitForSelector('#note-best', { timeout: WAIT_MS });
-        assert.match(await note.evaluate((e) => e.textContent), /storage did not keep/);
+        const told = await note.evaluate((e) => e.textContent);
+        assert.match(told, /storage did not keep/);
+        assert.match(told, /could not be stored/);
         // The stored table names no replay it lacks; the page still has them.
         const stored = await page.evaluate(() => localStorage.getItem('kravolt.best'));
         assert.doesNotMatch(stored ?? '', /Replay=/);
@@ -236,8 +241,13 @@ test('two pages of the game saving in turn keep the games of both', async () => 
         await b.bringToFront();
         await gamesKept(b, 1);
         const mineA = await games(a), mineB = await games(b);
-        assert.equal(await a.evaluate(() => window.kravoltBest.save()), '');
-        assert.equal(await b.evaluate(() => window.kravoltBest.save()), '');
+        // Each saved as its game ended, b over what a had stored.
+        const names = [...mineA, ...mineB].map((g) => replayName(g.replay));
+        await pollPage(b, (all) => all.every((n) =>
+            (localStorage.getItem('kravolt.best') ?? '').includes(`Replay=${n}`)), names,
+        'the games of both stored');
+        for (const tab of [a, b])
+            assert.equal(await tab.$('#note-best'), null, 'a save was refused');
         const stored = await b.evaluate(() => localStorage.getItem('kravolt.best'));
         const listed = [...stored.matchAll(/^Replay=(\S+)$/gm)].map((m) => m[1]);
         assert.equal(new Set(listed).size, listed.length, 'each game once');

@@ -4,7 +4,6 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -18,58 +17,40 @@ export const boardPath = path.resolve(process.env.KRAVOLT_BOARD ||
 export const SHORT_GAMES = '[Kravolt]\nLicenseRead=dword:1\nDrawDelay=10\nFieldSize=8\n';
 export const GAME_OVER_MS = WAIT_MS * 3;
 
-// A port the system has free now: asked of the system, so that two runs
-// side by side never share one.
-function systemPort() {
-    return new Promise((resolve, reject) => {
-        const probe = net.createServer();
-        probe.once('error', reject);
-        probe.listen(0, '127.0.0.1', () => {
-            const { port } = probe.address();
-            probe.close(() => resolve(port));
-        });
-    });
-}
-
-// Resolves once the board says it serves, or with its log when it ended.
-function started(proc) {
+// Resolves with the address the board says it serves on, or throws with
+// its log when it ends first.
+function served(proc) {
     let log = '';
-    return new Promise((resolve) => {
+    return new Promise((resolve, reject) => {
         const seen = (chunk) => {
             log += chunk;
-            if (log.includes('serving on'))
-                resolve({ serving: true, log });
+            const at = /serving on (http:\/\/127\.0\.0\.1:\d+)\//.exec(log);
+            if (at)
+                resolve(at[1]);
         };
         proc.stdout.on('data', seen);
         proc.stderr.on('data', seen);
-        proc.once('exit', (code) => resolve({ serving: false, log: `(${code}) ${log}` }));
+        proc.once('exit', (code) => reject(new Error(`kravolt-board ended (${code}): ${log}`)));
     });
 }
 
-// Another program may take the port between the asking and the board's
-// listening: the board then says so, and is started again on another.
+// Port 0: the board takes one the system has free and names it, so that
+// runs side by side never share one.
 export async function startBoard() {
     assert.ok(fs.existsSync(boardPath), `no kravolt-board at ${boardPath}: build it first`);
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-board-page-'));
-    for (let tries = 0; ; tries++) {
-        const port = await systemPort();
-        const proc = spawn(boardPath, ['serve', '--data', data, '--listen', `127.0.0.1:${port}`,
-            '--page', pageDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-        const { serving, log } = await started(proc);
-        if (serving) {
-            return {
-                url: `http://127.0.0.1:${port}`,
-                stop: async () => {
-                    const ended = new Promise((resolve) => proc.once('exit', resolve));
-                    proc.kill('SIGTERM');
-                    await ended;
-                    fs.rmSync(data, { recursive: true, force: true });
-                },
-            };
-        }
-        if (!log.includes('cannot listen') || tries >= 4)
-            throw new Error(`kravolt-board ended ${log}`);
-    }
+    const proc = spawn(boardPath, ['serve', '--data', data, '--listen', '127.0.0.1:0',
+        '--page', pageDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const url = await served(proc);
+    return {
+        url,
+        stop: async () => {
+            const ended = new Promise((resolve) => proc.once('exit', resolve));
+            proc.kill('SIGTERM');
+            await ended;
+            fs.rmSync(data, { recursive: true, force: true });
+        },
+    };
 }
 
 export async function pollPage(page, f, arg, what) {

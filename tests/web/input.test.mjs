@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 
 import { WAIT_MS, dismissNotice, state, useBrowser, waitForGame, waitFrames } from './harness.mjs';
 import { decodePng, pixelAt } from './pictures.mjs';
-import { openFresh } from './play.mjs';
+import { openFresh, pageHidden, watchReplayFile } from './play.mjs';
 
 const web = useBrowser();
 
@@ -51,15 +51,15 @@ describe('settings in storage', () => {
             assert.match(note, /kept as kravolt\.ini\.bad in this browser's storage/);
             assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini.bad')), BAD);
             assert.equal(await page.$('#first-run[open]'), null, 'LicenseRead=dword:1 was read');
-            // The save writes the good values back, without the bad lines.
-            await page.evaluate(() => window.kravolt.saveSettings());
+            // The save as the page is left writes the good values back,
+            // without the bad lines.
+            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+            await waitForGame(page);
             const saved = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
             assert.match(saved, /^FieldSize=2$/m);
             assert.match(saved, /^Fire=70$/m);
             assert.doesNotMatch(saved, /99999999999|^Fi$/m);
             // Read again: nothing to tell, and the kept copy as it was.
-            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
-            await waitForGame(page);
             assert.equal(await noteText(page, 'settings'), null);
             assert.equal((await state(page)).fieldSize, 10240);
             assert.deepEqual(errors, []);
@@ -94,14 +94,14 @@ describe('settings in storage', () => {
             assert.match(note, /line 7: Fire=Ctrl\n +\(not a key code: Fire is a key code from 0 to 255; it takes its default, 32\)/);
             assert.match(note, /also does not know a name there:\n\n +line 4: FeildSize=3\n +\(not a setting of Kravolt; kept in the file\)/);
             assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini.bad')), TYPED);
-            // The save keeps the unknown name and leaves the mistyped values out.
-            await page.evaluate(() => window.kravolt.saveSettings());
+            // The save as the page is left keeps the unknown name and leaves
+            // the mistyped values out.
+            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
+            await waitForGame(page);
             const saved = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
             assert.match(saved, /^FeildSize=3$/m);
             assert.doesNotMatch(saved, /fast|Ctrl/);
             // Read again: the unknown name alone is told, and no copy is kept.
-            await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
-            await waitForGame(page);
             const again = await noteText(page, 'settings');
             assert.match(again ?? '', /^Kravolt does not know a name in the settings this browser keeps/);
             assert.match(again, /line \d+: FeildSize=3/);
@@ -135,7 +135,7 @@ describe('settings in storage', () => {
                 assert.ok(note, 'no note on the storage');
                 assert.match(note, /will not be kept/);
                 await waitFrames(page, 5);
-                await page.evaluate(() => window.kravolt.saveSettings());
+                await pageHidden(page);  // the save, refused
                 assert.equal(await page.evaluate(() => window.kravolt.failure()), '');
                 assert.deepEqual(errors, []);
             } finally {
@@ -174,7 +174,7 @@ describe('hostile replays', () => {
             const size = () => page.evaluate(() => { const c = document.getElementById("canvas"); return [c.width, c.height]; });
             const own = await size();
             for (const [what, text] of HOSTILE) {
-                assert.ok(await page.evaluate((t) => window.kravolt.watchReplay(t), text), what);
+                assert.ok((await watchReplayFile(page, text)).taken, what);
                 await waitFrames(page, 3);
                 assert.deepEqual(await size(), own, what);
                 assert.equal(await page.evaluate(() => window.kravolt.failure()), '', what);
@@ -182,8 +182,10 @@ describe('hostile replays', () => {
             // Not replays at all: told, and the replay before plays on.
             for (const junk of ['\u0000\u0001\u0002\u00ff binary', heading({ width: 40000 }),
                 heading({}) + '1-5 Fire\n3 Size=0x0\n']) {
-                assert.equal(await page.evaluate((t) => window.kravolt.watchReplay(t), junk), false);
-                assert.match(await page.$eval('#message', (e) => e.textContent), /^Not a replay: /);
+                const watched = await watchReplayFile(page, junk);
+                assert.equal(watched.taken, false);
+                assert.match(watched.message, /^Not a replay: /);
+                assert.equal(await page.evaluate(() => window.kravolt.watching()), true);
             }
             await page.click('#new-game');
             assert.equal(await page.evaluate(() => window.kravolt.watching()), false);
@@ -199,7 +201,7 @@ describe('hostile replays', () => {
     test('a 32767 x 32767 field is drawn fitted into the canvas, bars either side', async () => {
         const { context, page } = await pageWith(storeOnce, '[Kravolt]\nLicenseRead=dword:1\n');
         try {
-            await page.evaluate((t) => window.kravolt.watchReplay(t), HOSTILE[0][1]);
+            assert.ok((await watchReplayFile(page, HOSTILE[0][1])).taken);
             await waitFrames(page, 20);
             const canvas = await page.$('#canvas');
             const shot = decodePng(Buffer.from(await canvas.screenshot({ type: 'png',
@@ -232,8 +234,9 @@ describe('a game that fails', () => {
                     throw new WebAssembly.RuntimeError('memory access out of bounds');
                 };
             });
-            assert.equal(await page.evaluate((t) => window.kravolt.watchReplay(t), heading({})), false);
-            assert.match(await page.$eval('#message', (e) => e.textContent),
+            const watched = await watchReplayFile(page, heading({}));
+            assert.equal(watched.taken, false);
+            assert.match(watched.message,
                 /^The game stopped \(memory access out of bounds\)\. New Game starts it again\.$/);
             await Promise.all([
                 page.waitForNavigation({ waitUntil: 'load', timeout: WAIT_MS }),
@@ -248,11 +251,26 @@ describe('a game that fails', () => {
                 error: new WebAssembly.RuntimeError('unreachable'), message: 'unreachable' })));
             assert.match(await page.$eval('#message', (e) => e.textContent),
                 /^The game stopped \(unreachable\)\./);
-            // Nothing more is saved from a module that failed.
+            // Nothing more is saved from a module that failed, nor asked of
+            // it: not when the page is left, nor when another page stores
+            // its best games.
             const marker = '[Kravolt]\nLicenseRead=dword:1\n';
-            await page.evaluate((t) => localStorage.setItem('kravolt.ini', t), marker);
-            await page.evaluate(() => window.kravolt.saveSettings());
+            await page.evaluate((t) => {
+                localStorage.setItem('kravolt.ini', t);
+                window.askedAfterFailure = [];
+                for (const name of Object.keys(Module).filter((n) => n.startsWith('_Web'))) {
+                    const f = Module[name];
+                    Module[name] = (...args) => {
+                        window.askedAfterFailure.push(name);
+                        return f(...args);
+                    };
+                }
+            }, marker);
+            await pageHidden(page);
+            await page.evaluate(() => window.dispatchEvent(
+                new StorageEvent('storage', { key: 'kravolt.best' })));
             assert.equal(await page.evaluate(() => localStorage.getItem('kravolt.ini')), marker);
+            assert.deepEqual(await page.evaluate(() => window.askedAfterFailure), []);
             await Promise.all([
                 page.waitForNavigation({ waitUntil: 'load', timeout: WAIT_MS }),
                 page.click('#new-game'),

@@ -8,7 +8,9 @@ import { before, test } from 'node:test';
 
 import { WAIT_MS, state, useBrowser, waitFrames } from './harness.mjs';
 import { cellAt, expectedStatusLine, loadCells, pixelAt } from './pictures.mjs';
-import { openFresh, playForHighScore, screenshot, statusLineSettled, trimBlanks } from './play.mjs';
+import {
+    openFresh, playForHighScore, screenshot, statusLineSettled, trimBlanks, watchReplayFile,
+} from './play.mjs';
 
 let cells;
 
@@ -99,7 +101,7 @@ for (const [width, height] of [[320, 240], [800, 640]]) {
                 return { text: e.textContent, whole: e.scrollWidth <= e.clientWidth + 1,
                     inside: r.width > 0 && r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
             });
-            assert.equal(await page.evaluate(() => window.kravolt.watchReplay('no replay')), false);
+            assert.equal((await watchReplayFile(page, 'no replay')).taken, false);
             const refused = await shown();
             assert.match(refused.text, /^Not a replay: /);
             assert.ok(refused.whole && refused.inside, JSON.stringify(refused));

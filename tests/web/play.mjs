@@ -3,6 +3,8 @@
 // and a game's replay played in kravolt-sim against the page's own lines.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import {
     WAIT_MS, dismissNotice, downloadsTo, runSim, state, waitForDownload, waitForGame, waitForState,
@@ -112,6 +114,38 @@ export async function expectReplayMatches(browser, context, page) {
     } finally {
         fs.rmSync(dir, { recursive: true, force: true });
     }
+}
+
+// Watch replay with text as the file picked in the page's own chooser.
+// Returns whether the page took it (it plays it, and no message refuses
+// it) and its message.
+export async function watchReplayFile(page, text) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kravolt-replay-'));
+    try {
+        const file = path.join(dir, 'replay.keys');
+        fs.writeFileSync(file, text, 'utf8');
+        const [chooser] = await Promise.all([
+            page.waitForFileChooser({ timeout: WAIT_MS }),
+            page.click('#watch-replay'),
+        ]);
+        await chooser.accept([file]);
+        // The page empties the chooser once it has read the file.
+        await page.waitForFunction(() => document.getElementById('replay-file').value === '',
+            { timeout: WAIT_MS });
+        return page.evaluate(() => {
+            const message = document.getElementById('message').textContent;
+            return { taken: window.kravolt.watching() && !/^(Not a replay|The game stopped)/.test(message),
+                message };
+        });
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// Tells the page it is being left, as the browser does when its tab is
+// closed or navigated away; the page runs on.
+export async function pageHidden(page) {
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
 }
 
 // A page in a profile of its own, or in the context given: its local

@@ -313,7 +313,13 @@ test('with every kept name taken, the oldest copy makes way and the saves go on'
         const { page } = await openFresh(web.browser, web.url, { context, storage, keepNotice: true });
         const note = await page.waitForSelector('#note-settings', { timeout: WAIT_MS });
         assert.match(await note.evaluate((e) => e.textContent), /kept as kravolt\.ini\.bad\.99 /);
-        assert.equal(await page.evaluate(() => window.kravoltBest.save()), '');
+        // New Game ends the game: the page saves the table, keeping the
+        // stored one aside.
+        await page.click('#new-game');
+        await pollPage(page, (table) => localStorage.getItem('kravolt.best.bad.99') === table,
+            storage['kravolt.best'], 'the table kept aside');
+        const best = await page.$('#note-best');
+        assert.doesNotMatch(best ? await best.evaluate((e) => e.textContent) : '', /did not keep/);
         const kept = await page.evaluate(() => Object.fromEntries(Object.entries(localStorage)
             .filter(([k]) => /\.bad/.test(k))));
         for (const key of ['kravolt.ini', 'kravolt.best']) {

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { WAIT_MS, runSim, state, useBrowser, waitForState } from './harness.mjs';
-import { openFresh, screenshot } from './play.mjs';
+import { openFresh, screenshot, watchReplayFile } from './play.mjs';
 
 const web = useBrowser();
 const SETTINGS = '[Kravolt]\nLicenseRead=dword:1\nHiScore=dword:42\n';
@@ -80,7 +80,7 @@ test('watching shows over the field, takes 1, 2 and 4 for its speed, and Esc sto
     const { context, page, errors } = await openFresh(web.browser, web.url, { settings: SETTINGS });
     try {
         const replay = thinReplay(100000, 50);
-        assert.equal(await page.evaluate((t) => window.kravolt.watchReplay(t), replay), true);
+        assert.equal((await watchReplayFile(page, replay)).taken, true);
         // WATCHING on the canvas tells it; the bar keeps its room.
         assert.equal(await message(page), '');
         await waitForState(page, (s) => s.frame >= 3, 'the replay\'s frames');
@@ -125,7 +125,7 @@ test('watching shows over the field, takes 1, 2 and 4 for its speed, and Esc sto
 test('a replay that ends shows REPLAY ENDED in the middle of the field, and New Game plays', async () => {
     const { context, page, errors } = await openFresh(web.browser, web.url, { settings: SETTINGS });
     try {
-        assert.equal(await page.evaluate((t) => window.kravolt.watchReplay(t), thinReplay(30, 10)), true);
+        assert.equal((await watchReplayFile(page, thinReplay(30, 10))).taken, true);
         await page.waitForFunction(() => window.kravolt.replayFinished(), { timeout: WAIT_MS });
         const shot = await waitForShot(page, (s) => {
             const d = drawnOver(s);
