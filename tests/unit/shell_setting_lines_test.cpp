@@ -20,6 +20,7 @@ struct Loaded {
     PaletteSettings palette;
     WindowSettings window;
     ShellOptions options;
+    SettingValues page;  // the page's own rows
 };
 
 Loaded Read()
@@ -29,6 +30,8 @@ Loaded Read()
     LoadPaletteSettings(&l.palette);
     LoadWindowSettings(&l.window);
     LoadShellOptions(&l.options);
+    SetSettingDefaults(&l.page);
+    LoadSettingRows(READ_BY_PAGE, &l.page);
     return l;
 }
 
@@ -88,6 +91,14 @@ TEST(ShellSettingLines, EachLineIsHeldToItsRow)
          [](const Loaded& l) { return l.game.keys.fire == 32; }},
         {"Keys", "Fire=17", GOOD, nullptr, [](const Loaded& l) { return l.game.keys.fire == 17; }},
         {"Keys", "Jump=32", TOLD, "not a setting of Kravolt", nullptr},
+        {"Kravolt", "BoardName=Web Ace", GOOD, nullptr,
+         [](const Loaded& l) { return strcmp(l.page.boardName, "Web Ace") == 0; }},
+        {"Kravolt", "BoardName=Zo\xc3\xab", REFUSED, "not a name: BoardName is 1 to 24",
+         [](const Loaded& l) { return l.page.boardName[0] == '\0'; }},
+        {"Kravolt", "BoardName=a name of twenty-five chars", REFUSED, "too long: BoardName",
+         [](const Loaded& l) { return l.page.boardName[0] == '\0'; }},
+        {"Kravolt", "BoardAutoSubmit=1", GOOD, nullptr,
+         [](const Loaded& l) { return l.page.boardAutoSubmit; }},
         {"Kyes", "Fire=17", TOLD, "not a section of Kravolt; kept in the file",
          [](const Loaded& l) { return l.game.keys.fire == 32; }},
     };
