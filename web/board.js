@@ -258,7 +258,7 @@
     const given = ticket;
     ticket = null;
     waiting = false;
-    if (page().watching())
+    if (page().watching() || page().failed())
       return;
     page().startAfresh(() => {
       page().relayout();
