@@ -9,6 +9,7 @@
 #include "app/registry.h"
 #include "app/settings.h"
 #include "shell/formats/frame_controls.h"
+#include "shell/formats/ini_value.h"
 #include "shell/formats/key_script.h"
 #include "shell/session/keymap.h"
 
@@ -69,6 +70,15 @@ bool WriteSettingValue(const char* section, const char* name, const char* text, 
         return false;
     char stored[SETTING_TEXT_SIZE];
     SettingToText(*row, v, stored, sizeof stored);
+    // The settings file reads a text that begins like a typed value as
+    // that value (or as one cut short): such a text would be lost.
+    RegistryType type;
+    std::string data;
+    if (!row->dword && (ParseIniValue(stored, &type, &data) || type != REGISTRY_TEXT)) {
+        if (why)
+            *why = "a text that begins like dword: or hex: cannot be kept";
+        return false;
+    }
     return Store(*row, stored);
 }
 

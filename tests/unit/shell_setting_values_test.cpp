@@ -91,6 +91,13 @@ TEST(ShellSettingValues, WrittenAsTheTextThatReadsTheSame)
         {"Kravolt", "BoardName", " Web Ace", nullptr},
         {"Kravolt", "BoardName", "1234567890123456789012345", nullptr},
         {"Kravolt", "BoardName", "", ""},
+        // The file would read these back as numbers, bytes or a value cut short.
+        {"Kravolt", "BoardName", "dword:1", nullptr},
+        {"Kravolt", "BoardName", "hex:0a", nullptr},
+        {"Kravolt", "BoardName", "dwo", nullptr},
+        {"Kravolt", "BoardName", "he", nullptr},
+        {"Kravolt", "BoardName", "Hex", "Hex"},
+        {"Kravolt", "BoardName", "h", "h"},
         {"Kravolt", "BoardAutoSubmit", "1", "1"},
     };
     for (const Case& k : cases) {

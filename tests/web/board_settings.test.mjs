@@ -95,6 +95,8 @@ const REFUSED = [
         'or spaces, with no space at either end.'],
     ['Ace ', 'Player name: not "Ace "; not a name'],
     ['Zoë', 'Player name: not "Zoë"; not a name'],
+    // Read back from the settings text as a number: it would be lost.
+    ['dword:7', 'Player name: not "dword:7"; a text that begins like dword: or hex: cannot be kept.'],
 ];
 
 test('a name the board would refuse is told under the field and not kept', async () => {
