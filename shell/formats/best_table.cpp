@@ -89,8 +89,10 @@ int InsertBestGame(BestTable* table, const BestGame& game)
 
 void MergeBestTables(BestTable* into, const BestTable& other)
 {
+    const std::vector<std::string>& gone = into->withdrawn;
     for (const BestGame& g : other.games)
-        InsertBestGame(into, g);
+        if (std::find(gone.begin(), gone.end(), g.name) == gone.end())
+            InsertBestGame(into, g);
 }
 
 std::string FormatBestTable(const BestTable& table)

@@ -42,6 +42,9 @@ struct BestGame {
 // Best first, at most BEST_GAMES_KEPT, no two of the same name.
 struct BestTable {
     std::vector<BestGame> games;
+    // Games this table took back (a game counted at its GAME OVER that
+    // scored on): a merge never brings them in again from a store.
+    std::vector<std::string> withdrawn;
 };
 
 // "best-" and the 16 hex digits of the FNV-1a 64-bit hash of the replay's

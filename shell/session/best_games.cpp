@@ -119,7 +119,8 @@ static void EnterGame(uint32_t lastFrame)
 }
 
 // A game counted early that went on all the same: what it scored since
-// replaces the entry, which a store may hold already, only when it differs.
+// replaces the entry, which a store may hold already (the table withdraws
+// it from there too), only when it differs.
 static bool CountedAlready()
 {
     if (!countedEarly)
@@ -131,6 +132,8 @@ static bool CountedAlready()
     games.erase(std::remove_if(games.begin(), games.end(),
                                [](const BestGame& g) { return g.name == countedName; }),
                 games.end());
+    if (!countedName.empty())
+        table.withdrawn.push_back(countedName);
     return false;
 }
 
@@ -157,8 +160,18 @@ bool PlayersGameIsOver()
 
 void CountGameThatIsOver()
 {
-    if (!PlayersGameIsOver() || countedEarly)
+    if (!PlayersGameIsOver())
         return;
+    if (countedEarly) {
+        // The frames since ran from the high score before the count; the
+        // points they brought (a shot still flying) count again.
+        highScore = highScoreBeforeCount;
+        if (CountedAlready()) {
+            KeepScoreOfGameOver();
+            countedEarly = true;
+            return;
+        }
+    }
     highScoreBeforeCount = highScore;
     KeepScoreOfGameOver();
     EnterGame((uint32_t)FramesRun());

@@ -38,9 +38,10 @@ int BestGamesLastPlace();
 // still showing) counts now, whatever the player does next: the high score
 // takes its score and the table the game, its replay through the last frame
 // run. For where the player's game is left for good (quitting, watching a
-// best game), before the settings and the table are saved. Nothing while a
-// replay is watched or for a game counted already; should the game go on
-// all the same, its end replaces what was counted.
+// best game), before the settings and the table are saved; also as soon as
+// the game is over. Nothing while a replay is watched; a game counted
+// already changes only by the points it scored since (its entry replaced),
+// and should it go on all the same, its end replaces what was counted.
 void CountGameThatIsOver();
 
 // Whether the player's game is over now (no ship in play, its message

@@ -363,6 +363,43 @@ TEST(BestGames, AGameThatIsOverCountsWhenLeftAndLeavesItsFramesAsTheyWere)
     }
 }
 
+// Points can still come once the last life is lost (a shot in flight): a
+// game counted at its GAME OVER and left later counts with them, once, and
+// the entry counted first is withdrawn, from a store too.
+TEST(BestGames, PointsAfterTheCountReplaceItsEntryWhenTheGameIsLeft)
+{
+    Start(3);
+    const int32_t high = highScore;
+    ShellKeyDown(VK_SPACE, false);
+    ShellKeyDown(VK_LEFT, false);
+    ASSERT_TRUE(TickUntilOver(100000));
+    ShellKeyUp(VK_SPACE);
+    ShellKeyUp(VK_LEFT);
+    ASSERT_GT(score, high);
+    CountGameThatIsOver();
+    ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
+    const BestTable atCount = *BestGamesInPlay();
+    Tick();  // a frame runs from the high score before the count
+    EXPECT_EQ(highScore, high);
+    score += 25;  // what the shot still flying brought
+    CountGameThatIsOver();
+    const BestTable& table = *BestGamesInPlay();
+    ASSERT_EQ(table.games.size(), 1u);
+    EXPECT_EQ(table.games[0].score, score);
+    EXPECT_EQ(highScore, score);
+    EXPECT_NE(table.games[0].name, atCount.games[0].name);
+    BestTable merged = table;
+    MergeBestTables(&merged, atCount);
+    ASSERT_EQ(merged.games.size(), 1u);
+    EXPECT_EQ(merged.games[0].score, score);
+    // Left again with nothing more: the same entry, once.
+    CountGameThatIsOver();
+    ASSERT_EQ(BestGamesInPlay()->games.size(), 1u);
+    EXPECT_EQ(BestGamesInPlay()->games[0].name, merged.games[0].name);
+    EXPECT_EQ(highScore, score);
+    ShellSetStateLineSink(nullptr, nullptr);
+}
+
 TEST(BestGames, NothingCountsEarlyWhileInPlayOrWatchingAndNoPointsNeverCount)
 {
     Start(9);

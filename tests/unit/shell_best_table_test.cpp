@@ -117,6 +117,19 @@ TEST(BestTable, MergingTwoCopiesKeepsTheTenBestOfBothOnce)
     EXPECT_EQ(small.games.size(), 4u);
 }
 
+TEST(BestTable, AGameTheTableWithdrewIsNotMergedBackFromAStore)
+{
+    BestTable stored;
+    InsertBestGame(&stored, Game(500, "2024-01-01 10:00", 1));
+    InsertBestGame(&stored, Game(400, "2024-01-01 10:00", 2));
+    BestTable own = stored;
+    own.games.erase(own.games.begin());
+    own.withdrawn.push_back(stored.games[0].name);
+    InsertBestGame(&own, Game(525, "2024-01-01 10:00", 3));
+    MergeBestTables(&own, stored);
+    EXPECT_EQ(Scores(own), (std::vector<int32_t>{525, 400}));
+}
+
 TEST(BestTable, NamesComeFromTheReplay)
 {
     std::string r = ReplayText(9);
