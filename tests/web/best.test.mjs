@@ -86,8 +86,11 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
     try {
         const { page, errors } = await openGame(context);
         await gamesKept(page, 2);
-        const played = lines(await page.evaluate(() => window.kravolt.stateLines()));
-        const table = await games(page);
+        // Both at one moment: a game's entry may be replaced as frames run
+        // (points that came during its GAME OVER).
+        const [table, shown] = await page.evaluate(
+            () => [window.kravoltBest.games(), window.kravolt.stateLines()]);
+        const played = lines(shown);
         assert.ok(table.length >= 2);
         for (const g of table) {
             const end = framesOf(g.replay);
