@@ -19,7 +19,7 @@ import urllib.request
 import pytest
 
 from native_harness import REPO_ROOT, program_path, wait_until
-from test_best_games import GAME_OVER, SHORT_GAMES, scored_ends, wait_game_ends
+from test_best_games import GAME_OVER, SHORT_GAMES, scored_ends
 
 
 @pytest.fixture
@@ -94,17 +94,23 @@ def afresh(lines):
     return parts
 
 
+def wait_game_ends(game, count):
+    """Space held until count games ended with points: with a board set, a
+    game that ends without any begins afresh too."""
+    for n in range(1, count + 1):
+        # Pressed again: a game started afresh holds no key.
+        game.key_down("space")
+        try:
+            wait_until(lambda: sum(len(scored_ends(p)) for p in afresh(game.lines())) >= n,
+                       GAME_OVER, "%d games lost with points" % n, interval=0.5)
+        finally:
+            game.key_up("space")
+
+
 def test_games_lost_in_a_row_are_each_a_tickets_and_each_ranked(game, board):
     game.write_ini(SHORT_GAMES + "Board=%s\n" % board)
     game.start()
-    for count in (1, 2):
-        # Space pressed again: a game started afresh holds no key.
-        game.key_down("space")
-        try:
-            wait_until(lambda: sum(len(scored_ends(p)) for p in afresh(game.lines())) >= count,
-                       GAME_OVER, "%d games lost with points" % count, interval=0.5)
-        finally:
-            game.key_up("space")
+    wait_game_ends(game, 2)
     parts = afresh(game.lines())
     # Each game that ended is the last of its part: the next begins afresh.
     assert all(len(scored_ends(p)) <= 1 for p in parts), [len(scored_ends(p)) for p in parts]
