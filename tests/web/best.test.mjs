@@ -142,15 +142,19 @@ test('lost games are listed; Export verifies in kravolt-sim; Watch plays a later
             assert.equal(watched[i], simLines[i], `watched state line ${i}`);
 
         // The watch saved the table; a reload reads it back, and its top is
-        // the high score kept with the settings.
+        // the high score kept with the settings. (The game over when the
+        // watch began counts then with every point it had: its entry may
+        // differ from the one read above.)
+        const saved = await games(page);
+        assert.ok(saved.length >= table.length);
         const stored = await page.evaluate(() => localStorage.getItem('kravolt.best'));
-        for (const g of table)
+        for (const g of saved)
             assert.ok(stored.includes(`Replay=${replayName(g.replay)}`), 'listed in the storage');
         await page.reload({ waitUntil: 'load', timeout: WAIT_MS });
         await waitForGame(page);
         const reloaded = await games(page);
-        assert.deepEqual(reloaded.slice(0, table.length).map((g) => g.replay),
-            table.map((g) => g.replay));
+        assert.deepEqual(reloaded.slice(0, saved.length).map((g) => g.replay),
+            saved.map((g) => g.replay));
         const ini = await page.evaluate(() => localStorage.getItem('kravolt.ini'));
         const high = Number(/^HiScore=dword:(\d+)$/m.exec(ini)?.[1] ?? 0);
         assert.equal(high, reloaded[0].score);
